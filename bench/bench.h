@@ -1,0 +1,24 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+namespace darvel::bench {
+
+struct Entry {
+    const char* name;
+    std::function<bool()> run; // false when the benchmark could not run
+};
+std::vector<Entry>& registry();
+// Prints "name value unit".
+void report(const char* name, double value, const char* unit);
+
+struct Registrar {
+    Registrar(const char* name, std::function<bool()> run) { registry().push_back({name, std::move(run)}); }
+};
+
+} // namespace darvel::bench
+
+#define DARVEL_BENCH_CAT2(a, b) a##b
+#define DARVEL_BENCH_CAT(a, b) DARVEL_BENCH_CAT2(a, b)
+// DARVEL_BENCH("group", [] { ...; return true; });
+#define DARVEL_BENCH(name, fn) static ::darvel::bench::Registrar DARVEL_BENCH_CAT(registrar_, __LINE__)(name, fn)

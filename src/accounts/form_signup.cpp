@@ -1,0 +1,7 @@
+#include "accounts/form_signup.h"
+
+namespace darvel {
+
+FormSignUp::FormSignUp(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("FormSignUp")); }
+
+} // namespace darvel

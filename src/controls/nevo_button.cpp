@@ -1,0 +1,242 @@
+#include "controls/nevo_button.h"
+
+#include "core/queries.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace darvel {
+
+namespace {
+// The button face: a rounded, shaded plate in the button's colour.
+QPixmap drawFace(const QColor& base, QSize size) {
+    QPixmap pm(size.expandedTo(QSize(1, 1)));
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0.0, base.lighter(160));
+    g.setColorAt(0.45, base);
+    g.setColorAt(1.0, base.darker(170));
+    QPainterPath path;
+    path.addRoundedRect(QRectF(1, 1, size.width() - 2, size.height() - 2), 9, 9);
+    p.fillPath(path, g);
+    p.setPen(QPen(base.darker(220), 1.5));
+    p.drawPath(path);
+    // A soft highlight across the top half.
+    QPainterPath shine;
+    shine.addRoundedRect(QRectF(5, 3, size.width() - 10, size.height() * 0.4), 7, 7);
+    p.fillPath(shine, QColor(255, 255, 255, 45));
+    return pm;
+}
+} // namespace
+
+NevoButtonBase::NevoButtonBase(const QColor& face, float fontSize, QWidget* parent)
+    : QWidget(parent), m_image(new QLabel(this)), m_caption(new QLabel(QStringLiteral("Caption"), this)),
+      m_face(face) {
+    m_image->setObjectName(QStringLiteral("Image1"));
+    m_caption->setObjectName(QStringLiteral("LLLCaption"));
+    m_caption->setAttribute(Qt::WA_TranslucentBackground);
+    m_caption->setAlignment(Qt::AlignCenter);
+    QFont f(QStringLiteral("Noto Naskh Arabic"));
+    f.setBold(true);
+    f.setPointSizeF(fontSize);
+    m_caption->setFont(f);
+    m_caption->adjustSize();
+    m_image->setMouseTracking(true);
+    m_caption->setMouseTracking(true);
+    setMouseTracking(true);
+    m_image->installEventFilter(this);
+    m_caption->installEventFilter(this);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setMinimumSize(60, 30);
+    resize(sizeHint());
+    layoutChildren();
+}
+
+void NevoButtonBase::setCaption(const QString& text) {
+    m_caption->setText(text);
+    m_caption->adjustSize();
+    setAccessibleName(text);
+    layoutChildren();
+    markChanged();
+}
+
+void NevoButtonBase::setButtonFontSize(float points) {
+    QFont f = m_caption->font();
+    f.setPointSizeF(points);
+    m_caption->setFont(f);
+    m_caption->adjustSize();
+    layoutChildren();
+    markChanged();
+}
+
+QColor NevoButtonBase::captionColor() const { return m_caption->palette().color(QPalette::WindowText); }
+
+void NevoButtonBase::setCaptionColor(const QColor& c) {
+    QPalette pal = m_caption->palette();
+    pal.setColor(QPalette::WindowText, c);
+    m_caption->setPalette(pal);
+}
+
+bool NevoButtonBase::captionFramed() const { return m_caption->frameShape() != QFrame::NoFrame; }
+
+void NevoButtonBase::setCaptionFramed(bool on) {
+    m_caption->setFrameShape(on ? QFrame::Box : QFrame::NoFrame);
+    m_caption->setLineWidth(1);
+}
+
+void NevoButtonBase::layoutChildren() {
+    const int w = width(), h = height();
+    // The face reaches a little below the visible area, as the design has it.
+    m_image->setGeometry(0, 0, w, h + 3);
+    m_image->setPixmap(drawFace(m_face, QSize(w, h)));
+    m_caption->adjustSize();
+    const float left = float(w) / 2 - float(m_caption->width()) / 2;
+    const float top = float(h) / 2 - float(m_caption->height()) / 2;
+    m_caption->move(int(left), int(top));
+    m_caption->raise();
+}
+
+void NevoButtonBase::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    layoutChildren();
+}
+
+void NevoButtonBase::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        surfaceClicked();
+    QWidget::mouseReleaseEvent(e);
+}
+
+void NevoButtonBase::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        emit clicked();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool NevoButtonBase::eventFilter(QObject* watched, QEvent* e) {
+    const bool onCaption = watched == m_caption;
+    if (watched != m_caption && watched != m_image)
+        return QWidget::eventFilter(watched, e);
+    switch (e->type()) {
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+        onCaption ? captionMoved() : imageMoved();
+        break;
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && onCaption)
+            captionPressed();
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            if (onCaption)
+                captionReleased();
+            else
+                imageClicked();
+        }
+        return true;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+QVariantMap NevoButtonBase::saveProperties() const {
+    return {{QStringLiteral("Caption"), caption()}, {QStringLiteral("ButtonFontSize"), double(buttonFontSize())}};
+}
+
+void NevoButtonBase::loadProperties(const QVariantMap& stored) {
+    setCaption(stored.value(QStringLiteral("Caption"), caption()).toString());
+    setButtonFontSize(stored.value(QStringLiteral("ButtonFontSize"), double(buttonFontSize())).toFloat());
+}
+
+// ---- NevoButton ----
+
+NevoButton::NevoButton(const QString& caption, QWidget* parent)
+    : NevoButtonBase(QColor(20, 60, 130), 12.0f, parent) {
+    setCaptionColor(restingColor());
+    setCaption(caption);
+    m_changed = false;
+}
+
+void NevoButton::captionMoved() {
+    if (captionColor() != hoverColor())
+        setCaptionColor(hoverColor());
+    emit mouseMoved();
+}
+
+void NevoButton::imageMoved() {
+    setCaptionColor(restingColor());
+    emit mouseMoved();
+}
+
+void NevoButton::captionPressed() { setCaptionFramed(true); }
+
+void NevoButton::captionReleased() {
+    setCaptionFramed(false);
+    setCaptionColor(restingColor());
+    ProcessEvents();
+    emit clicked();
+}
+
+void NevoButton::mouseMoveEvent(QMouseEvent* e) {
+    emit mouseMoved();
+    QWidget::mouseMoveEvent(e);
+}
+
+// ---- NevoButtonBlue ----
+
+NevoButtonBlue::NevoButtonBlue(const QString& caption, QWidget* parent)
+    : NevoButtonBase(QColor(30, 110, 210), 14.25f, parent) {
+    setCaptionColor(restingColor());
+    setCaption(caption);
+    m_changed = false;
+}
+
+void NevoButtonBlue::setButtonEnabled(bool on) {
+    setEnabled(on);
+    markChanged();
+}
+
+QVariantMap NevoButtonBlue::saveProperties() const {
+    QVariantMap m = NevoButtonBase::saveProperties();
+    m.insert(QStringLiteral("Enabled"), isEnabled());
+    return m;
+}
+
+void NevoButtonBlue::loadProperties(const QVariantMap& stored) {
+    NevoButtonBase::loadProperties(stored);
+    setButtonEnabled(stored.value(QStringLiteral("Enabled"), isEnabled()).toBool());
+}
+
+void NevoButtonBlue::captionMoved() { setCaptionColor(hoverColor()); }
+
+void NevoButtonBlue::imageMoved() {
+    setCaptionColor(restingColor());
+    setCaptionFramed(false);
+}
+
+void NevoButtonBlue::captionPressed() { setCaptionFramed(true); }
+
+void NevoButtonBlue::captionReleased() {
+    setCaptionFramed(false);
+    emit clicked();
+    setCaptionColor(clickedColor());
+}
+
+void NevoButtonBlue::imageClicked() {
+    emit clicked();
+    setCaptionColor(clickedColor());
+}
+
+void NevoButtonBlue::surfaceClicked() { emit clicked(); }
+
+} // namespace darvel

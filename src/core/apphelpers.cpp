@@ -1,0 +1,84 @@
+#include "core/apphelpers.h"
+
+#include "core/queries.h"
+
+#include <cmath>
+#include <random>
+
+namespace darvel {
+
+namespace {
+std::mt19937_64& generator() {
+    // Seeded once: seeding again before each draw from a coarse timer would repeat the draws.
+    static std::mt19937_64 gen{std::random_device{}()};
+    return gen;
+}
+} // namespace
+
+double NewRandomId() {
+    std::uniform_int_distribution<qint64> part(0, 9'999'999'999LL);
+    qint64 sum = 0;
+    for (int i = 0; i < 4; ++i)
+        sum += part(generator());
+    return double(sum);
+}
+
+double RandomDigits(int digits) {
+    std::uniform_int_distribution<qint64> d(0, qint64(std::pow(10.0, digits)) - 1);
+    return double(d(generator()));
+}
+
+bool IsValidDate(const QString& text, int kind) {
+    bool valid = true;
+    auto year = [&] { return LeadingNumber(text.left(4)); };
+    auto month = [&] { return LeadingNumber(text.mid(4, 2)); };
+    if (kind == 2) {
+        if (text.size() != 8)
+            valid = false;
+        if (year() < 2008 || year() > 2040)
+            valid = false;
+        if (LeadingNumber(text.right(2)) > 31)
+            valid = false;
+        if (month() > 12)
+            valid = false;
+    } else if (kind == 1) {
+        if (text.size() != 6)
+            valid = false;
+        if (year() < 2008 || year() > 2040)
+            valid = false;
+        if (month() > 12)
+            valid = false;
+    }
+    return valid;
+}
+
+QString DateWithDashes(const QString& s) {
+    return s.left(4) + QLatin1Char('-') + s.mid(4, 2) + QLatin1Char('-') + s.mid(6, 2);
+}
+
+void ResetNewsHeadlines() {
+    NewsTitles.fill(QString());
+    NewsDetails.fill(QString());
+    NewsDates.fill(0);
+    NewsCount = 0;
+}
+
+void LoadNewsHeadlines() {
+    ProcessEvents();
+    try {
+        qint64 affected = 0;
+        auto rs = Conn().execute(QStringLiteral("select * From livenews"), {}, &affected);
+        if (affected <= 0 || !rs)
+            return;
+        NewsCount = qint16(qMin<qint64>(affected, 20));
+        for (int n = 1; n <= 20 && !rs->eof(); ++n, rs->moveNext()) {
+            NewsTitles[size_t(n)] = rs->field(QStringLiteral("title"));
+            NewsDetails[size_t(n)] = rs->field(QStringLiteral("detail"));
+            NewsDates[size_t(n)] = LeadingNumber(rs->field(QStringLiteral("date")));
+        }
+    } catch (const db::Error&) {
+        // The store keeps what it had.
+    }
+}
+
+} // namespace darvel

@@ -1,0 +1,26 @@
+#pragma once
+// A label that acts as a button: it reports clicks and double-clicks, and the mouse passing over it.
+
+#include <QLabel>
+
+namespace darvel {
+
+class ClickableLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ClickableLabel(const QString& text = QString(), QWidget* parent = nullptr);
+
+signals:
+    void clicked();
+    void doubleClicked();
+    void hovered();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+} // namespace darvel

@@ -1,0 +1,272 @@
+#include "core/db.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstring>
+
+namespace darvel::db {
+
+namespace {
+
+SQLHENV environment() {
+    static SQLHENV env = [] {
+        SQLHENV h = SQL_NULL_HENV;
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h)))
+            throw Error("HY000", 0, "ODBC environment could not be created");
+        SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        return h;
+    }();
+    return env;
+}
+
+// The first diagnostic record of a handle as an Error.
+Error diagnostic(SQLSMALLINT type, SQLHANDLE handle) {
+    SQLCHAR state[6] = {0};
+    SQLINTEGER native = 0;
+    SQLCHAR text[2048] = {0};
+    SQLSMALLINT len = 0;
+    if (handle && SQL_SUCCEEDED(SQLGetDiagRecA(type, handle, 1, state, &native, text, sizeof text, &len)))
+        return Error(QString::fromLatin1(reinterpret_cast<char*>(state)), int(native),
+                     QString::fromUtf8(reinterpret_cast<char*>(text)));
+    return Error("HY000", 0, "unknown database error");
+}
+
+void check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle) {
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
+        throw diagnostic(type, handle);
+}
+
+} // namespace
+
+Error::Error(QString sqlState, int nativeCode, QString text)
+    : std::runtime_error(text.toStdString()), m_state(std::move(sqlState)), m_native(nativeCode),
+      m_text(std::move(text)) {}
+
+// ---- Recordset ----
+
+Recordset::Recordset(void* stmt, Cursor cursor) : m_stmt(stmt), m_cursor(cursor), m_buffer(8192) {
+    try {
+        open();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Recordset::open() {
+    SQLHSTMT h = m_stmt;
+    SQLSMALLINT cols = 0;
+    check(SQLNumResultCols(h, &cols), SQL_HANDLE_STMT, h);
+    for (SQLSMALLINT i = 1; i <= cols; ++i) {
+        SQLCHAR name[256] = {0};
+        SQLSMALLINT nameLen = 0, dataType = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        check(SQLDescribeColA(h, i, name, sizeof name, &nameLen, &dataType, &size, &digits, &nullable),
+              SQL_HANDLE_STMT, h);
+        m_names << QString::fromUtf8(reinterpret_cast<char*>(name));
+    }
+    SQLLEN count = 0;
+    if (SQL_SUCCEEDED(SQLRowCount(h, &count)))
+        m_count = count;
+    if (m_cursor == Cursor::Static) {
+        std::vector<QString> row;
+        while (fetchRow(row))
+            m_rows.push_back(std::move(row));
+        m_count = qint64(m_rows.size());
+    }
+    moveNext();
+}
+
+Recordset::~Recordset() { close(); }
+
+void Recordset::close() {
+    if (m_stmt) {
+        SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+        m_stmt = nullptr;
+    }
+    m_eof = true;
+}
+
+bool Recordset::fetchRow(std::vector<QString>& into) {
+    SQLHSTMT h = m_stmt;
+    if (!h)
+        return false;
+    SQLRETURN rc = SQLFetch(h);
+    if (rc == SQL_NO_DATA)
+        return false;
+    check(rc, SQL_HANDLE_STMT, h);
+    const int cols = fieldCount();
+    into.assign(cols, QString());
+    for (int c = 0; c < cols; ++c) {
+        QByteArray bytes;
+        for (;;) {
+            SQLLEN ind = 0;
+            rc = SQLGetData(h, SQLUSMALLINT(c + 1), SQL_C_CHAR, m_buffer.data(), SQLLEN(m_buffer.size()), &ind);
+            if (rc == SQL_NO_DATA)
+                break;
+            check(rc, SQL_HANDLE_STMT, h);
+            if (ind == SQL_NULL_DATA) {
+                bytes = QByteArray();
+                break;
+            }
+            if (rc == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || ind >= SQLLEN(m_buffer.size()))) {
+                // Truncated: keep what came and ask for the rest.
+                bytes.append(m_buffer.data(), qsizetype(m_buffer.size()) - 1);
+                continue;
+            }
+            if (bytes.isNull())
+                bytes = QByteArray(m_buffer.data(), qsizetype(ind));
+            else
+                bytes.append(m_buffer.data(), qsizetype(ind));
+            break;
+        }
+        if (bytes.isNull())
+            into[c] = QString();
+        else
+            into[c] = bytes.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(bytes);
+    }
+    return true;
+}
+
+void Recordset::moveNext() {
+    if (m_cursor == Cursor::Static) {
+        if (m_next < m_rows.size()) {
+            m_row = m_rows[m_next++];
+            m_eof = false;
+        } else {
+            m_eof = true;
+        }
+        return;
+    }
+    m_eof = !fetchRow(m_row);
+}
+
+int Recordset::fieldIndex(const QString& name) const {
+    for (int i = 0; i < m_names.size(); ++i)
+        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+const QString& Recordset::field(int i) const {
+    if (m_eof || i < 0 || i >= int(m_row.size()))
+        throw Error("HY000", 0, "Either BOF or EOF is True, or the current record has been deleted.");
+    return m_row[size_t(i)];
+}
+
+const QString& Recordset::field(const QString& name) const {
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw Error("HY000", 0, "Item cannot be found in the collection corresponding to the requested name.");
+    return field(i);
+}
+
+// ---- Connection ----
+
+Connection::Connection() = default;
+
+Connection::~Connection() { close(); }
+
+void Connection::open(const QString& connectionString) {
+    close();
+    SQLHDBC h = SQL_NULL_HDBC;
+    check(SQLAllocHandle(SQL_HANDLE_DBC, environment(), &h), SQL_HANDLE_ENV, environment());
+    m_dbc = h;
+    const QByteArray cs = connectionString.toUtf8();
+    SQLCHAR out[1024];
+    SQLSMALLINT outLen = 0;
+    SQLRETURN rc = SQLDriverConnectA(h, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(cs.constData())),
+                                     SQLSMALLINT(cs.size()), out, sizeof out, &outLen, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(rc)) {
+        Error e = diagnostic(SQL_HANDLE_DBC, h);
+        SQLFreeHandle(SQL_HANDLE_DBC, h);
+        m_dbc = nullptr;
+        throw e;
+    }
+    m_open = true;
+}
+
+bool Connection::isOpen() const {
+    if (!m_dbc || !m_open)
+        return false;
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    if (SQL_SUCCEEDED(SQLGetConnectAttr(m_dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)))
+        return dead == SQL_CD_FALSE;
+    return true;
+}
+
+void Connection::close() {
+    if (!m_dbc)
+        return;
+    if (m_open)
+        SQLDisconnect(m_dbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
+    m_dbc = nullptr;
+    m_open = false;
+}
+
+std::unique_ptr<Recordset> Connection::execute(const QString& sql, const QVariantList& params, qint64* affected,
+                                               Cursor cursor) {
+    if (!m_dbc || !m_open)
+        throw Error("08003", 0, "Connection not open");
+    SQLHSTMT h = SQL_NULL_HSTMT;
+    check(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &h), SQL_HANDLE_DBC, m_dbc);
+    struct Guard {
+        SQLHSTMT h;
+        ~Guard() {
+            if (h)
+                SQLFreeHandle(SQL_HANDLE_STMT, h);
+        }
+    } guard{h};
+
+    const QByteArray text = sql.toUtf8();
+    SQLRETURN rc;
+    std::vector<QByteArray> values;
+    std::vector<SQLLEN> indicators;
+    if (params.isEmpty()) {
+        rc = SQLExecDirectA(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())), SQLINTEGER(text.size()));
+    } else {
+        check(SQLPrepareA(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())), SQLINTEGER(text.size())),
+              SQL_HANDLE_STMT, h);
+        values.reserve(size_t(params.size()));
+        indicators.resize(size_t(params.size()));
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant& v = params[i];
+            values.push_back(v.isNull() ? QByteArray() : v.toString().toUtf8());
+            QByteArray& b = values.back();
+            indicators[size_t(i)] = v.isNull() ? SQL_NULL_DATA : SQLLEN(b.size());
+            const SQLULEN columnSize = SQLULEN(qMax<qsizetype>(b.size(), 1));
+            check(SQLBindParameter(h, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                                   b.size() > 4000 ? SQL_LONGVARCHAR : SQL_VARCHAR, columnSize, 0, b.data(),
+                                   SQLLEN(b.size()), &indicators[size_t(i)]),
+                  SQL_HANDLE_STMT, h);
+        }
+        rc = SQLExecute(h);
+    }
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
+        throw diagnostic(SQL_HANDLE_STMT, h);
+
+    SQLLEN count = 0;
+    if (!SQL_SUCCEEDED(SQLRowCount(h, &count)))
+        count = 0;
+    if (affected)
+        *affected = count;
+    SQLSMALLINT cols = 0;
+    SQLNumResultCols(h, &cols);
+    if (cols <= 0)
+        return nullptr;
+    guard.h = nullptr;
+    auto rs = std::unique_ptr<Recordset>(new Recordset(h, cursor));
+    if (affected && cursor == Cursor::Static)
+        *affected = rs->recordCount();
+    return rs;
+}
+
+qint64 Connection::exec(const QString& sql, const QVariantList& params) {
+    qint64 n = 0;
+    execute(sql, params, &n);
+    return n;
+}
+
+} // namespace darvel::db

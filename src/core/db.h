@@ -1,0 +1,96 @@
+#pragma once
+// A thin layer over the ODBC C API: one connection, statements with bound text parameters, and
+// recordsets read by column name or position. No Widgets here, so tools and benchmarks can use it.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace darvel::db {
+
+// A failure reported by the driver or the server.
+class Error : public std::runtime_error {
+public:
+    Error(QString sqlState, int nativeCode, QString text);
+    const QString& sqlState() const { return m_state; }
+    int nativeCode() const { return m_native; }
+    // The driver's own description, as the user is shown it.
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_state;
+    int m_native;
+    QString m_text;
+};
+
+enum class Cursor { ForwardOnly, Static };
+
+class Recordset {
+public:
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    bool eof() const { return m_eof; }
+    void moveNext();
+    // Rows in the result as the driver counts them.
+    qint64 recordCount() const { return m_count; }
+    int fieldCount() const { return int(m_names.size()); }
+    const QString& fieldName(int i) const { return m_names.at(i); }
+    int fieldIndex(const QString& name) const; // -1 when unknown
+    // The value of the current row; a null QString for a database NULL.
+    const QString& field(int i) const;
+    const QString& field(const QString& name) const; // throws Error for an unknown column
+    bool isNull(int i) const { return field(i).isNull(); }
+    // All values of the current row, in column order.
+    const std::vector<QString>& row() const { return m_row; }
+    void close();
+
+private:
+    friend class Connection;
+    Recordset(void* stmt, Cursor cursor);
+    void open();
+    bool fetchRow(std::vector<QString>& into);
+
+    void* m_stmt = nullptr;
+    Cursor m_cursor;
+    QStringList m_names;
+    std::vector<QString> m_row;
+    std::vector<std::vector<QString>> m_rows; // static cursor: every row, read at open
+    size_t m_next = 0;
+    bool m_eof = true;
+    qint64 m_count = 0;
+    std::vector<char> m_buffer;
+};
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the connection; throws Error on failure.
+    void open(const QString& connectionString);
+    // True while the connection is open and the driver has not seen it die.
+    bool isOpen() const;
+    void close();
+
+    // Runs a statement. Values are bound, in order, to its "?" markers as UTF-8 text (a null
+    // QVariant binds NULL). `affected` receives the driver's row count: rows changed by an
+    // INSERT/UPDATE/DELETE, rows returned by a SELECT. The recordset is null when the statement
+    // returns no result set. Throws Error.
+    std::unique_ptr<Recordset> execute(const QString& sql, const QVariantList& params = {},
+                                       qint64* affected = nullptr, Cursor cursor = Cursor::ForwardOnly);
+    // The same for statements whose result set is not needed.
+    qint64 exec(const QString& sql, const QVariantList& params = {});
+
+private:
+    void* m_dbc = nullptr;
+    bool m_open = false;
+};
+
+} // namespace darvel::db

@@ -1,0 +1,70 @@
+#include "core/form_controls.h"
+
+#include "core/flags.h"
+#include "core/queries.h"
+#include "core/ui.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace darvel {
+
+FormControls::FormControls(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FormControls"));
+    setWindowTitle(QStringLiteral("التحكم في الوصول"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    auto* label = new QLabel(QStringLiteral("رقم الاصدار"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    m_version = new QLineEdit(this);
+    m_version->setObjectName(QStringLiteral("tttVersion"));
+    m_version->setAccessibleName(label->text());
+    label->setBuddy(m_version);
+    form->addRow(label, m_version);
+    layout->addLayout(form);
+
+    auto addCheck = [this, layout](const char* name, const QString& caption) {
+        auto* c = new QCheckBox(caption, this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setAccessibleName(caption);
+        layout->addWidget(c);
+        return c;
+    };
+    m_write = addCheck("CK_Write", QStringLiteral("لا يمكن  تقديم طلبات الي Darvel"));
+    m_read = addCheck("Ck_Read", QStringLiteral("لا يمكن  التجول في  Darvel"));
+    m_newAccounts = addCheck("CK_NewAccounts", QStringLiteral("لا يمكن اضافة حسابات جديدة"));
+
+    auto* ok = new QPushButton(QStringLiteral("موافق"), this);
+    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &FormControls::Command1_Click);
+    layout->addWidget(ok);
+
+    m_version->setText(QString::number(ServerVersion));
+    m_newAccounts->setChecked(NewAccountsBlocked != 0);
+    m_read->setChecked(ReadBlocked != 0);
+    m_write->setChecked(WriteBlocked != 0);
+}
+
+void FormControls::Command1_Click() {
+    if (!IsConnected()) {
+        ui::message(QStringLiteral("تم قطع الاتصال بالانترنت"));
+        return;
+    }
+    const QString table = QStringLiteral("control"), column = QStringLiteral("value"),
+                  key = QStringLiteral("function");
+    auto checked = [](QCheckBox* c) { return QStringLiteral("%1").arg(c->isChecked() ? 1 : 0); };
+    UpdateField(table, column, NumberText(LeadingNumber(m_version->text())), key, QStringLiteral("Version"));
+    UpdateField(table, column, checked(m_newAccounts), key, QStringLiteral("NewAccounts"));
+    UpdateField(table, column, checked(m_read), key, QStringLiteral("ReadStatus"));
+    const QString status = UpdateField(table, column, checked(m_write), key, QStringLiteral("WriteStatus"));
+    LoadControlFlags();
+    ui::message(status);
+}
+
+} // namespace darvel

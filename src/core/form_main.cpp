@@ -1,0 +1,257 @@
+#include "core/form_main.h"
+
+#include "accounts/address.h"
+#include "accounts/form_signin.h"
+#include "accounts/form_signup.h"
+#include "accounts/session.h"
+#include "board/form_add_ques.h"
+#include "board/form_search.h"
+#include "controls/nevo_button.h"
+#include "core/apphelpers.h"
+#include "core/clickable_label.h"
+#include "core/desktop.h"
+#include "core/flags.h"
+#include "core/form_controls.h"
+#include "core/queries.h"
+#include "core/settings.h"
+#include "core/ui.h"
+#include "drugindex/drug_index.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace darvel {
+
+FormMain::FormMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(QStringLiteral("Nevo  Darvel"));
+    setLayoutDirection(Qt::RightToLeft);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    m_version = new QLabel(QStringLiteral("2.0"), central);
+    m_version->setObjectName(QStringLiteral("Label1"));
+    m_version->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    layout->addWidget(m_version);
+
+    auto* grid = new QGridLayout;
+    struct Spec {
+        const char* name;
+        const char* caption;
+        void (FormMain::*slot)();
+    };
+    const Spec buttons[] = {
+        {"Command4", "تسجيل الدخول", &FormMain::Command4_Click},
+        {"Command1", "نشر دواء", &FormMain::Command1_Click},
+        {"Command2", "معرض الادوية", &FormMain::Command2_Click},
+        {"Command6", "نشر طلب عمل", &FormMain::Command6_Click},
+        {"Command7", "معرض العمل", &FormMain::Command7_Click},
+        {"NevoButton1", "طلبية", &FormMain::NevoButton1_Click},
+    };
+    int i = 0;
+    for (const Spec& s : buttons) {
+        auto* b = new NevoButton(QString::fromUtf8(s.caption), central);
+        b->setObjectName(QString::fromLatin1(s.name));
+        b->setMinimumSize(190, 60);
+        connect(b, &NevoButton::clicked, this, s.slot);
+        grid->addWidget(b, i / 2, i % 2);
+        ++i;
+    }
+    layout->addLayout(grid);
+
+    m_headline = new ClickableLabel(QString(), central);
+    m_headline->setObjectName(QStringLiteral("lll_livenews_title"));
+    m_headline->setAccessibleName(QStringLiteral("عنوان الخبر"));
+    m_headline->setAlignment(Qt::AlignCenter);
+    m_headline->setMinimumHeight(28);
+    connect(m_headline, &ClickableLabel::clicked, this, &FormMain::lll_livenews_title_Click);
+    layout->addWidget(m_headline);
+    setCentralWidget(central);
+
+    buildMenus();
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(5000);
+    connect(m_timer, &QTimer::timeout, this, &FormMain::Timer1_Timer);
+    m_timer->start();
+}
+
+void FormMain::buildMenus() {
+    auto addMenu = [this](const char* name, const QString& caption) {
+        QMenu* m = menuBar()->addMenu(caption);
+        m->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    auto addItem = [this](QMenu* menu, const char* name, const QString& caption, void (FormMain::*slot)()) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+    };
+    QMenu* file = addMenu("mnu834533", QStringLiteral("File"));
+    addItem(file, "mnu456454", QStringLiteral("Save Table Of Drugs exchanges"), &FormMain::mnu456454_Click);
+    addItem(file, "mnu45643", QStringLiteral("Save Table Of Pharmacists"), &FormMain::mnu45643_Click);
+    QMenu* control = addMenu("mnu83453", QStringLiteral("Control"));
+    addItem(control, "mnu_news_dash_boad", QStringLiteral("News dash Board"), &FormMain::mnu_news_dash_boad_Click);
+    addItem(control, "mnu3853534523", QStringLiteral("Control Functions Fo Darvel"), &FormMain::mnu3853534523_Click);
+    addItem(control, "mnu834534", QStringLiteral("Control Pannel"), &FormMain::mnu834534_Click);
+    QMenu* account = addMenu("mnu83453453", QStringLiteral("My Acount"));
+    addItem(account, "mnu3453", QStringLiteral("تعديل بيانات حسابي"), &FormMain::mnu3453_Click);
+    addItem(account, "mnu7845636", QStringLiteral("Sign IN/Out"), &FormMain::mnu7845636_Click);
+    QMenu* about = addMenu("mnwerwewerw", QStringLiteral("about"));
+    addItem(about, "mnu84534", QStringLiteral("اصدار البرنامج وتاريخ نشره"), &FormMain::mnu84534_Click);
+    QMenu* update = addMenu("mnuupdate", QStringLiteral("Update"));
+    addItem(update, "mnu345343", QStringLiteral("تجميل اخر اصدار"), &FormMain::mnu345343_Click);
+}
+
+bool FormMain::startUp() {
+    if (!FileCanBeOpened(QStringLiteral("KVB.Dll"))) {
+        ui::message(QStringLiteral("File 'KVB.Dll' not present put Darvel.exe in folder contain the first file or call us"));
+        return false;
+    }
+    FillAddressArray();
+    QString error;
+    if (!LoadDrugFile(&error)) {
+        ui::message(error);
+        return false;
+    }
+    return true;
+}
+
+bool FormMain::passGate(qint16 flag) {
+    if (!IsConnected()) {
+        ui::message(kSignInFirst);
+        return false;
+    }
+    if (SessionId < 1) {
+        ui::message(kPleaseSignIn);
+        return false;
+    }
+    if (flag != 0) {
+        ui::message(kServiceStopped);
+        return false;
+    }
+    return true;
+}
+
+template <typename Window> void FormMain::openWindow() {
+    Window w;
+    ui::showModal(&w);
+}
+
+void FormMain::Command4_Click() {
+    if (IsConnected() && SessionId > 0) {
+        ui::message(QStringLiteral("انت الان مسجل باسم") + QStringLiteral("\r\n") + SessionName);
+        return;
+    }
+    if (!IsConnected()) {
+        ProcessEvents();
+        QString result;
+        {
+            ui::WaitCursor wait;
+            result = ConnectDatabase();
+        }
+        if (!result.isEmpty()) {
+            ui::message(result);
+            return;
+        }
+        LoadNewsHeadlines();
+        LoadControlFlags();
+    }
+    if (ServerVersion != kProgramVersion) {
+        ui::message(QStringLiteral(
+            "ظهر اصدر جديد من البرنامج من فضلك قم بتحميله من الموقع الرسمي للتجمع الصيدلي"));
+        CloseConnection();
+    }
+    if (IsConnected()) {
+        if (SessionId <= 0)
+            openWindow<FormSignin>();
+    } else {
+        ui::message(QStringLiteral("You Lost the Connection To sevrer try to reconnect"));
+    }
+}
+
+void FormMain::Command1_Click() {
+    if (passGate(WriteBlocked))
+        openWindow<FormAddQuesFromEnUser>();
+}
+
+void FormMain::Command2_Click() {
+    if (passGate(ReadBlocked))
+        openWindow<FormSearch>();
+}
+
+// The job windows and the order window come with the job board and the orders; until then their
+// buttons only pass the gate.
+void FormMain::Command6_Click() { passGate(ReadBlocked); }
+
+void FormMain::Command7_Click() { passGate(ReadBlocked); }
+
+void FormMain::NevoButton1_Click() { passGate(ReadBlocked); }
+
+void FormMain::mnu3453_Click() {
+    if (!passGate(ReadBlocked))
+        return;
+    SignUpMode = 2;
+    openWindow<FormSignUp>();
+}
+
+void FormMain::mnu7845636_Click() {
+    if (!IsConnected()) {
+        ui::message(kSignInFirst);
+        return;
+    }
+    if (SessionId == 0) {
+        Command4_Click();
+        return;
+    }
+    CloseConnection();
+    ClearSession();
+}
+
+void FormMain::mnu_news_dash_boad_Click() {
+    if (SessionAuth < 5)
+        ui::message(QStringLiteral("لا تملك صلاحيات الدخول لهذه الشاشة"));
+}
+
+void FormMain::mnu3853534523_Click() {
+    if (SessionAuth >= 9)
+        openWindow<FormControls>();
+}
+
+void FormMain::mnu834534_Click() {
+    if (SessionAuth < 9)
+        ui::message(QStringLiteral("You Can not Log into this window it need auth code above 9"));
+}
+
+void FormMain::mnu45643_Click() {
+    if (SessionAuth < 9)
+        ui::message(QStringLiteral("ليس من صلاحياتك تنفذي هذا الامر"));
+}
+
+void FormMain::mnu456454_Click() {
+    if (SessionAuth < 9)
+        ui::message(QStringLiteral("ليس من صلاحياتك تنفذي هذا الامر"));
+}
+
+void FormMain::mnu84534_Click() { ui::message(QStringLiteral("Nevo Darvel   ") + QString::number(kProgramVersion)); }
+
+void FormMain::mnu345343_Click() { OpenInBrowser(appSettings().webPage); }
+
+void FormMain::Timer1_Timer() {
+    if (HeadlineIndex > NewsCount)
+        HeadlineIndex = 0;
+    ++HeadlineIndex;
+    m_headline->setProperty("tag", QString::number(HeadlineIndex));
+    m_headline->setText(HeadlineIndex >= 0 && HeadlineIndex <= 20 ? NewsTitles[size_t(HeadlineIndex)] : QString());
+}
+
+void FormMain::lll_livenews_title_Click() {
+    SelectedNewsIndex = qint16(LeadingNumber(m_headline->property("tag").toString()));
+    // The news window arrives with the live news; until then the click only records the choice.
+}
+
+} // namespace darvel

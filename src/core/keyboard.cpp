@@ -1,0 +1,7 @@
+#include "core/keyboard.h"
+
+namespace darvel {
+
+void switchKeyboardLayout(KeyboardLayout) {}
+
+} // namespace darvel
