@@ -44,14 +44,16 @@ bool HasConnection() { return shared() != nullptr; }
 
 QString BuildConnectionString() {
     const Settings& s = appSettings();
-    // The driver ignores the ODBC timeout attributes; its own keys bound connect, read and write to
-    // 5 seconds, and the server ends a statement that runs longer while the connection stays usable.
+    // The driver ignores the ODBC timeout attributes; its own keys bound connecting and writing to 5
+    // seconds. The server ends a statement after 5 seconds and the connection stays usable; the read
+    // timeout, a little longer so that the server's answer wins, only catches a stalled server (it
+    // drops the connection).
     return QStringLiteral("Driver={MySQL ODBC 3.51 Driver};") + QStringLiteral("PORT=") + QString::number(s.port) +
            QStringLiteral(";") + QStringLiteral("SERVER=") + connValue(s.host) + QStringLiteral(";") +
            QStringLiteral("DATABASE=") + connValue(s.database) + QStringLiteral(";") + QStringLiteral("UID=") +
            connValue(s.user) + QStringLiteral(";") + QStringLiteral("PWD=") + connValue(s.password) +
            QStringLiteral(";") + QStringLiteral("OPTION=3;") + QStringLiteral("STMT=;") +
-           QStringLiteral("CONN_TIMEOUT=5;READ_TIMEOUT=5;WRITE_TIMEOUT=5;") +
+           QStringLiteral("CONN_TIMEOUT=5;READ_TIMEOUT=7;WRITE_TIMEOUT=5;") +
            QStringLiteral("INITSTMT={SET SESSION max_statement_time=5};CHARSET=utf8mb4;");
 }
 

@@ -1,0 +1,196 @@
+// The ODBC layer and the query helpers against the private server.
+#include "core/queries.h"
+#include "core/settings.h"
+#include "support/testsupport.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace darvel;
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QString why;
+        if (!test::useTestDatabase(&why))
+            QSKIP(qPrintable(why));
+    }
+    void init() {
+        test::truncate({QStringLiteral("pharmacy"), QStringLiteral("control")});
+        test::connectShared();
+    }
+
+    void connectionString() {
+        Settings s;
+        s.host = QStringLiteral("db.example");
+        appSettings() = s;
+        const QString cs = BuildConnectionString();
+        QVERIFY(cs.startsWith(QStringLiteral("Driver={MySQL ODBC 3.51 Driver};PORT=3306;SERVER=db.example;"
+                                             "DATABASE=woeecjf;UID=fwsjkfe;PWD=8264913;OPTION=3;STMT=;")));
+        QVERIFY(cs.contains(QStringLiteral("READ_TIMEOUT=7;")));
+        QVERIFY(cs.contains(QStringLiteral("INITSTMT={SET SESSION max_statement_time=5};")));
+        s.password = QStringLiteral("a;b}c");
+        appSettings() = s;
+        QVERIFY(BuildConnectionString().contains(QStringLiteral("PWD={a;b}}c};")));
+        test::useTestDatabase();
+    }
+
+    void connectFailures_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("expected"); // exact text, or a part of the driver's text
+        QTest::addColumn<bool>("exact");
+        QTest::newRow("unknown host") << "no-such-host.invalid" << "8264913" << kServerNotFound << true;
+        QTest::newRow("wrong password") << "127.0.0.1" << "wrong" << "Access denied" << false;
+    }
+    void connectFailures() {
+        QFETCH(QString, host);
+        QFETCH(QString, password);
+        QFETCH(QString, expected);
+        QFETCH(bool, exact);
+        appSettings().host = host;
+        appSettings().password = password;
+        const QString result = ConnectDatabase();
+        if (exact)
+            QCOMPARE(result, expected);
+        else
+            QVERIFY2(result.contains(expected), qPrintable(result));
+        QVERIFY(!IsConnected());
+        QVERIFY(!result.contains(QStringLiteral("8264913")));
+    }
+
+    void silentServerTimesOut() {
+        // A port that accepts connections and never says anything must give an error, not a hang.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        appSettings().port = silent.serverPort();
+        QElapsedTimer t;
+        t.start();
+        const QString result = ConnectDatabase();
+        QVERIFY(!result.isEmpty());
+        QVERIFY2(t.elapsed() < 20000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(!IsConnected());
+    }
+
+    void isConnectedFollowsTheConnection() {
+        QVERIFY(IsConnected());
+        CloseConnection();
+        QVERIFY(!IsConnected());
+    }
+
+    void slowStatementIsEnded() {
+        // The server ends a statement after 5 seconds and the connection stays usable.
+        QVERIFY_THROWS_EXCEPTION(db::Error, Conn().exec(QStringLiteral("SELECT SLEEP(12)")));
+        QVERIFY(IsConnected());
+        QCOMPARE(Conn().exec(QStringLiteral("SELECT 1")), qint64(1));
+    }
+
+    void lookupAndUpdate_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plain") << "10001" << "صيدلية النور";
+        QTest::newRow("apostrophe and backslash") << "10002" << "O'Brien \\ co";
+        QTest::newRow("injection attempt") << "10003" << "x' OR '1'='1";
+    }
+    void lookupAndUpdate() {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        test::sql(QStringLiteral("INSERT INTO pharmacy (name, id) VALUES ('old', ?), ('other', '99999')"), {key});
+        QCOMPARE(UpdateField(QStringLiteral("pharmacy"), QStringLiteral("name"), value, QStringLiteral("id"), key),
+                 kUpdateDone);
+        QCOMPARE(LookupField(QStringLiteral("pharmacy"), QStringLiteral("id"), key, QStringLiteral("name")),
+                 TrimText(value));
+        QCOMPARE(test::column(QStringLiteral("SELECT name FROM pharmacy WHERE id = ?"), {key}), QStringList{value});
+        QCOMPARE(test::column(QStringLiteral("SELECT name FROM pharmacy WHERE id = '99999'")),
+                 QStringList{QStringLiteral("other")});
+        // The key value is bound, so a quoted key cannot widen the match.
+        QCOMPARE(LookupField(QStringLiteral("pharmacy"), QStringLiteral("id"), QStringLiteral("x' OR '1'='1"),
+                             QStringLiteral("name")),
+                 QString());
+    }
+
+    void lookupAndUpdateWithoutRow() {
+        QCOMPARE(LookupField(QStringLiteral("pharmacy"), QStringLiteral("id"), QStringLiteral("404"),
+                             QStringLiteral("name")),
+                 QString());
+        QCOMPARE(UpdateField(QStringLiteral("pharmacy"), QStringLiteral("name"), QStringLiteral("x"),
+                             QStringLiteral("id"), QStringLiteral("404")),
+                 kUpdateNoRow);
+    }
+
+    void helpersReportLostConnection() {
+        CloseConnection();
+        QCOMPARE(LookupField(QStringLiteral("pharmacy"), QStringLiteral("id"), QStringLiteral("1"),
+                             QStringLiteral("name")),
+                 kConnectionLost);
+        QCOMPARE(UpdateField(QStringLiteral("pharmacy"), QStringLiteral("name"), QStringLiteral("x"),
+                             QStringLiteral("id"), QStringLiteral("1")),
+                 kConnectionLost);
+    }
+
+    void unchangedUpdateCountsAsDone() {
+        // With found-rows counting, a matched row that keeps its value still counts.
+        test::sql(QStringLiteral("INSERT INTO pharmacy (name, id) VALUES ('same', '12345')"));
+        QCOMPARE(UpdateField(QStringLiteral("pharmacy"), QStringLiteral("name"), QStringLiteral("same"),
+                             QStringLiteral("id"), QStringLiteral("12345")),
+                 kUpdateDone);
+    }
+
+    void recordsetReadsNullsLongTextAndArabic() {
+        const QString longText = QString(20000, QChar(0x0635)) + QStringLiteral("end");
+        test::sql(QStringLiteral("INSERT INTO rakid (postid, drugname, detail) VALUES (1, 'دواء', ?), (2, 'b', NULL)"),
+                  {longText});
+        qint64 n = 0;
+        auto rs = Conn().execute(QStringLiteral("select * from rakid order by postid"), {}, &n, db::Cursor::Static);
+        QCOMPARE(n, qint64(2));
+        QCOMPARE(rs->recordCount(), qint64(2));
+        QCOMPARE(rs->field(QStringLiteral("drugname")), QStringLiteral("دواء"));
+        QCOMPARE(rs->field(QStringLiteral("detail")), longText);
+        rs->moveNext();
+        QVERIFY(rs->field(QStringLiteral("detail")).isNull());
+        QCOMPARE(TrimText(rs->field(QStringLiteral("detail"))), QString());
+        rs->moveNext();
+        QVERIFY(rs->eof());
+        test::truncate({QStringLiteral("rakid")});
+    }
+
+    void duplicateKeyIsReported() {
+        test::sql(QStringLiteral("INSERT INTO pharmacy (name, id) VALUES ('a', '11111')"));
+        try {
+            Conn().exec(QStringLiteral("INSERT INTO pharmacy (name, id) VALUES ('b', ?)"), {QStringLiteral("11111")});
+            QFAIL("no error");
+        } catch (const db::Error& e) {
+            QCOMPARE(e.nativeCode(), 1062);
+            QVERIFY(e.text().contains(QStringLiteral("Duplicate entry")));
+        }
+    }
+
+    void textHelpers_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("trimmed");
+        QTest::addColumn<QString>("neutralised");
+        QTest::addColumn<QString>("csv");
+        QTest::newRow("apostrophe, trailing blank") << "O'Neil " << "O'Neil" << "O Neil" << "O'Neil";
+        QTest::newRow("comma and line break") << " Cairo, Nasr\r\nCity " << "Cairo, Nasr\r\nCity"
+                                              << "Cairo, Nasr\r\nCity" << "Cairo; Nasr|||City";
+        QTest::newRow("only blanks") << "   " << "" << "" << "";
+        QTest::newRow("no-break space kept") << QString::fromUtf8("a\u00a0") << QString::fromUtf8("a\u00a0")
+                                             << QString::fromUtf8("a\u00a0") << QString::fromUtf8("a\u00a0");
+        QTest::newRow("trailing comma") << "x ," << "x ," << "x ," << "x ;";
+    }
+    void textHelpers() {
+        QFETCH(QString, input);
+        QFETCH(QString, trimmed);
+        QFETCH(QString, neutralised);
+        QFETCH(QString, csv);
+        QCOMPARE(TrimText(input), trimmed);
+        QCOMPARE(NeutraliseQuotes(input), neutralised);
+        QCOMPARE(CleanCsvField(input), csv);
+        QCOMPARE(TrimText(QVariant()), QString());
+    }
+};
+
+QTEST_MAIN(TestDatabase)
+#include "test_database.moc"
