@@ -21,4 +21,5 @@ struct Registrar {
 #define DARVEL_BENCH_CAT2(a, b) a##b
 #define DARVEL_BENCH_CAT(a, b) DARVEL_BENCH_CAT2(a, b)
 // DARVEL_BENCH("group", [] { ...; return true; });
-#define DARVEL_BENCH(name, fn) static ::darvel::bench::Registrar DARVEL_BENCH_CAT(registrar_, __LINE__)(name, fn)
+#define DARVEL_BENCH(name, fn)                                                                               \
+    static ::darvel::bench::Registrar DARVEL_BENCH_CAT(registrar_, __LINE__)(name, fn)

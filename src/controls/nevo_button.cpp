@@ -76,7 +76,9 @@ void NevoButtonBase::setButtonFontSize(float points) {
     markChanged();
 }
 
-QColor NevoButtonBase::captionColor() const { return m_caption->palette().color(QPalette::WindowText); }
+QColor NevoButtonBase::captionColor() const {
+    return m_caption->palette().color(QPalette::WindowText);
+}
 
 void NevoButtonBase::setCaptionColor(const QColor& c) {
     QPalette pal = m_caption->palette();
@@ -84,7 +86,9 @@ void NevoButtonBase::setCaptionColor(const QColor& c) {
     m_caption->setPalette(pal);
 }
 
-bool NevoButtonBase::captionFramed() const { return m_caption->frameShape() != QFrame::NoFrame; }
+bool NevoButtonBase::captionFramed() const {
+    return m_caption->frameShape() != QFrame::NoFrame;
+}
 
 void NevoButtonBase::setCaptionFramed(bool on) {
     m_caption->setFrameShape(on ? QFrame::Box : QFrame::NoFrame);
@@ -150,7 +154,8 @@ bool NevoButtonBase::eventFilter(QObject* watched, QEvent* e) {
 }
 
 QVariantMap NevoButtonBase::saveProperties() const {
-    return {{QStringLiteral("Caption"), caption()}, {QStringLiteral("ButtonFontSize"), double(buttonFontSize())}};
+    return {{QStringLiteral("Caption"), caption()},
+            {QStringLiteral("ButtonFontSize"), double(buttonFontSize())}};
 }
 
 void NevoButtonBase::loadProperties(const QVariantMap& stored) {
@@ -178,7 +183,9 @@ void NevoButton::imageMoved() {
     emit mouseMoved();
 }
 
-void NevoButton::captionPressed() { setCaptionFramed(true); }
+void NevoButton::captionPressed() {
+    setCaptionFramed(true);
+}
 
 void NevoButton::captionReleased() {
     setCaptionFramed(false);
@@ -217,14 +224,18 @@ void NevoButtonBlue::loadProperties(const QVariantMap& stored) {
     setButtonEnabled(stored.value(QStringLiteral("Enabled"), isEnabled()).toBool());
 }
 
-void NevoButtonBlue::captionMoved() { setCaptionColor(hoverColor()); }
+void NevoButtonBlue::captionMoved() {
+    setCaptionColor(hoverColor());
+}
 
 void NevoButtonBlue::imageMoved() {
     setCaptionColor(restingColor());
     setCaptionFramed(false);
 }
 
-void NevoButtonBlue::captionPressed() { setCaptionFramed(true); }
+void NevoButtonBlue::captionPressed() {
+    setCaptionFramed(true);
+}
 
 void NevoButtonBlue::captionReleased() {
     setCaptionFramed(false);
@@ -237,6 +248,8 @@ void NevoButtonBlue::imageClicked() {
     setCaptionColor(clickedColor());
 }
 
-void NevoButtonBlue::surfaceClicked() { emit clicked(); }
+void NevoButtonBlue::surfaceClicked() {
+    emit clicked();
+}
 
 } // namespace darvel

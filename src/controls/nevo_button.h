@@ -12,7 +12,7 @@ class NevoButtonBase : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
     Q_PROPERTY(float ButtonFontSize READ buttonFontSize WRITE setButtonFontSize)
-public:
+  public:
     QString caption() const { return m_caption->text(); }
     void setCaption(const QString& text);
     float buttonFontSize() const { return float(m_caption->font().pointSizeF()); }
@@ -29,10 +29,10 @@ public:
     QLabel* imageLabel() const { return m_image; }
     QLabel* captionLabel() const { return m_caption; }
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     NevoButtonBase(const QColor& face, float fontSize, QWidget* parent);
     void resizeEvent(QResizeEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -59,15 +59,15 @@ protected:
 
 class NevoButton : public NevoButtonBase {
     Q_OBJECT
-public:
+  public:
     explicit NevoButton(const QString& caption = QStringLiteral("Caption"), QWidget* parent = nullptr);
     static QColor restingColor() { return QColor(255, 255, 0); }
     static QColor hoverColor() { return QColor(0, 192, 0); }
 
-signals:
+  signals:
     void mouseMoved();
 
-protected:
+  protected:
     void captionMoved() override;
     void imageMoved() override;
     void captionPressed() override;
@@ -78,7 +78,7 @@ protected:
 
 class NevoButtonBlue : public NevoButtonBase {
     Q_OBJECT
-public:
+  public:
     explicit NevoButtonBlue(const QString& caption = QStringLiteral("Caption"), QWidget* parent = nullptr);
     static QColor restingColor() { return QColor(255, 255, 192); }
     static QColor hoverColor() { return QColor(0, 255, 0); }
@@ -88,7 +88,7 @@ public:
     QVariantMap saveProperties() const override;
     void loadProperties(const QVariantMap& stored) override;
 
-protected:
+  protected:
     void captionMoved() override;
     void imageMoved() override;
     void captionPressed() override;

@@ -7,15 +7,15 @@ namespace darvel {
 
 class ClickableLabel : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit ClickableLabel(const QString& text = QString(), QWidget* parent = nullptr);
 
-signals:
+  signals:
     void clicked();
     void doubleClicked();
     void hovered();
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void enterEvent(QEnterEvent* e) override;

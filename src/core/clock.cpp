@@ -9,8 +9,12 @@ QDateTime& fixedNow() {
 }
 } // namespace
 
-QDateTime currentDateTime() { return fixedNow().isValid() ? fixedNow() : QDateTime::currentDateTime(); }
+QDateTime currentDateTime() {
+    return fixedNow().isValid() ? fixedNow() : QDateTime::currentDateTime();
+}
 
-void setFixedNow(const QDateTime& now) { fixedNow() = now; }
+void setFixedNow(const QDateTime& now) {
+    fixedNow() = now;
+}
 
 } // namespace darvel

@@ -78,7 +78,9 @@ void Recordset::open() {
     moveNext();
 }
 
-Recordset::~Recordset() { close(); }
+Recordset::~Recordset() {
+    close();
+}
 
 void Recordset::close() {
     if (m_stmt) {
@@ -102,7 +104,8 @@ bool Recordset::fetchRow(std::vector<QString>& into) {
         QByteArray bytes;
         for (;;) {
             SQLLEN ind = 0;
-            rc = SQLGetData(h, SQLUSMALLINT(c + 1), SQL_C_CHAR, m_buffer.data(), SQLLEN(m_buffer.size()), &ind);
+            rc = SQLGetData(h, SQLUSMALLINT(c + 1), SQL_C_CHAR, m_buffer.data(), SQLLEN(m_buffer.size()),
+                            &ind);
             if (rc == SQL_NO_DATA)
                 break;
             check(rc, SQL_HANDLE_STMT, h);
@@ -158,7 +161,8 @@ const QString& Recordset::field(int i) const {
 const QString& Recordset::field(const QString& name) const {
     const int i = fieldIndex(name);
     if (i < 0)
-        throw Error("HY000", 0, "Item cannot be found in the collection corresponding to the requested name.");
+        throw Error("HY000", 0,
+                    "Item cannot be found in the collection corresponding to the requested name.");
     return field(i);
 }
 
@@ -166,7 +170,9 @@ const QString& Recordset::field(const QString& name) const {
 
 Connection::Connection() = default;
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
 void Connection::open(const QString& connectionString) {
     close();
@@ -176,8 +182,9 @@ void Connection::open(const QString& connectionString) {
     const QByteArray cs = connectionString.toUtf8();
     SQLCHAR out[1024];
     SQLSMALLINT outLen = 0;
-    SQLRETURN rc = SQLDriverConnectA(h, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(cs.constData())),
-                                     SQLSMALLINT(cs.size()), out, sizeof out, &outLen, SQL_DRIVER_NOPROMPT);
+    SQLRETURN rc =
+        SQLDriverConnectA(h, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(cs.constData())),
+                          SQLSMALLINT(cs.size()), out, sizeof out, &outLen, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
         Error e = diagnostic(SQL_HANDLE_DBC, h);
         SQLFreeHandle(SQL_HANDLE_DBC, h);
@@ -206,8 +213,8 @@ void Connection::close() {
     m_open = false;
 }
 
-std::unique_ptr<Recordset> Connection::execute(const QString& sql, const QVariantList& params, qint64* affected,
-                                               Cursor cursor) {
+std::unique_ptr<Recordset> Connection::execute(const QString& sql, const QVariantList& params,
+                                               qint64* affected, Cursor cursor) {
     if (!m_dbc || !m_open)
         throw Error("08003", 0, "Connection not open");
     SQLHSTMT h = SQL_NULL_HSTMT;
@@ -225,9 +232,11 @@ std::unique_ptr<Recordset> Connection::execute(const QString& sql, const QVarian
     std::vector<QByteArray> values;
     std::vector<SQLLEN> indicators;
     if (params.isEmpty()) {
-        rc = SQLExecDirectA(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())), SQLINTEGER(text.size()));
+        rc = SQLExecDirectA(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())),
+                            SQLINTEGER(text.size()));
     } else {
-        check(SQLPrepareA(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())), SQLINTEGER(text.size())),
+        check(SQLPrepareA(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())),
+                          SQLINTEGER(text.size())),
               SQL_HANDLE_STMT, h);
         values.reserve(size_t(params.size()));
         indicators.resize(size_t(params.size()));

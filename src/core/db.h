@@ -13,14 +13,14 @@ namespace darvel::db {
 
 // A failure reported by the driver or the server.
 class Error : public std::runtime_error {
-public:
+  public:
     Error(QString sqlState, int nativeCode, QString text);
     const QString& sqlState() const { return m_state; }
     int nativeCode() const { return m_native; }
     // The driver's own description, as the user is shown it.
     const QString& text() const { return m_text; }
 
-private:
+  private:
     QString m_state;
     int m_native;
     QString m_text;
@@ -29,7 +29,7 @@ private:
 enum class Cursor { ForwardOnly, Static };
 
 class Recordset {
-public:
+  public:
     ~Recordset();
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
@@ -49,7 +49,7 @@ public:
     const std::vector<QString>& row() const { return m_row; }
     void close();
 
-private:
+  private:
     friend class Connection;
     Recordset(void* stmt, Cursor cursor);
     void open();
@@ -67,7 +67,7 @@ private:
 };
 
 class Connection {
-public:
+  public:
     Connection();
     ~Connection();
     Connection(const Connection&) = delete;
@@ -88,7 +88,7 @@ public:
     // The same for statements whose result set is not needed.
     qint64 exec(const QString& sql, const QVariantList& params = {});
 
-private:
+  private:
     void* m_dbc = nullptr;
     bool m_open = false;
 };

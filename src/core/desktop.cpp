@@ -10,9 +10,13 @@
 
 namespace darvel {
 
-void UseArabicKeyboard() { switchKeyboardLayout(KeyboardLayout::Arabic); }
+void UseArabicKeyboard() {
+    switchKeyboardLayout(KeyboardLayout::Arabic);
+}
 
-void UseEnglishKeyboard() { switchKeyboardLayout(KeyboardLayout::English); }
+void UseEnglishKeyboard() {
+    switchKeyboardLayout(KeyboardLayout::English);
+}
 
 bool FileCanBeOpened(const QString& path) {
     if (QFileInfo(path).isDir())

@@ -10,13 +10,13 @@ namespace darvel {
 
 class FormControls : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit FormControls(QWidget* parent = nullptr);
 
-public slots:
+  public slots:
     void Command1_Click();
 
-private:
+  private:
     QLineEdit* m_version;
     QCheckBox* m_write;
     QCheckBox* m_read;

@@ -95,8 +95,10 @@ void FormMain::buildMenus() {
     addItem(file, "mnu456454", QStringLiteral("Save Table Of Drugs exchanges"), &FormMain::mnu456454_Click);
     addItem(file, "mnu45643", QStringLiteral("Save Table Of Pharmacists"), &FormMain::mnu45643_Click);
     QMenu* control = addMenu("mnu83453", QStringLiteral("Control"));
-    addItem(control, "mnu_news_dash_boad", QStringLiteral("News dash Board"), &FormMain::mnu_news_dash_boad_Click);
-    addItem(control, "mnu3853534523", QStringLiteral("Control Functions Fo Darvel"), &FormMain::mnu3853534523_Click);
+    addItem(control, "mnu_news_dash_boad", QStringLiteral("News dash Board"),
+            &FormMain::mnu_news_dash_boad_Click);
+    addItem(control, "mnu3853534523", QStringLiteral("Control Functions Fo Darvel"),
+            &FormMain::mnu3853534523_Click);
     addItem(control, "mnu834534", QStringLiteral("Control Pannel"), &FormMain::mnu834534_Click);
     QMenu* account = addMenu("mnu83453453", QStringLiteral("My Acount"));
     addItem(account, "mnu3453", QStringLiteral("تعديل بيانات حسابي"), &FormMain::mnu3453_Click);
@@ -109,7 +111,8 @@ void FormMain::buildMenus() {
 
 bool FormMain::startUp() {
     if (!FileCanBeOpened(QStringLiteral("KVB.Dll"))) {
-        ui::message(QStringLiteral("File 'KVB.Dll' not present put Darvel.exe in folder contain the first file or call us"));
+        ui::message(QStringLiteral(
+            "File 'KVB.Dll' not present put Darvel.exe in folder contain the first file or call us"));
         return false;
     }
     FillAddressArray();
@@ -162,8 +165,8 @@ void FormMain::Command4_Click() {
         LoadControlFlags();
     }
     if (ServerVersion != kProgramVersion) {
-        ui::message(QStringLiteral(
-            "ظهر اصدر جديد من البرنامج من فضلك قم بتحميله من الموقع الرسمي للتجمع الصيدلي"));
+        ui::message(
+            QStringLiteral("ظهر اصدر جديد من البرنامج من فضلك قم بتحميله من الموقع الرسمي للتجمع الصيدلي"));
         CloseConnection();
     }
     if (IsConnected()) {
@@ -186,11 +189,17 @@ void FormMain::Command2_Click() {
 
 // The job windows and the order window come with the job board and the orders; until then their
 // buttons only pass the gate.
-void FormMain::Command6_Click() { passGate(ReadBlocked); }
+void FormMain::Command6_Click() {
+    passGate(ReadBlocked);
+}
 
-void FormMain::Command7_Click() { passGate(ReadBlocked); }
+void FormMain::Command7_Click() {
+    passGate(ReadBlocked);
+}
 
-void FormMain::NevoButton1_Click() { passGate(ReadBlocked); }
+void FormMain::NevoButton1_Click() {
+    passGate(ReadBlocked);
+}
 
 void FormMain::mnu3453_Click() {
     if (!passGate(ReadBlocked))
@@ -237,16 +246,21 @@ void FormMain::mnu456454_Click() {
         ui::message(QStringLiteral("ليس من صلاحياتك تنفذي هذا الامر"));
 }
 
-void FormMain::mnu84534_Click() { ui::message(QStringLiteral("Nevo Darvel   ") + QString::number(kProgramVersion)); }
+void FormMain::mnu84534_Click() {
+    ui::message(QStringLiteral("Nevo Darvel   ") + QString::number(kProgramVersion));
+}
 
-void FormMain::mnu345343_Click() { OpenInBrowser(appSettings().webPage); }
+void FormMain::mnu345343_Click() {
+    OpenInBrowser(appSettings().webPage);
+}
 
 void FormMain::Timer1_Timer() {
     if (HeadlineIndex > NewsCount)
         HeadlineIndex = 0;
     ++HeadlineIndex;
     m_headline->setProperty("tag", QString::number(HeadlineIndex));
-    m_headline->setText(HeadlineIndex >= 0 && HeadlineIndex <= 20 ? NewsTitles[size_t(HeadlineIndex)] : QString());
+    m_headline->setText(HeadlineIndex >= 0 && HeadlineIndex <= 20 ? NewsTitles[size_t(HeadlineIndex)]
+                                                                  : QString());
 }
 
 void FormMain::lll_livenews_title_Click() {

@@ -19,12 +19,12 @@ inline qint16 SelectedNewsIndex = 0;
 
 inline const QString kSignInFirst = QStringLiteral("قم بتسجيل دخولك اولا الي Darvel");
 inline const QString kPleaseSignIn = QStringLiteral("برجاء تسجيل الدخول اولا");
-inline const QString kServiceStopped =
-    QStringLiteral("تم ايقاف الخدمة موقتا من قبل ادارة Darvel وذلك لاعمال الصيانة يمكنك المتابعة في وقت لاحق");
+inline const QString kServiceStopped = QStringLiteral(
+    "تم ايقاف الخدمة موقتا من قبل ادارة Darvel وذلك لاعمال الصيانة يمكنك المتابعة في وقت لاحق");
 
 class FormMain : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit FormMain(QWidget* parent = nullptr);
 
     // Start-up checks and loading; false when the program must end.
@@ -33,15 +33,15 @@ public:
     // The standard gate: connected, signed in, the window's service flag clear.
     static bool passGate(qint16 flag);
 
-public slots:
-    void Command4_Click();      // sign in
-    void Command1_Click();      // post a drug
-    void Command2_Click();      // drug exchange board
-    void Command6_Click();      // post a job notice
-    void Command7_Click();      // job board
-    void NevoButton1_Click();   // order
-    void mnu3453_Click();       // edit my account
-    void mnu7845636_Click();    // sign in / out
+  public slots:
+    void Command4_Click();    // sign in
+    void Command1_Click();    // post a drug
+    void Command2_Click();    // drug exchange board
+    void Command6_Click();    // post a job notice
+    void Command7_Click();    // job board
+    void NevoButton1_Click(); // order
+    void mnu3453_Click();     // edit my account
+    void mnu7845636_Click();  // sign in / out
     void mnu_news_dash_boad_Click();
     void mnu3853534523_Click(); // control flags
     void mnu834534_Click();     // control panel
@@ -52,7 +52,7 @@ public slots:
     void Timer1_Timer();
     void lll_livenews_title_Click();
 
-private:
+  private:
     void buildMenus();
     template <typename Window> void openWindow();
 

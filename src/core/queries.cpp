@@ -40,7 +40,9 @@ db::Connection& Conn() {
     return *shared();
 }
 
-bool HasConnection() { return shared() != nullptr; }
+bool HasConnection() {
+    return shared() != nullptr;
+}
 
 QString BuildConnectionString() {
     const Settings& s = appSettings();
@@ -48,12 +50,12 @@ QString BuildConnectionString() {
     // seconds. The server ends a statement after 5 seconds and the connection stays usable; the read
     // timeout, a little longer so that the server's answer wins, only catches a stalled server (it
     // drops the connection).
-    return QStringLiteral("Driver={MySQL ODBC 3.51 Driver};") + QStringLiteral("PORT=") + QString::number(s.port) +
-           QStringLiteral(";") + QStringLiteral("SERVER=") + connValue(s.host) + QStringLiteral(";") +
-           QStringLiteral("DATABASE=") + connValue(s.database) + QStringLiteral(";") + QStringLiteral("UID=") +
-           connValue(s.user) + QStringLiteral(";") + QStringLiteral("PWD=") + connValue(s.password) +
-           QStringLiteral(";") + QStringLiteral("OPTION=3;") + QStringLiteral("STMT=;") +
-           QStringLiteral("CONN_TIMEOUT=5;READ_TIMEOUT=7;WRITE_TIMEOUT=5;") +
+    return QStringLiteral("Driver={MySQL ODBC 3.51 Driver};") + QStringLiteral("PORT=") +
+           QString::number(s.port) + QStringLiteral(";") + QStringLiteral("SERVER=") + connValue(s.host) +
+           QStringLiteral(";") + QStringLiteral("DATABASE=") + connValue(s.database) + QStringLiteral(";") +
+           QStringLiteral("UID=") + connValue(s.user) + QStringLiteral(";") + QStringLiteral("PWD=") +
+           connValue(s.password) + QStringLiteral(";") + QStringLiteral("OPTION=3;") +
+           QStringLiteral("STMT=;") + QStringLiteral("CONN_TIMEOUT=5;READ_TIMEOUT=7;WRITE_TIMEOUT=5;") +
            QStringLiteral("INITSTMT={SET SESSION max_statement_time=5};CHARSET=utf8mb4;");
 }
 
@@ -73,7 +75,9 @@ QString ConnectDatabase() {
     return QString();
 }
 
-bool IsConnected() { return shared() && shared()->isOpen(); }
+bool IsConnected() {
+    return shared() && shared()->isOpen();
+}
 
 void CloseConnection() {
     if (shared())
@@ -114,8 +118,8 @@ QString LookupField(const QString& table, const QString& keyColumn, const QVaria
     ProcessEvents();
     try {
         qint64 affected = 0;
-        auto rs = Conn().execute(QStringLiteral("select * from ") + table + QStringLiteral(" where  ") + keyColumn +
-                                     QStringLiteral("   =  ? "),
+        auto rs = Conn().execute(QStringLiteral("select * from ") + table + QStringLiteral(" where  ") +
+                                     keyColumn + QStringLiteral("   =  ? "),
                                  {keyValue}, &affected);
         QString result = QString(QLatin1String(""));
         if (affected > 0 && rs && !rs->eof())
@@ -139,7 +143,9 @@ QString UpdateField(const QString& table, const QString& column, const QVariant&
     }
 }
 
-double TodayNumber() { return currentDateTime().date().toString(QStringLiteral("yyyyMMdd")).toDouble(); }
+double TodayNumber() {
+    return currentDateTime().date().toString(QStringLiteral("yyyyMMdd")).toDouble();
+}
 
 double LeadingNumber(const QString& text) {
     QString digits;

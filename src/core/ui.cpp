@@ -20,10 +20,16 @@ int& cursorDepth() {
 }
 } // namespace
 
-void setResponder(Responder* r) { current() = r; }
-Responder* responder() { return current(); }
+void setResponder(Responder* r) {
+    current() = r;
+}
+Responder* responder() {
+    return current();
+}
 
-QString defaultTitle() { return QStringLiteral("Darvel"); }
+QString defaultTitle() {
+    return QStringLiteral("Darvel");
+}
 
 void message(const QString& text, const QString& title) {
     if (current()) {
@@ -72,7 +78,11 @@ void setWaitCursor(bool on) {
     }
 }
 
-WaitCursor::WaitCursor() { setWaitCursor(true); }
-WaitCursor::~WaitCursor() { setWaitCursor(false); }
+WaitCursor::WaitCursor() {
+    setWaitCursor(true);
+}
+WaitCursor::~WaitCursor() {
+    setWaitCursor(false);
+}
 
 } // namespace darvel::ui

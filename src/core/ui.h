@@ -14,13 +14,14 @@ void message(const QString& text, const QString& title = QString());
 // Yes/No question; true for Yes.
 bool askYesNo(const QString& text, const QString& title = QString());
 // One-line input box; "" when cancelled.
-QString inputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+QString inputBox(const QString& prompt, const QString& title = QString(),
+                 const QString& defaultText = QString());
 // Shows a window modally and returns its result code.
 int showModal(QDialog* dialog);
 
 // The hourglass pointer for as long as the object lives.
 class WaitCursor {
-public:
+  public:
     WaitCursor();
     ~WaitCursor();
     WaitCursor(const WaitCursor&) = delete;
@@ -30,7 +31,7 @@ void setWaitCursor(bool on);
 
 // What a test installs in place of the real boxes and modal loops.
 class Responder {
-public:
+  public:
     virtual ~Responder() = default;
     virtual void message(const QString& text, const QString& title) = 0;
     virtual bool askYesNo(const QString& text, const QString& title) = 0;

@@ -11,7 +11,7 @@ using namespace darvel;
 
 class TestDatabase : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() {
         QString why;
         if (!test::useTestDatabase(&why))
@@ -42,8 +42,11 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("expected"); // exact text, or a part of the driver's text
         QTest::addColumn<bool>("exact");
-        QTest::newRow("unknown host") << "no-such-host.invalid" << "8264913" << kServerNotFound << true;
-        QTest::newRow("wrong password") << "127.0.0.1" << "wrong" << "Access denied" << false;
+        QTest::newRow("unknown host") << "no-such-host.invalid"
+                                      << "8264913" << kServerNotFound << true;
+        QTest::newRow("wrong password") << "127.0.0.1"
+                                        << "wrong"
+                                        << "Access denied" << false;
     }
     void connectFailures() {
         QFETCH(QString, host);
@@ -90,19 +93,25 @@ private slots:
     void lookupAndUpdate_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("plain") << "10001" << "صيدلية النور";
-        QTest::newRow("apostrophe and backslash") << "10002" << "O'Brien \\ co";
-        QTest::newRow("injection attempt") << "10003" << "x' OR '1'='1";
+        QTest::newRow("plain") << "10001"
+                               << "صيدلية النور";
+        QTest::newRow("apostrophe and backslash") << "10002"
+                                                  << "O'Brien \\ co";
+        QTest::newRow("injection attempt") << "10003"
+                                           << "x' OR '1'='1";
     }
     void lookupAndUpdate() {
         QFETCH(QString, key);
         QFETCH(QString, value);
-        test::sql(QStringLiteral("INSERT INTO pharmacy (name, id) VALUES ('old', ?), ('other', '99999')"), {key});
-        QCOMPARE(UpdateField(QStringLiteral("pharmacy"), QStringLiteral("name"), value, QStringLiteral("id"), key),
-                 kUpdateDone);
+        test::sql(QStringLiteral("INSERT INTO pharmacy (name, id) VALUES ('old', ?), ('other', '99999')"),
+                  {key});
+        QCOMPARE(
+            UpdateField(QStringLiteral("pharmacy"), QStringLiteral("name"), value, QStringLiteral("id"), key),
+            kUpdateDone);
         QCOMPARE(LookupField(QStringLiteral("pharmacy"), QStringLiteral("id"), key, QStringLiteral("name")),
                  TrimText(value));
-        QCOMPARE(test::column(QStringLiteral("SELECT name FROM pharmacy WHERE id = ?"), {key}), QStringList{value});
+        QCOMPARE(test::column(QStringLiteral("SELECT name FROM pharmacy WHERE id = ?"), {key}),
+                 QStringList{value});
         QCOMPARE(test::column(QStringLiteral("SELECT name FROM pharmacy WHERE id = '99999'")),
                  QStringList{QStringLiteral("other")});
         // The key value is bound, so a quoted key cannot widen the match.
@@ -140,10 +149,12 @@ private slots:
 
     void recordsetReadsNullsLongTextAndArabic() {
         const QString longText = QString(20000, QChar(0x0635)) + QStringLiteral("end");
-        test::sql(QStringLiteral("INSERT INTO rakid (postid, drugname, detail) VALUES (1, 'دواء', ?), (2, 'b', NULL)"),
+        test::sql(QStringLiteral(
+                      "INSERT INTO rakid (postid, drugname, detail) VALUES (1, 'دواء', ?), (2, 'b', NULL)"),
                   {longText});
         qint64 n = 0;
-        auto rs = Conn().execute(QStringLiteral("select * from rakid order by postid"), {}, &n, db::Cursor::Static);
+        auto rs =
+            Conn().execute(QStringLiteral("select * from rakid order by postid"), {}, &n, db::Cursor::Static);
         QCOMPARE(n, qint64(2));
         QCOMPARE(rs->recordCount(), qint64(2));
         QCOMPARE(rs->field(QStringLiteral("drugname")), QStringLiteral("دواء"));
@@ -159,7 +170,8 @@ private slots:
     void duplicateKeyIsReported() {
         test::sql(QStringLiteral("INSERT INTO pharmacy (name, id) VALUES ('a', '11111')"));
         try {
-            Conn().exec(QStringLiteral("INSERT INTO pharmacy (name, id) VALUES ('b', ?)"), {QStringLiteral("11111")});
+            Conn().exec(QStringLiteral("INSERT INTO pharmacy (name, id) VALUES ('b', ?)"),
+                        {QStringLiteral("11111")});
             QFAIL("no error");
         } catch (const db::Error& e) {
             QCOMPARE(e.nativeCode(), 1062);
@@ -172,13 +184,24 @@ private slots:
         QTest::addColumn<QString>("trimmed");
         QTest::addColumn<QString>("neutralised");
         QTest::addColumn<QString>("csv");
-        QTest::newRow("apostrophe, trailing blank") << "O'Neil " << "O'Neil" << "O Neil" << "O'Neil";
-        QTest::newRow("comma and line break") << " Cairo, Nasr\r\nCity " << "Cairo, Nasr\r\nCity"
-                                              << "Cairo, Nasr\r\nCity" << "Cairo; Nasr|||City";
-        QTest::newRow("only blanks") << "   " << "" << "" << "";
+        QTest::newRow("apostrophe, trailing blank") << "O'Neil "
+                                                    << "O'Neil"
+                                                    << "O Neil"
+                                                    << "O'Neil";
+        QTest::newRow("comma and line break") << " Cairo, Nasr\r\nCity "
+                                              << "Cairo, Nasr\r\nCity"
+                                              << "Cairo, Nasr\r\nCity"
+                                              << "Cairo; Nasr|||City";
+        QTest::newRow("only blanks") << "   "
+                                     << ""
+                                     << ""
+                                     << "";
         QTest::newRow("no-break space kept") << QString::fromUtf8("a\u00a0") << QString::fromUtf8("a\u00a0")
                                              << QString::fromUtf8("a\u00a0") << QString::fromUtf8("a\u00a0");
-        QTest::newRow("trailing comma") << "x ," << "x ," << "x ," << "x ;";
+        QTest::newRow("trailing comma") << "x ,"
+                                        << "x ,"
+                                        << "x ,"
+                                        << "x ;";
     }
     void textHelpers() {
         QFETCH(QString, input);

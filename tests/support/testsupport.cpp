@@ -9,11 +9,17 @@
 
 namespace darvel::test {
 
-ScriptedResponder::ScriptedResponder() : m_previous(ui::responder()) { ui::setResponder(this); }
+ScriptedResponder::ScriptedResponder() : m_previous(ui::responder()) {
+    ui::setResponder(this);
+}
 
-ScriptedResponder::~ScriptedResponder() { ui::setResponder(m_previous); }
+ScriptedResponder::~ScriptedResponder() {
+    ui::setResponder(m_previous);
+}
 
-void ScriptedResponder::message(const QString& text, const QString&) { messages << text; }
+void ScriptedResponder::message(const QString& text, const QString&) {
+    messages << text;
+}
 
 bool ScriptedResponder::askYesNo(const QString& text, const QString&) {
     prompts << text;
@@ -98,16 +104,19 @@ db::Connection& direct() {
 }
 
 void truncate(const QStringList& tables) {
-    const QStringList all = tables.isEmpty() ? QStringList{QStringLiteral("pharmacy"), QStringLiteral("rakid"),
-                                                           QStringLiteral("work"), QStringLiteral("orders"),
-                                                           QStringLiteral("livenews"), QStringLiteral("control"),
-                                                           QStringLiteral("darveldrugs")}
-                                             : tables;
+    const QStringList all =
+        tables.isEmpty()
+            ? QStringList{QStringLiteral("pharmacy"),   QStringLiteral("rakid"),    QStringLiteral("work"),
+                          QStringLiteral("orders"),     QStringLiteral("livenews"), QStringLiteral("control"),
+                          QStringLiteral("darveldrugs")}
+            : tables;
     for (const QString& t : all)
         direct().exec(QStringLiteral("TRUNCATE TABLE ") + t);
 }
 
-qint64 sql(const QString& statement, const QVariantList& params) { return direct().exec(statement, params); }
+qint64 sql(const QString& statement, const QVariantList& params) {
+    return direct().exec(statement, params);
+}
 
 QStringList column(const QString& query, const QVariantList& params) {
     QStringList out;

@@ -17,7 +17,7 @@ namespace darvel::test {
 // Records every message and answers prompts from queues. A modal window is handed to the next queued
 // action (which may fill it in and press its buttons); with no action queued it is closed at once.
 class ScriptedResponder : public ui::Responder {
-public:
+  public:
     ScriptedResponder();
     ~ScriptedResponder() override;
 
@@ -36,7 +36,7 @@ public:
     void clear();
     QString lastMessage() const { return messages.isEmpty() ? QString() : messages.last(); }
 
-private:
+  private:
     ui::Responder* m_previous;
 };
 

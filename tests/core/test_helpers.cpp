@@ -1,0 +1,160 @@
+// Ids, date checks, dates with dashes and the desktop helpers; no database needed.
+#include "core/apphelpers.h"
+#include "core/clock.h"
+#include "core/desktop.h"
+#include "core/queries.h"
+
+#include <QLineEdit>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace darvel;
+
+class TestHelpers : public QObject {
+    Q_OBJECT
+  private slots:
+    void isValidDate_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("day ok") << "20140106" << 2 << true;
+        QTest::newRow("day year below 2008") << "20071231" << 2 << false;
+        QTest::newRow("day year above 2040") << "20410101" << 2 << false;
+        QTest::newRow("day month 13") << "20141301" << 2 << false;
+        QTest::newRow("day 32") << "20140132" << 2 << false;
+        QTest::newRow("day seven characters") << "2014016" << 2 << false;
+        QTest::newRow("day bounds 2008 and 2040") << "20080101" << 2 << true;
+        QTest::newRow("day 2040-12-31") << "20401231" << 2 << true;
+        QTest::newRow("day 00 has no lower bound") << "20140100" << 2 << true;
+        QTest::newRow("day letters count as 0") << "2014ab01" << 2 << true;
+        QTest::newRow("month ok") << "201406" << 1 << true;
+        QTest::newRow("month 13") << "201413" << 1 << false;
+        QTest::newRow("month five characters") << "20140" << 1 << false;
+        QTest::newRow("month of a day text") << "20140106" << 1 << false;
+        QTest::newRow("kind 0 anything") << "nonsense" << 0 << true;
+        QTest::newRow("kind 3 empty") << "" << 3 << true;
+        QTest::newRow("empty day") << "" << 2 << false;
+    }
+    void isValidDate() {
+        QFETCH(QString, text);
+        QFETCH(int, kind);
+        QFETCH(bool, valid);
+        QCOMPARE(IsValidDate(text, kind), valid);
+    }
+
+    void dateWithDashes_data() {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("full") << "20141203"
+                              << "2014-12-03";
+        QTest::newRow("short text keeps what exists") << "2014"
+                                                      << "2014--";
+        QTest::newRow("empty") << ""
+                               << "--";
+    }
+    void dateWithDashes() {
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        QCOMPARE(DateWithDashes(in), out);
+    }
+
+    void todayNumber() {
+        setFixedNow(QDateTime(QDate(2014, 12, 3), QTime(9, 0)));
+        QCOMPARE(TodayNumber(), 20141203.0);
+        setFixedNow(QDateTime());
+    }
+
+    void leadingNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("plain") << "12" << 12.0;
+        QTest::newRow("trailing words") << "12 boxes" << 12.0;
+        QTest::newRow("letters") << "abc" << 0.0;
+        QTest::newRow("decimal") << " 12.5x" << 12.5;
+        QTest::newRow("second point stops") << "1.2.3" << 1.2;
+        QTest::newRow("sign") << "-3" << -3.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("exponent") << "1e3" << 1000.0;
+        QTest::newRow("bare e") << "2e" << 2.0;
+    }
+    void leadingNumber() {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(LeadingNumber(text), value);
+    }
+
+    void numberText() {
+        QCOMPARE(NumberText(20140106), QStringLiteral("20140106"));
+        QCOMPARE(NumberText(39999999996.0), QStringLiteral("39999999996"));
+        QCOMPARE(NumberText(12.5), QStringLiteral("12.5"));
+        QCOMPARE(NumberText(0), QStringLiteral("0"));
+    }
+
+    void randomIdsStayInRangeAndDiffer() {
+        QSet<double> seen;
+        for (int i = 0; i < 1000; ++i) {
+            const double id = NewRandomId();
+            QVERIFY(id >= 0 && id <= 39999999996.0);
+            QCOMPARE(id, std::floor(id));
+            seen.insert(id);
+        }
+        QCOMPARE(seen.size(), 1000);
+    }
+
+    void randomDigits() {
+        QSet<double> seen;
+        for (int i = 0; i < 500; ++i) {
+            const double d = RandomDigits(2);
+            QVERIFY(d >= 0 && d <= 99 && d == std::floor(d));
+            seen.insert(d);
+        }
+        QVERIFY(seen.size() > 10);
+    }
+
+    void fileCanBeOpened() {
+        QTemporaryDir dir;
+        const QString empty = dir.filePath(QStringLiteral("empty"));
+        QFile f(empty);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QVERIFY(FileCanBeOpened(empty));
+        QVERIFY(!FileCanBeOpened(dir.filePath(QStringLiteral("missing"))));
+        QVERIFY(!FileCanBeOpened(dir.path()));
+        if (geteuid() != 0) {
+            const QString locked = dir.filePath(QStringLiteral("locked"));
+            QFile l(locked);
+            QVERIFY(l.open(QIODevice::WriteOnly));
+            l.close();
+            QFile::setPermissions(locked, QFile::WriteOwner);
+            QVERIFY(!FileCanBeOpened(locked));
+        }
+    }
+
+    void selectAllText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("text") << "Panadol";
+        QTest::newRow("empty") << "";
+    }
+    void selectAllText() {
+        QFETCH(QString, text);
+        QWidget window;
+        auto* other = new QLineEdit(&window);
+        auto* box = new QLineEdit(text, &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        other->setFocus();
+        SelectAllText(box, true);
+        QCOMPARE(box->selectedText(), text);
+        QTRY_VERIFY(box->hasFocus());
+    }
+
+    void openInBrowserRefusesNonWebAddresses() {
+        QCOMPARE(OpenInBrowser(QStringLiteral("file:///etc/passwd")), qint16(0));
+        QCOMPARE(OpenInBrowser(QStringLiteral("/usr/bin/xterm")), qint16(0));
+    }
+};
+
+QTEST_MAIN(TestHelpers)
+#include "test_helpers.moc"

@@ -1,0 +1,328 @@
+// The main window's gates, sign-in sequence and version check, the headline store and rotation, and the
+// service flags, against the private server.
+#include "accounts/session.h"
+#include "core/apphelpers.h"
+#include "core/flags.h"
+#include "core/form_controls.h"
+#include "core/form_main.h"
+#include "core/queries.h"
+#include "core/settings.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace darvel;
+
+namespace {
+void setFlags(const QString& version, int write, int read, int newAccounts) {
+    test::truncate({QStringLiteral("control")});
+    test::sql(
+        QStringLiteral(
+            "INSERT INTO control (pos, function, value) VALUES (1, 'Version', ?), (2, 'WriteStatus', ?),"
+            " (3, 'ReadStatus', ?), (4, 'NewAccounts', ?)"),
+        {version, write, read, newAccounts});
+}
+void signInAs(double id, qint16 auth) {
+    SessionId = id;
+    SessionName = QStringLiteral("صيدلية الشفاء");
+    SessionAuth = auth;
+}
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() {
+        QString why;
+        if (!test::useTestDatabase(&why))
+            QSKIP(qPrintable(why));
+    }
+    void init() {
+        test::useTestDatabase();
+        test::truncate({QStringLiteral("livenews"), QStringLiteral("control")});
+        setFlags(QStringLiteral("2"), 0, 0, 0);
+        CloseConnection();
+        ClearSession();
+        ResetControlFlags();
+        ResetNewsHeadlines();
+        HeadlineIndex = 0;
+    }
+
+    void gates_data() {
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<double>("sessionId");
+        QTest::addColumn<int>("write");
+        QTest::addColumn<int>("read");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message"); // "" when the window opens
+        QTest::addColumn<QString>("window");
+        const QString signInFirst = kSignInFirst, pleaseSignIn = kPleaseSignIn, stopped = kServiceStopped;
+        QTest::newRow("not connected beats everything")
+            << false << 5.0 << 1 << 1 << "Command1" << signInFirst << "";
+        QTest::newRow("connected, nobody signed in")
+            << true << 0.0 << 1 << 1 << "Command2" << pleaseSignIn << "";
+        QTest::newRow("posting stopped") << true << 12345.0 << 1 << 0 << "Command1" << stopped << "";
+        QTest::newRow("board open while posting stopped") << true << 12345.0 << 1 << 0 << "Command2"
+                                                          << ""
+                                                          << "FormSearch";
+        QTest::newRow("posting open") << true << 12345.0 << 0 << 1 << "Command1"
+                                      << ""
+                                      << "FormAddQuesFromEnUser";
+        QTest::newRow("board stopped") << true << 12345.0 << 0 << 1 << "Command2" << stopped << "";
+        QTest::newRow("job posting stopped") << true << 12345.0 << 0 << 1 << "Command6" << stopped << "";
+        QTest::newRow("job board stopped") << true << 12345.0 << 0 << 1 << "Command7" << stopped << "";
+        QTest::newRow("order stopped") << true << 12345.0 << 0 << 1 << "NevoButton1" << stopped << "";
+        QTest::newRow("job board signed out") << true << 0.0 << 0 << 0 << "Command7" << pleaseSignIn << "";
+        QTest::newRow("my account stopped") << true << 12345.0 << 0 << 1 << "mnu3453" << stopped << "";
+        QTest::newRow("my account open") << true << 12345.0 << 0 << 0 << "mnu3453"
+                                         << ""
+                                         << "FormSignUp";
+        QTest::newRow("my account signed out") << false << 0.0 << 0 << 0 << "mnu3453" << signInFirst << "";
+    }
+    void gates() {
+        QFETCH(bool, connected);
+        QFETCH(double, sessionId);
+        QFETCH(int, write);
+        QFETCH(int, read);
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        QFETCH(QString, window);
+        if (connected)
+            test::connectShared();
+        SessionId = sessionId;
+        WriteBlocked = qint16(write);
+        ReadBlocked = qint16(read);
+        FormMain main;
+        test::ScriptedResponder r;
+        if (auto* a = main.findChild<QAction*>(button))
+            a->trigger();
+        else
+            QMetaObject::invokeMethod(test::child<QWidget>(&main, button), "clicked");
+        QCOMPARE(r.messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(r.modalNames, window.isEmpty() ? QStringList() : QStringList{window});
+    }
+
+    void signInSequenceConnectsAndOpensSignIn() {
+        setFlags(QStringLiteral("2"), 1, 0, 1);
+        test::sql(QStringLiteral("INSERT INTO livenews (date, title, detail) VALUES ('20140101', 'a', 'b')"));
+        FormMain main;
+        test::ScriptedResponder r;
+        main.Command4_Click();
+        QVERIFY(IsConnected());
+        QCOMPARE(r.messages, QStringList());
+        QCOMPARE(r.modalNames, QStringList{QStringLiteral("FormSignin")});
+        QCOMPARE(WriteBlocked, qint16(1));
+        QCOMPARE(NewAccountsBlocked, qint16(1));
+        QCOMPARE(NewsCount, qint16(1));
+        // Signed in: the button only reports who is signed in.
+        signInAs(12345, 0);
+        r.clear();
+        main.Command4_Click();
+        QCOMPARE(r.messages, QStringList{QStringLiteral("انت الان مسجل باسم\r\nصيدلية الشفاء")});
+        QCOMPARE(r.modalNames, QStringList());
+    }
+
+    void outdatedVersionDropsTheConnection() {
+        setFlags(QStringLiteral("3"), 0, 0, 0);
+        FormMain main;
+        test::ScriptedResponder r;
+        main.Command4_Click();
+        QCOMPARE(
+            r.messages,
+            (QStringList{QStringLiteral(
+                             "ظهر اصدر جديد من البرنامج من فضلك قم بتحميله من الموقع الرسمي للتجمع الصيدلي"),
+                         QStringLiteral("You Lost the Connection To sevrer try to reconnect")}));
+        QVERIFY(!IsConnected());
+        QCOMPARE(r.modalNames, QStringList());
+    }
+
+    void connectFailureIsShown() {
+        appSettings().host = QStringLiteral("no-such-host.invalid");
+        FormMain main;
+        test::ScriptedResponder r;
+        main.Command4_Click();
+        QCOMPARE(r.messages, QStringList{kServerNotFound});
+        QVERIFY(r.modalNames.isEmpty());
+    }
+
+    void signOut() {
+        FormMain main;
+        test::ScriptedResponder r;
+        main.mnu7845636_Click();
+        QCOMPARE(r.messages, QStringList{kSignInFirst});
+        test::connectShared();
+        signInAs(12345, 9);
+        SessionTel = QStringLiteral("0100");
+        SessionPw = QStringLiteral("secret");
+        r.clear();
+        main.mnu7845636_Click();
+        QVERIFY(r.messages.isEmpty());
+        QVERIFY(!IsConnected());
+        QCOMPARE(SessionId, 0.0);
+        QCOMPARE(SessionAuth, qint16(0));
+        QVERIFY(SessionName.isEmpty() && SessionTel.isEmpty() && SessionPw.isEmpty());
+    }
+
+    void administrativeMenus_data() {
+        QTest::addColumn<int>("auth");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("window");
+        const QString noNews = QStringLiteral("لا تملك صلاحيات الدخول لهذه الشاشة");
+        const QString noPanel = QStringLiteral("You Can not Log into this window it need auth code above 9");
+        const QString noExport = QStringLiteral("ليس من صلاحياتك تنفذي هذا الامر");
+        QTest::newRow("news at 4") << 4 << "mnu_news_dash_boad" << noNews << "";
+        QTest::newRow("news at 5") << 5 << "mnu_news_dash_boad"
+                                   << ""
+                                   << "";
+        QTest::newRow("flags at 4: nothing at all") << 4 << "mnu3853534523"
+                                                    << ""
+                                                    << "";
+        QTest::newRow("flags at 5: nothing at all") << 5 << "mnu3853534523"
+                                                    << ""
+                                                    << "";
+        QTest::newRow("flags at 9") << 9 << "mnu3853534523"
+                                    << ""
+                                    << "FormControls";
+        QTest::newRow("panel at 5") << 5 << "mnu834534" << noPanel << "";
+        QTest::newRow("panel at 9") << 9 << "mnu834534"
+                                    << ""
+                                    << "";
+        QTest::newRow("export at 8") << 8 << "mnu45643" << noExport << "";
+        QTest::newRow("board export at 8") << 8 << "mnu456454" << noExport << "";
+        QTest::newRow("about") << 0 << "mnu84534"
+                               << "Nevo Darvel   2"
+                               << "";
+    }
+    void administrativeMenus() {
+        QFETCH(int, auth);
+        QFETCH(QString, entry);
+        QFETCH(QString, message);
+        QFETCH(QString, window);
+        SessionAuth = qint16(auth);
+        FormMain main;
+        test::ScriptedResponder r;
+        test::child<QAction>(&main, entry)->trigger();
+        QCOMPARE(r.messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(r.modalNames, window.isEmpty() ? QStringList() : QStringList{window});
+    }
+
+    void newsStoreKeepsTwenty() {
+        for (int i = 1; i <= 25; ++i)
+            test::sql(QStringLiteral("INSERT INTO livenews (date, title, detail) VALUES (?, ?, ?)"),
+                      {QStringLiteral("201401%1").arg(i, 2, 10, QLatin1Char('0')),
+                       QStringLiteral("title %1").arg(i), QStringLiteral("detail %1").arg(i)});
+        test::connectShared();
+        LoadNewsHeadlines();
+        QCOMPARE(NewsCount, qint16(20));
+        QCOMPARE(NewsTitles[1], QStringLiteral("title 1"));
+        QCOMPARE(NewsTitles[20], QStringLiteral("title 20"));
+        QCOMPARE(NewsDetails[20], QStringLiteral("detail 20"));
+        QCOMPARE(NewsDates[3], 20140103.0);
+        // A failed load keeps what the store had.
+        CloseConnection();
+        LoadNewsHeadlines();
+        QCOMPARE(NewsCount, qint16(20));
+        QCOMPARE(NewsTitles[5], QStringLiteral("title 5"));
+    }
+
+    void headlineRotation() {
+        FormMain main;
+        auto* label = test::child<QLabel>(&main, QStringLiteral("lll_livenews_title"));
+        main.Timer1_Timer();
+        QCOMPARE(HeadlineIndex, qint16(1));
+        QCOMPARE(label->text(), QString());
+        main.Timer1_Timer();
+        QCOMPARE(HeadlineIndex, qint16(1)); // no news: stays at 1
+        NewsCount = 2;
+        NewsTitles[1] = QStringLiteral("first");
+        NewsTitles[2] = QStringLiteral("second");
+        QStringList shown;
+        for (int i = 0; i < 4; ++i) {
+            main.Timer1_Timer();
+            shown << label->text();
+        }
+        QCOMPARE(shown, (QStringList{QStringLiteral("second"), QString(), QStringLiteral("first"),
+                                     QStringLiteral("second")}));
+        main.lll_livenews_title_Click();
+        QCOMPARE(SelectedNewsIndex, qint16(2));
+    }
+
+    void flagsReadByPosition_data() {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("expectedVersion");
+        QTest::newRow("whole") << "12" << 12;
+        QTest::newRow("half rounds to even up") << "1.5" << 2;
+        QTest::newRow("half rounds to even down") << "2.5" << 2;
+    }
+    void flagsReadByPosition() {
+        QFETCH(QString, version);
+        QFETCH(int, expectedVersion);
+        setFlags(version, 0, 1, 0);
+        test::connectShared();
+        LoadControlFlags();
+        QCOMPARE(ServerVersion, qint16(expectedVersion));
+        QCOMPARE(WriteBlocked, qint16(0));
+        QCOMPARE(ReadBlocked, qint16(1));
+        QCOMPARE(NewAccountsBlocked, qint16(0));
+    }
+
+    void missingRowsKeepTheirFlags() {
+        test::truncate({QStringLiteral("control")});
+        test::sql(QStringLiteral(
+            "INSERT INTO control (pos, function, value) VALUES (1, 'Version', 7), (2, 'WriteStatus', 1)"));
+        ReadBlocked = 1;
+        NewAccountsBlocked = 1;
+        test::connectShared();
+        LoadControlFlags();
+        QCOMPARE(ServerVersion, qint16(7));
+        QCOMPARE(WriteBlocked, qint16(1));
+        QCOMPARE(ReadBlocked, qint16(1));
+        QCOMPARE(NewAccountsBlocked, qint16(1));
+        CloseConnection();
+        LoadControlFlags(); // no connection: nothing changes, nothing is reported
+        QCOMPARE(ServerVersion, qint16(7));
+    }
+
+    void controlsWindowStoresByName() {
+        setFlags(QStringLiteral("2"), 0, 0, 0);
+        test::connectShared();
+        LoadControlFlags();
+        FormControls w;
+        QCOMPARE(test::child<QLineEdit>(&w, QStringLiteral("tttVersion"))->text(), QStringLiteral("2"));
+        test::child<QLineEdit>(&w, QStringLiteral("tttVersion"))->setText(QStringLiteral("1.5"));
+        test::child<QCheckBox>(&w, QStringLiteral("CK_Write"))->setChecked(true);
+        test::child<QCheckBox>(&w, QStringLiteral("CK_NewAccounts"))->setChecked(true);
+        test::ScriptedResponder r;
+        test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
+        QCOMPARE(r.messages, QStringList{kUpdateDone});
+        QCOMPARE(test::column(QStringLiteral("SELECT CONCAT(function, '=', value) FROM control")),
+                 (QStringList{QStringLiteral("Version=1.5"), QStringLiteral("WriteStatus=1"),
+                              QStringLiteral("ReadStatus=0"), QStringLiteral("NewAccounts=1")}));
+        QCOMPARE(WriteBlocked, qint16(1)); // this client at once
+        QCOMPARE(ServerVersion, qint16(2));
+
+        CloseConnection();
+        r.clear();
+        test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
+        QCOMPARE(r.messages, QStringList{QStringLiteral("تم قطع الاتصال بالانترنت")});
+    }
+
+    void controlsWindowReportsLastStore() {
+        // Without a NewAccounts... row only the WriteStatus store (the last) is reported.
+        test::truncate({QStringLiteral("control")});
+        test::connectShared();
+        FormControls w;
+        test::ScriptedResponder r;
+        test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
+        QCOMPARE(r.messages, QStringList{kUpdateNoRow});
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
