@@ -128,7 +128,8 @@ void NevoButtonBase::keyPressEvent(QKeyEvent* e) {
 
 bool NevoButtonBase::eventFilter(QObject* watched, QEvent* e) {
     const bool onCaption = watched == m_caption;
-    if (watched != m_caption && watched != m_image)
+    // A disabled button takes no mouse input; the filter sees events before the disabled check does.
+    if ((watched != m_caption && watched != m_image) || !isEnabled())
         return QWidget::eventFilter(watched, e);
     switch (e->type()) {
     case QEvent::MouseMove:
