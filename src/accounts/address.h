@@ -21,5 +21,9 @@ inline bool WholeAddressOnly = false;
 void FillAddressList(QListWidget* list, const QString& filter);
 // 1: the text is an entry; 2: the first entry containing it (any letter case) differs from it; 0: none.
 qint16 FindAddress(const QString& text);
+// True when the whole text matches the pattern: "*" any run of characters, "?" one character, "#" one
+// digit, "[abc]", "[a-z]" and "[!abc]" one character of (or not of) a class. A malformed pattern (an
+// unclosed "[", a range written backwards) matches nothing.
+bool MatchesPattern(const QString& text, const QString& pattern);
 
 } // namespace darvel

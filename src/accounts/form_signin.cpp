@@ -1,7 +1,166 @@
 #include "accounts/form_signin.h"
 
+#include "accounts/check_number.h"
+#include "accounts/form_signup.h"
+#include "accounts/password.h"
+#include "accounts/session.h"
+#include "core/flags.h"
+#include "core/form_main.h"
+#include "core/queries.h"
+#include "core/ui.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cmath>
+
 namespace darvel {
 
-FormSignin::FormSignin(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("FormSignin")); }
+namespace {
+
+QLineEdit* addBox(QGridLayout* grid, int row, const char* name, QLabel* label) {
+    auto* box = new QLineEdit;
+    box->setObjectName(QLatin1String(name));
+    box->setAccessibleName(label->text());
+    label->setBuddy(box);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(box, row, 1);
+    return box;
+}
+
+QLabel* namedLabel(const char* name, const QString& caption) {
+    auto* l = new QLabel(caption);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+} // namespace
+
+FormSignin::FormSignin(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FormSignin"));
+    setWindowTitle(QStringLiteral("Sign In"));
+    setLayoutDirection(Qt::RightToLeft);
+
+    auto* grid = new QGridLayout(this);
+    m_picture = namedLabel("pppSEC", QString());
+    m_picture->setFixedSize(160, 36);
+    m_picture->setAccessibleName(QStringLiteral("الرقم المطبوع"));
+    grid->addWidget(m_picture, 0, 1);
+    m_answer = addBox(grid, 1, "tttAnswer", namedLabel("LLLSECQuest", QStringLiteral("اكتب الرقم المطبوع")));
+    m_centerId =
+        addBox(grid, 2, "tttCenterId", namedLabel("Label1", QStringLiteral("رقم القيد بالنقابة العامة")));
+    m_password = addBox(grid, 3, "tttPassWord", namedLabel("Label3", QStringLiteral("PassWord")));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_centerId->installEventFilter(this);
+
+    m_signIn = new QPushButton(QStringLiteral("دخول"));
+    m_signIn->setObjectName(QStringLiteral("Command1"));
+    m_signIn->setDefault(true);
+    m_newAccount = new QPushButton(QStringLiteral("انشاء حساب جديد"));
+    m_newAccount->setObjectName(QStringLiteral("Command2"));
+    m_newAccount->setAutoDefault(false);
+    grid->addWidget(m_signIn, 4, 1);
+    grid->addWidget(m_newAccount, 5, 1);
+    connect(m_signIn, &QPushButton::clicked, this, &FormSignin::Command1_Click);
+    connect(m_newAccount, &QPushButton::clicked, this, &FormSignin::Command2_Click);
+
+    Form_Activate();
+}
+
+bool FormSignin::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QDialog::event(e);
+}
+
+bool FormSignin::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_centerId && e->type() == QEvent::FocusIn && TrimText(m_answer->text()).isEmpty()) {
+        m_answer->setFocus(Qt::OtherFocusReason);
+        ui::message(kAnswerFirst);
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void FormSignin::Form_Activate() {
+    m_expectedAnswer = DrawCheckNumber(m_picture);
+    m_answer->clear();
+}
+
+void FormSignin::Command1_Click() {
+    // Exact comparison: a blank typed after the number is a wrong answer.
+    if (m_answer->text() != m_expectedAnswer) {
+        ui::message(kCheckNumberWrong);
+        return;
+    }
+    if (m_centerId->text().isEmpty() || m_password->text().isEmpty())
+        return;
+    ProcessEvents();
+    const QString user = TrimText(m_centerId->text());
+    const QString typed = TrimText(m_password->text());
+    std::vector<QString> row;
+    QStringList columns;
+    try {
+        ui::WaitCursor wait;
+        qint64 affected = 0;
+        auto rs = Conn().execute(QStringLiteral("select * from pharmacy where ( id = ? OR name = ? )"),
+                                 {user, user}, &affected, db::Cursor::Static);
+        // The server's order decides between accounts that share the identifier: the first one whose
+        // password matches wins.
+        for (; rs && !rs->eof(); rs->moveNext()) {
+            const QString stored = rs->field(QStringLiteral("pw"));
+            if (IsPasswordHash(stored)) {
+                if (!VerifyPassword(stored, typed))
+                    continue;
+            } else {
+                // An account from before passwords were hashed: accepted on an exact match, and its
+                // clear password replaced by a hash straight away.
+                if (TrimText(stored).isEmpty() || TrimText(stored) != typed)
+                    continue;
+                const QString hash = HashPassword(typed);
+                if (hash.isEmpty())
+                    continue;
+                Conn().exec(QStringLiteral("UPDATE pharmacy SET pw = ? WHERE id = ? AND pw = ?"),
+                            {hash, rs->field(QStringLiteral("id")), stored});
+            }
+            row = rs->row();
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                columns << rs->fieldName(i);
+            break;
+        }
+    } catch (const db::Error& e) {
+        ui::message(e.text());
+        return;
+    }
+    ProcessEvents();
+    if (row.empty()) {
+        ui::message(kWrongCredentials);
+        return;
+    }
+    auto field = [&](const char* name) {
+        const qsizetype i = columns.indexOf(QLatin1String(name));
+        return i < 0 ? QString() : TrimText(row[size_t(i)]);
+    };
+    ui::message(QStringLiteral("Wel Come   ") + QStringLiteral("\r\n") + field("name"));
+    SessionId = LeadingNumber(field("id"));
+    SessionName = field("name");
+    SessionTel = field("tel");
+    SessionEmail = field("email");
+    SessionAdress = field("adress");
+    SessionAuth = qint16(std::lround(LeadingNumber(field("auth"))));
+    SessionPw = typed;
+    accept();
+}
+
+void FormSignin::Command2_Click() {
+    SignUpMode = 1;
+    if (NewAccountsBlocked != 0) {
+        ui::message(kServiceStopped);
+        return;
+    }
+    FormSignUp signUp;
+    ui::showModal(&signUp);
+}
 
 } // namespace darvel

@@ -1,13 +1,43 @@
 #pragma once
+// The sign-in window: a printed check number, the membership number or account name, the password.
 
 #include <QDialog>
 
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
 namespace darvel {
+
+inline const QString kWrongCredentials =
+    QStringLiteral("يبدو ان بيانات الدخول غير صحيحة او حدث خطأ في الاتصال بالسريفر اعد المحاولة من جديد");
+inline const QString kAnswerFirst = QStringLiteral("اجب عن سؤال الامان اولا");
 
 class FormSignin : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit FormSignin(QWidget* parent = nullptr);
+
+    // The number printed in the picture now, as the user must type it.
+    QString expectedAnswer() const { return m_expectedAnswer; }
+
+  public slots:
+    void Form_Activate();
+    void Command1_Click(); // sign in
+    void Command2_Click(); // new account
+
+  protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    QLabel* m_picture;
+    QLineEdit* m_answer;
+    QLineEdit* m_centerId;
+    QLineEdit* m_password;
+    QPushButton* m_signIn;
+    QPushButton* m_newAccount;
+    QString m_expectedAnswer;
 };
 
 } // namespace darvel

@@ -1,7 +1,242 @@
 #include "accounts/form_signup.h"
 
+#include "accounts/address.h"
+#include "accounts/check_number.h"
+#include "accounts/form_address.h"
+#include "accounts/password.h"
+#include "accounts/session.h"
+#include "controls/nevo_button.h"
+#include "core/desktop.h"
+#include "core/queries.h"
+#include "core/ui.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+
 namespace darvel {
 
-FormSignUp::FormSignUp(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("FormSignUp")); }
+namespace {
+
+QLineEdit* addBox(QGridLayout* grid, int row, const char* name, const QString& caption,
+                  const QString& tip = {}) {
+    auto* label = new QLabel(caption);
+    auto* box = new QLineEdit;
+    box->setObjectName(QLatin1String(name));
+    box->setAccessibleName(caption);
+    box->setToolTip(tip);
+    label->setBuddy(box);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(box, row, 1);
+    return box;
+}
+
+} // namespace
+
+FormSignUp::FormSignUp(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FormSignUp"));
+    setWindowTitle(QStringLiteral("تسجيل حساب جديد"));
+    setLayoutDirection(Qt::RightToLeft);
+
+    auto* grid = new QGridLayout(this);
+    m_picture = new QLabel;
+    m_picture->setObjectName(QStringLiteral("pppSEC"));
+    m_picture->setFixedSize(160, 36);
+    m_picture->setAccessibleName(QStringLiteral("الرقم المطبوع"));
+    grid->addWidget(m_picture, 0, 1);
+    m_answer = addBox(grid, 1, "tttAnswer", QStringLiteral("اكتب الرقم المطبوع"),
+                      QStringLiteral("الاجابة دائما رقمية وهي لمنع  عمل برامج الهاكر"));
+    grid->itemAtPosition(1, 0)->widget()->setObjectName(QStringLiteral("LLLSECQuest"));
+    m_name = addBox(grid, 2, "ttt_Add_Name", QStringLiteral("اسم الصيدلي"));
+    m_id = addBox(grid, 3, "ttt_add_Id", QStringLiteral("رقم  النقابة العامة"),
+                  QStringLiteral("يمكن ان يكون الرقم القومي او رقم القيد او رقمك في التجمع الصيدلي"));
+    m_password = addBox(grid, 4, "ttt_add_PassWord", QStringLiteral("كلمة المرور"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_tel = addBox(grid, 5, "ttt_Add_tel", QStringLiteral("التلفون"));
+    m_email = addBox(grid, 6, "ttt_Add_Email", QStringLiteral("الايميل"));
+    m_address = addBox(grid, 7, "CCCAdress", QStringLiteral("العنوان"),
+                       QStringLiteral("عند ظهور القائمة اختر منها محافظتك ومركزك ثم اضغط المحافظة والمركز"));
+    // Only the picker writes here, so every stored address is spelled exactly as in the list.
+    m_address->setReadOnly(true);
+    m_address->setCursor(Qt::PointingHandCursor);
+
+    m_send = new NevoButton(QStringLiteral("ارسل"));
+    m_send->setObjectName(QStringLiteral("CmdAddNew"));
+    m_help = new NevoButton(QStringLiteral("مساعدة"));
+    m_help->setObjectName(QStringLiteral("Command1"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_send);
+    buttons->addWidget(m_help);
+    grid->addLayout(buttons, 8, 0, 1, 2);
+
+    connect(m_send, &NevoButton::clicked, this, &FormSignUp::CmdAddNew_Click);
+    connect(m_help, &NevoButton::clicked, this, &FormSignUp::Command1_Click);
+    connect(m_name, &QLineEdit::textChanged, this, [] { UseArabicKeyboard(); });
+    connect(m_email, &QLineEdit::textChanged, this, [] { UseEnglishKeyboard(); });
+    m_name->installEventFilter(this);
+    m_email->installEventFilter(this);
+    m_address->installEventFilter(this);
+
+    if (SessionAuth < 9 && SignUpMode == 2) {
+        m_name->setEnabled(false);
+        m_id->setEnabled(false);
+        m_address->setEnabled(false);
+    }
+    if (SessionId > 0) {
+        m_email->setText(SessionEmail);
+        m_id->setText(NumberText(SessionId));
+        m_name->setText(SessionName);
+        m_password->setText(SessionPw);
+        m_tel->setText(SessionTel);
+        m_address->setText(SessionAdress);
+    }
+    Form_Activate();
+}
+
+bool FormSignUp::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QDialog::event(e);
+}
+
+bool FormSignUp::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn) {
+        if (watched == m_name)
+            UseArabicKeyboard();
+        else if (watched == m_email)
+            UseEnglishKeyboard();
+    } else if (watched == m_address && m_address->isEnabled()) {
+        if (e->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            CCCAdress_Click();
+            return true;
+        }
+        // The picker can also be opened from the keyboard.
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+                CCCAdress_Click();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void FormSignUp::Form_Activate() {
+    m_expectedAnswer = DrawCheckNumber(m_picture);
+    m_answer->clear();
+}
+
+void FormSignUp::CCCAdress_Click() {
+    WholeAddressOnly = true;
+    {
+        FFFAdress picker;
+        ui::showModal(&picker);
+    }
+    if (FindAddress(ChosenAddress) == 1)
+        m_address->setText(ChosenAddress);
+    else
+        ui::message(kAddressFormat);
+}
+
+void FormSignUp::Command1_Click() {
+    ui::message(QStringLiteral("قف بمؤشر الماوس  لعدة ثاواني علي اي حقل لتعرف معلومات عنه"));
+}
+
+void FormSignUp::CmdAddNew_Click() {
+    if (m_answer->text() != m_expectedAnswer) {
+        ui::message(kCheckNumberWrong);
+        return;
+    }
+    if (m_email->text().isEmpty() || m_id->text().isEmpty() || m_name->text().isEmpty() ||
+        m_password->text().isEmpty() || m_tel->text().isEmpty()) {
+        ui::message(kAllFieldsRequired);
+        return;
+    }
+    if (m_name->text().size() < 16) {
+        ui::message(kNameTooShort);
+        return;
+    }
+    if (LeadingNumber(m_id->text()) < 10000) {
+        ui::message(kNumberTooShort);
+        return;
+    }
+    if (TrimText(m_address->text()).isEmpty()) {
+        ui::message(kChooseAddress);
+        return;
+    }
+    if (SignUpMode == 1)
+        createAccount();
+    else if (SignUpMode == 2)
+        updateAccount();
+}
+
+void FormSignUp::createAccount() {
+    const QString number = NeutraliseQuotes(m_id->text());
+    // Quotes only mattered while values were pasted into the statement; a password keeps its apostrophes.
+    const QString password = TrimText(m_password->text());
+    const QString hash = HashPassword(password);
+    if (hash.isEmpty()) {
+        ui::message(kCreateFailed);
+        return;
+    }
+    qint64 affected = 0;
+    try {
+        ui::WaitCursor wait;
+        Conn().execute(QStringLiteral("INSERT INTO pharmacy (name,pw,id,email,tel,joindate,adress)"
+                                      "VALUES (?,?,?,?,?,?,?);"),
+                       {NeutraliseQuotes(m_name->text()), hash, number, NeutraliseQuotes(m_email->text()),
+                        NeutraliseQuotes(m_tel->text()), NumberText(TodayNumber()),
+                        NeutraliseQuotes(m_address->text())},
+                       &affected);
+    } catch (const db::Error& e) {
+        ui::message(e.nativeCode() == 1062 ? kNumberTaken : e.text());
+        return;
+    }
+    if (affected < 1) {
+        ui::message(kCreateFailed);
+        return;
+    }
+    const QString crlf = QStringLiteral("\r\n");
+    ui::message(QStringLiteral("شكرا لتسجيلك معنا") + crlf +
+                QStringLiteral("تم بنجاح انشاء حسابك علي Darvel بهذه البيانات") + crlf +
+                QStringLiteral("رقم التعريف") + crlf + number + crlf + QStringLiteral("رقم المرور") + crlf +
+                password + crlf);
+    accept();
+}
+
+void FormSignUp::updateAccount() {
+    const QString hash = HashPassword(TrimText(m_password->text()));
+    if (hash.isEmpty()) {
+        ui::message(kUpdateFailed);
+        return;
+    }
+    qint64 affected = 0;
+    try {
+        ui::WaitCursor wait;
+        affected = Conn().exec(QStringLiteral("UPDATE pharmacy SET ") + QStringLiteral(" pw = ? , ") +
+                                   QStringLiteral(" email = ? , ") + QStringLiteral(" tel = ? ") +
+                                   QStringLiteral(" WHERE id = ? And name = ?"),
+                               {hash, NeutraliseQuotes(m_email->text()), NeutraliseQuotes(m_tel->text()),
+                                NumberText(SessionId), SessionName});
+    } catch (const db::Error& e) {
+        ui::message(e.text());
+        return;
+    }
+    if (affected < 1) {
+        ui::message(kUpdateFailed);
+        return;
+    }
+    ui::message(kUpdated);
+    SessionPw = m_password->text();
+    SessionEmail = m_email->text();
+    SessionTel = m_tel->text();
+    SessionAdress = m_address->text();
+}
 
 } // namespace darvel

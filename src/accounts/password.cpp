@@ -1,0 +1,47 @@
+#include "accounts/password.h"
+
+#include <QByteArray>
+#include <cstring>
+#include <sodium.h>
+
+namespace darvel {
+
+namespace {
+
+bool sodiumReady() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+} // namespace
+
+QString HashPassword(const QString& password) {
+    if (!sodiumReady())
+        return QString();
+    const QByteArray clear = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str_alg(out, clear.constData(), quint64(clear.size()),
+                              crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                              crypto_pwhash_ALG_ARGON2ID13) != 0)
+        return QString();
+    return QString::fromLatin1(out);
+}
+
+bool IsPasswordHash(const QString& stored) {
+    return stored.startsWith(QLatin1String("$argon2id$")) || stored.startsWith(QLatin1String("$argon2i$"));
+}
+
+bool VerifyPassword(const QString& stored, const QString& password) {
+    if (!sodiumReady() || !IsPasswordHash(stored))
+        return false;
+    const QByteArray hash = stored.toLatin1();
+    // The library reads the hash as a C string of bounded size.
+    if (hash.size() >= qsizetype(crypto_pwhash_STRBYTES))
+        return false;
+    char buffer[crypto_pwhash_STRBYTES] = {};
+    memcpy(buffer, hash.constData(), size_t(hash.size()));
+    const QByteArray clear = password.toUtf8();
+    return crypto_pwhash_str_verify(buffer, clear.constData(), quint64(clear.size())) == 0;
+}
+
+} // namespace darvel

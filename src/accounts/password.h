@@ -1,0 +1,16 @@
+#pragma once
+// Account passwords are kept as Argon2id hash strings; the clear text never reaches the database.
+
+#include <QString>
+
+namespace darvel {
+
+// A fresh Argon2id hash string (random salt) for the password; "" only when hashing itself failed
+// (out of memory).
+QString HashPassword(const QString& password);
+// True when the stored value is a hash string this program writes (rather than an old clear password).
+bool IsPasswordHash(const QString& stored);
+// True when the stored hash string was made from this password.
+bool VerifyPassword(const QString& stored, const QString& password);
+
+} // namespace darvel
