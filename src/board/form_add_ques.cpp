@@ -1,7 +1,219 @@
 #include "board/form_add_ques.h"
 
+#include "accounts/session.h"
+#include "board/form_day.h"
+#include "core/apphelpers.h"
+#include "core/clickable_label.h"
+#include "core/db.h"
+#include "core/queries.h"
+#include "core/ui.h"
+#include "drugindex/drug_index.h"
+#include "drugindex/form_drug_lookup.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 namespace darvel {
 
-FormAddQuesFromEnUser::FormAddQuesFromEnUser(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("FormAddQuesFromEnUser")); }
+namespace {
+
+const QString kPublishFailed = QStringLiteral("لم نتمكن من نشر طلبك حاول مرة اخري");
+const QString kHave = QStringLiteral("I Have");
+const QString kNeed = QStringLiteral("I Need");
+// A post id is drawn again this many times when it is already taken.
+constexpr int kIdDraws = 5;
+constexpr int kDuplicateKey = 1062;
+
+QLineEdit* entry(QWidget* parent, const QString& name, const QString& caption) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setAccessibleName(caption);
+    return e;
+}
+
+} // namespace
+
+FormAddQuesFromEnUser::FormAddQuesFromEnUser(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FormAddQuesFromEnUser"));
+    setWindowTitle(QStringLiteral("تقديم طلب"));
+    setLayoutDirection(Qt::RightToLeft);
+
+    const QString drugCaption = QStringLiteral("اسم الدواء كما هو مكتوب علي الغلاف بالانجيلزية");
+    tttDrugName = entry(this, QStringLiteral("tttDrugName"), drugCaption);
+    // Drug names are English: typed and shown left to right.
+    tttDrugName->setLayoutDirection(Qt::LeftToRight);
+    tttDrugName->installEventFilter(this);
+    Label6 = new ClickableLabel(QStringLiteral("..."), this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setAccessibleName(QStringLiteral("اختيار الدواء من الفهرس"));
+    Label6->setCursor(Qt::PointingHandCursor);
+    tttPrice = entry(this, QStringLiteral("tttPrice"), QStringLiteral("سعر العلبة"));
+    tttQuant = entry(this, QStringLiteral("tttQuant"), QStringLiteral("الكمية"));
+    tttExpire = entry(this, QStringLiteral("tttExpire"), QStringLiteral("الصلاحية"));
+    tttExpire->setReadOnly(true);
+    tttExpire->setCursor(Qt::PointingHandCursor);
+    tttExpire->installEventFilter(this);
+    LLLHaveNeed = new ClickableLabel(kHave, this);
+    LLLHaveNeed->setObjectName(QStringLiteral("LLLHaveNeed"));
+    LLLHaveNeed->setAccessibleName(QStringLiteral("النوع"));
+    LLLHaveNeed->setCursor(Qt::PointingHandCursor);
+    LLLHaveNeed->setStyleSheet(QStringLiteral("color: #0b4f9c; font-weight: bold;"));
+    tttDetail = new QPlainTextEdit(this);
+    tttDetail->setObjectName(QStringLiteral("tttDetail"));
+    tttDetail->setAccessibleName(QStringLiteral("أضف وصفا للطلب هنا"));
+    tttDetail->setTabChangesFocus(true);
+    Command1 = new QPushButton(QStringLiteral("ارسل طلبك"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("تعليمات"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command1->setAutoDefault(false);
+    Command2->setAutoDefault(false);
+
+    connect(LLLHaveNeed, &ClickableLabel::clicked, this, &FormAddQuesFromEnUser::LLLHaveNeed_Click);
+    connect(Label6, &ClickableLabel::clicked, this, &FormAddQuesFromEnUser::Label6_Click);
+    connect(Command1, &QPushButton::clicked, this, &FormAddQuesFromEnUser::Command1_Click);
+
+    auto* form = new QFormLayout;
+    auto addRow = [&](const char* labelName, const QString& caption, QWidget* field) {
+        auto* l = new QLabel(caption, this);
+        l->setObjectName(QLatin1String(labelName));
+        l->setBuddy(field);
+        form->addRow(l, field);
+    };
+    auto* drugRow = new QWidget(this);
+    auto* drugLayout = new QHBoxLayout(drugRow);
+    drugLayout->setContentsMargins(0, 0, 0, 0);
+    drugLayout->addWidget(tttDrugName, 1);
+    drugLayout->addWidget(Label6);
+    addRow("Label1", drugCaption, drugRow);
+    addRow("Label2", QStringLiteral("سعر العلبة"), tttPrice);
+    addRow("Label3", QStringLiteral("الكمية"), tttQuant);
+    addRow("Label4", QStringLiteral("الصلاحية"), tttExpire);
+    addRow("LLLy", QStringLiteral("النوع"), LLLHaveNeed);
+    addRow("Label5", QStringLiteral("أضف وصفا للطلب هنا"), tttDetail);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(form);
+    top->addLayout(buttons);
+}
+
+bool FormAddQuesFromEnUser::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tttDrugName && event->type() == QEvent::MouseButtonDblClick) {
+        tttDrugName_DblClick();
+        return true;
+    }
+    if (watched == tttExpire && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        tttExpire_Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FormAddQuesFromEnUser::LLLHaveNeed_Click() {
+    LLLHaveNeed->setText(LLLHaveNeed->text() == kHave ? kNeed : kHave);
+}
+
+void FormAddQuesFromEnUser::tttDrugName_DblClick() {
+    {
+        FFFDS lookup(this);
+        ui::showModal(&lookup);
+    }
+    const int n = SelectedDrug;
+    // 0 is what the lookup window leaves when nothing was picked: the entries stay as they are.
+    if (n < 1 || n > 12000)
+        return;
+    tttDrugName->setText(DrugTradeNameField(n));
+    tttPrice->setText(NumberText(double(DrugPrice(n))));
+    tttQuant->setFocus();
+    tttQuant->clear();
+}
+
+void FormAddQuesFromEnUser::Label6_Click() {
+    tttDrugName_DblClick();
+}
+
+void FormAddQuesFromEnUser::tttExpire_Click() {
+    DayDialogMode = 1;
+    {
+        FFFDay day(this);
+        ui::showModal(&day);
+    }
+    tttExpire->setText(NumberText(ChosenDate));
+}
+
+void FormAddQuesFromEnUser::Command1_Click() {
+    ProcessEvents();
+    if (NumberText(LeadingNumber(tttExpire->text())).size() < 6) {
+        ui::message(QStringLiteral("Rong Format Of Expire ,It MustBe Like This 201406 Or 201512"));
+        return;
+    }
+    if (TrimText(tttDrugName->text()).isEmpty() || TrimText(tttPrice->text()).isEmpty() ||
+        TrimText(tttExpire->text()).isEmpty() || TrimText(tttQuant->text()).isEmpty()) {
+        ui::message(QStringLiteral("All Felds required!"));
+        return;
+    }
+    const QString drugName = NeutraliseQuotes(tttDrugName->text());
+    try {
+        // One post per drug name and pharmacy, whatever its type.
+        auto same = Conn().execute(
+            QStringLiteral("select drugname from rakid where drugname = ? AND  pharmacyname =?"),
+            {drugName, SessionName}, nullptr, db::Cursor::Static);
+        if (same && same->recordCount() > 0) {
+            same->close();
+            ui::message(QStringLiteral("لا يمكنك تكرار اضافة نفس الدواء فلقد اضفته سابقا"));
+            return;
+        }
+        if (same)
+            same->close();
+
+        const QString sql =
+            QStringLiteral("INSERT INTO rakid ( postid,drugname , price , quant , pharmacyname , "
+                           "date,adress,tel,expire,HaveNeed,detail)") +
+            QStringLiteral("VALUES (?,?,?,?,?,?,?,?,?,?,?);");
+        QVariantList values = {QString(),
+                               drugName,
+                               NumberText(LeadingNumber(tttPrice->text())),
+                               NumberText(LeadingNumber(tttQuant->text())),
+                               SessionName,
+                               NumberText(TodayNumber()),
+                               SessionAdress,
+                               SessionTel,
+                               NumberText(LeadingNumber(tttExpire->text())),
+                               LLLHaveNeed->text(),
+                               NeutraliseQuotes(tttDetail->toPlainText())};
+        qint64 affected = 0;
+        for (int draw = 1;; ++draw) {
+            values[0] = NumberText(DrawPostId ? DrawPostId() : NewRandomId());
+            try {
+                Conn().execute(sql, values, &affected);
+                break;
+            } catch (const db::Error& e) {
+                // postid is the table's only unique key: a taken id is drawn again.
+                if (e.nativeCode() != kDuplicateKey || draw >= kIdDraws)
+                    throw;
+            }
+        }
+        if (affected < 1) {
+            ui::message(kPublishFailed);
+            return;
+        }
+    } catch (const db::Error&) {
+        ui::message(kPublishFailed);
+        return;
+    }
+    ui::message(QStringLiteral("تم نشر طلبك بنجاح يمكنك متابعته من شاشة البحث"));
+    accept();
+}
 
 } // namespace darvel

@@ -1,7 +1,424 @@
 #include "board/form_search.h"
 
+#include "accounts/address.h"
+#include "accounts/form_address.h"
+#include "accounts/session.h"
+#include "board/comment_thread.h"
+#include "board/form_day.h"
+#include "board/result_grid.h"
+#include "core/apphelpers.h"
+#include "core/clickable_label.h"
+#include "core/clock.h"
+#include "core/db.h"
+#include "core/queries.h"
+#include "core/ui.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
 namespace darvel {
 
-FormSearch::FormSearch(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("FormSearch")); }
+namespace {
+
+const QString kLostInternet = QStringLiteral("تم قطع الاتصال بالانترنت");
+
+ClickableLabel* searchLabel(QWidget* parent, const QString& name, const QString& caption) {
+    auto* l = new ClickableLabel(caption, parent);
+    l->setObjectName(name);
+    l->setAccessibleName(caption);
+    l->setCursor(Qt::PointingHandCursor);
+    l->setStyleSheet(QStringLiteral("color: #0b4f9c; text-decoration: underline;"));
+    return l;
+}
+
+ClickableLabel* valueLabel(QWidget* parent, const QString& name, const QString& description) {
+    auto* l = new ClickableLabel(QString(), parent);
+    l->setObjectName(name);
+    l->setAccessibleName(description);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+// Threads are stored with CR LF line ends; the text box wants plain line feeds.
+QString forDisplay(const QString& thread) {
+    QString s = thread;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return s;
+}
+
+// What the comment box holds, with the line ends a stored thread uses.
+QString asTyped(const QString& boxText) {
+    QString s = boxText;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    return s;
+}
+
+// Blanks (only blanks) removed at both ends, as the comment length rule counts.
+QString trimBlanks(const QString& s) {
+    return TrimText(s);
+}
+
+} // namespace
+
+FormSearch::FormSearch(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FormSearch"));
+    setWindowTitle(QStringLiteral("تبادل ادوية"));
+    setLayoutDirection(Qt::RightToLeft);
+    resize(1100, 680);
+
+    Label3 = searchLabel(this, QStringLiteral("Label3"), QStringLiteral("محافظتي"));
+    Label4 = searchLabel(this, QStringLiteral("Label4"), QStringLiteral("أنا"));
+    Label5 = searchLabel(this, QStringLiteral("Label5"), QStringLiteral("الاحدث"));
+    LLLDate = searchLabel(this, QStringLiteral("LLLDate"), QStringLiteral("منذ  تاريخ"));
+    LLLDrugNameSearch = searchLabel(this, QStringLiteral("LLLDrugNameSearch"), QStringLiteral("في الادوية"));
+    LLLPharmacist = searchLabel(this, QStringLiteral("LLLPharmacist"), QStringLiteral("في اسماء الصيادلة"));
+    LLLSA = searchLabel(this, QStringLiteral("LLLSA"), QStringLiteral("بحث بالعنوان"));
+    connect(Label3, &ClickableLabel::clicked, this, &FormSearch::Label3_Click);
+    connect(Label4, &ClickableLabel::clicked, this, &FormSearch::Label4_Click);
+    connect(Label5, &ClickableLabel::clicked, this, &FormSearch::Label5_Click);
+    connect(LLLDate, &ClickableLabel::clicked, this, &FormSearch::LLLDate_Click);
+    connect(LLLDrugNameSearch, &ClickableLabel::clicked, this, &FormSearch::LLLDrugNameSearch_Click);
+    connect(LLLPharmacist, &ClickableLabel::clicked, this, &FormSearch::LLLPharmacist_Click);
+    connect(LLLSA, &ClickableLabel::clicked, this, &FormSearch::LLLSA_Click);
+
+    xxx = new ResultGrid(this, 30, 10);
+    xxx->setObjectName(QStringLiteral("xxx"));
+    xxx->setAccessibleName(QStringLiteral("نتائج البحث"));
+    connect(xxx, &ResultGrid::cellClicked, this, &FormSearch::xxx_Click);
+
+    LLLDrugName = valueLabel(this, QStringLiteral("LLLDrugName"), QStringLiteral("اسم الدواء"));
+    LLLPharmacistNameV = valueLabel(this, QStringLiteral("LLLPharmacistNameV"), QStringLiteral("الصيدلية"));
+    LLLADress = valueLabel(this, QStringLiteral("LLLADress"), QStringLiteral("العنوان"));
+    LLLDateNormal = valueLabel(this, QStringLiteral("LLLDateNormal"), QStringLiteral("تاريخ"));
+    LLLStatus = valueLabel(this, QStringLiteral("LLLStatus"), QStringLiteral("حالة الارسال"));
+
+    tttDetail = new QPlainTextEdit(this);
+    tttDetail->setObjectName(QStringLiteral("tttDetail"));
+    tttDetail->setAccessibleName(QStringLiteral("تفاصيل الطلب والتعليقات"));
+    tttDetail->setReadOnly(true);
+    tttDetail->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    auto* Label2 = new QLabel(QStringLiteral("اكتب تعليقك هنا"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    tttAdd = new QPlainTextEdit(this);
+    tttAdd->setObjectName(QStringLiteral("tttAdd"));
+    tttAdd->setAccessibleName(QStringLiteral("اكتب تعليقك هنا"));
+    tttAdd->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    tttAdd->setTabChangesFocus(true);
+    Label2->setBuddy(tttAdd);
+    Label1 = searchLabel(this, QStringLiteral("Label1"), QStringLiteral("ارسل التعليق"));
+    connect(Label1, &ClickableLabel::clicked, this, &FormSearch::Label1_Click);
+
+    auto* searches = new QHBoxLayout;
+    for (QWidget* w :
+         {static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label4), static_cast<QWidget*>(Label5),
+          static_cast<QWidget*>(LLLDate), static_cast<QWidget*>(LLLDrugNameSearch),
+          static_cast<QWidget*>(LLLPharmacist), static_cast<QWidget*>(LLLSA)})
+        searches->addWidget(w);
+    searches->addStretch();
+
+    auto* panel = new QVBoxLayout;
+    auto* facts = new QGridLayout;
+    facts->addWidget(LLLDrugName, 0, 0);
+    facts->addWidget(LLLPharmacistNameV, 0, 1);
+    facts->addWidget(LLLADress, 1, 0);
+    facts->addWidget(LLLDateNormal, 1, 1);
+    panel->addLayout(facts);
+    panel->addWidget(tttDetail, 3);
+    panel->addWidget(Label2);
+    panel->addWidget(tttAdd, 1);
+    auto* send = new QHBoxLayout;
+    send->addWidget(Label1);
+    send->addWidget(LLLStatus, 1);
+    panel->addLayout(send);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(xxx, 3);
+    body->addLayout(panel, 1);
+
+    auto* top = new QVBoxLayout(this);
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("menuBar"));
+    buildMenus(bar);
+    top->setMenuBar(bar);
+    top->addLayout(searches);
+    top->addLayout(body, 1);
+
+    setUpGrid();
+}
+
+void FormSearch::buildMenus(QMenuBar* bar) {
+    QMenu* veiw = bar->addMenu(QStringLiteral("Veiw"));
+    veiw->setObjectName(QStringLiteral("mnuveiw"));
+    QMenu* order = veiw->addMenu(QStringLiteral("ترتيب الجدول"));
+    order->setObjectName(QStringLiteral("mnu83453453"));
+    struct Entry {
+        const char* name;
+        QString caption;
+        qint16 col;
+        const char* mode;
+    };
+    const Entry entries[] = {
+        {"mnu3564563", QStringLiteral("حسب اسم الدواء"), 1, "AZ"},
+        {"mnu4564", QStringLiteral("حسب تاريخ الصلاحية"), 4, "123"},
+        {"mnu645646", QStringLiteral("حسب تاريخ العرض"), 7, "123"},
+        {"mnu4576475", QStringLiteral("حسب النوع"), 0, "AZ"},
+        {"mnu853534", QStringLiteral("حسب اسم الصيدلي"), 5, "AZ"},
+        {"mnu4764575", QStringLiteral("حسب العنوان"), 6, "AZ"},
+    };
+    for (const Entry& e : entries) {
+        QAction* a = order->addAction(e.caption);
+        a->setObjectName(QLatin1String(e.name));
+        const qint16 col = e.col;
+        const QString mode = QLatin1String(e.mode);
+        connect(a, &QAction::triggered, this, [this, col, mode] { SortGrid(xxx, col, mode); });
+    }
+    QMenu* tools = bar->addMenu(QStringLiteral("Tools"));
+    tools->setObjectName(QStringLiteral("mnu834535"));
+    QAction* del = tools->addAction(QStringLiteral("Delete this question"));
+    del->setObjectName(QStringLiteral("mnu983474"));
+    connect(del, &QAction::triggered, this, &FormSearch::mnu983474_Click);
+}
+
+void FormSearch::setUpGrid() {
+    const int widths[10] = {800, 3000, 1000, 800, 1100, 1800, 2000, 1300, 1600, 0};
+    for (int c = 0; c < 10; ++c)
+        xxx->setColWidth(c, widths[c]);
+    const QString headers[9] = {QString(),
+                                QStringLiteral("Drug name"),
+                                QStringLiteral("سعر"),
+                                QStringLiteral("كمية"),
+                                QStringLiteral("صلاحية"),
+                                QStringLiteral("الصيدلية"),
+                                QStringLiteral("العنوان"),
+                                QStringLiteral("تاريخ"),
+                                QStringLiteral("تلفون")};
+    for (int c = 1; c <= 8; ++c)
+        xxx->setTextMatrix(0, c, headers[c]);
+    for (int c = 1; c <= 9; ++c)
+        xxx->setColAlignment(c, 3);
+    CenterColumns(xxx);
+    LeftAlignColumn(xxx, 1);
+}
+
+void FormSearch::ClearResults() {
+    CurrentPost = BoardPost{};
+    CurrentPost.drugname = CurrentPost.pharmacyname = CurrentPost.tel = CurrentPost.detail =
+        CurrentPost.adress = QString(QLatin1String(""));
+    tttDetail->setPlainText(QString());
+    LLLADress->setText(QString());
+    LLLPharmacistNameV->setText(QString());
+    LLLDrugName->setText(QString());
+    LLLDateNormal->setText(QString());
+}
+
+void FormSearch::FillResultGrid(db::Recordset& rs) {
+    darvel::FillResultGrid(xxx, rs, kBoardGridFields);
+}
+
+void FormSearch::runSearch(const QString& sql, const QVariantList& params, bool sortByPharmacy,
+                           bool busyAlready) {
+    if (!busyAlready)
+        ui::setWaitCursor(true);
+    try {
+        auto rs = Conn().execute(sql, params);
+        ResetResultGrid(xxx);
+        ClearResults();
+        if (rs) {
+            FillResultGrid(*rs);
+            rs->close();
+        }
+        if (sortByPharmacy)
+            SortGrid(xxx, 5, QStringLiteral("AZ"));
+        ui::setWaitCursor(false);
+    } catch (const db::Error& e) {
+        ui::setWaitCursor(false);
+        ui::message(e.text());
+    }
+}
+
+void FormSearch::Label3_Click() {
+    ProcessEvents();
+    // The busy pointer shows before the governorate is cut out of the address.
+    ui::setWaitCursor(true);
+    const qsizetype dot = SessionAdress.indexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        ui::setWaitCursor(false);
+        ui::message(QStringLiteral("Invalid procedure call or argument"));
+        return;
+    }
+    const QString governorate = SessionAdress.left(dot);
+    runSearch(QStringLiteral("select * from rakid where  adress  like ?"),
+              {QStringLiteral("%") + governorate + QStringLiteral("%")}, false, true);
+}
+
+void FormSearch::Label4_Click() {
+    ProcessEvents();
+    ui::setWaitCursor(true);
+    // The own name is also looked for in the threads, so the posts one has commented on come too.
+    runSearch(QStringLiteral("select * from rakid where  pharmacyname  = ?  OR detail like ?"),
+              {SessionName, QStringLiteral("%") + SessionName + QStringLiteral("%")}, true, true);
+}
+
+void FormSearch::Label5_Click() {
+    ProcessEvents();
+    if (!IsConnected()) {
+        ui::message(kLostInternet);
+        return;
+    }
+    // Today and the three calendar days before it, also across the start of a month or a year.
+    const QDate bound = currentDateTime().date().addDays(-4);
+    ChosenDate = LeadingNumber(bound.toString(QStringLiteral("yyyyMMdd")));
+    runSearch(QStringLiteral("select * from rakid where  date  > ?"), {NumberText(ChosenDate)});
+}
+
+void FormSearch::LLLDate_Click() {
+    ProcessEvents();
+    if (!IsConnected()) {
+        ui::message(kLostInternet);
+        return;
+    }
+    DayDialogMode = 2;
+    {
+        FFFDay day(this);
+        ui::showModal(&day);
+    }
+    if (!IsValidDate(NumberText(ChosenDate), 2))
+        return;
+    runSearch(QStringLiteral("select * from rakid where  date  > ?"), {NumberText(ChosenDate)});
+}
+
+void FormSearch::LLLDrugNameSearch_Click() {
+    ProcessEvents();
+    const QString text = ui::inputBox(QStringLiteral("ادخل جزء من اسم الدواء ليتم البحث عنه"));
+    if (text.size() < 2)
+        return;
+    runSearch(QStringLiteral("select * from rakid where  drugname  like ?"),
+              {QStringLiteral("%") + text + QStringLiteral("%")});
+}
+
+void FormSearch::LLLPharmacist_Click() {
+    ProcessEvents();
+    const QString text = ui::inputBox(QStringLiteral("ادخل جزء من اسم الصيدلي ليتم البحث عنه"));
+    if (text.size() < 2)
+        return;
+    runSearch(QStringLiteral("select * from rakid where  pharmacyname  like ?"),
+              {QStringLiteral("%") + text + QStringLiteral("%")});
+}
+
+void FormSearch::LLLSA_Click() {
+    ProcessEvents();
+    // Free mode: a governorate or a district alone may be picked too.
+    WholeAddressOnly = false;
+    {
+        FFFAdress picker(this);
+        ui::showModal(&picker);
+    }
+    const QString address = ChosenAddress;
+    if (address.size() < 2)
+        return;
+    runSearch(QStringLiteral("select * from rakid where  adress  like ?"),
+              {QStringLiteral("%") + address + QStringLiteral("%")});
+}
+
+bool FormSearch::GetPostById(double id) {
+    ProcessEvents();
+    try {
+        qint64 affected = 0;
+        auto rs = Conn().execute(QStringLiteral("select * from rakid where  postid   =  ? "),
+                                 {NumberText(id)}, &affected);
+        if (affected > 0 && rs && !rs->eof()) {
+            CurrentPost.drugname = TrimText(rs->field(QStringLiteral("drugname")));
+            CurrentPost.pharmacyname = TrimText(rs->field(QStringLiteral("pharmacyname")));
+            CurrentPost.tel = TrimText(rs->field(QStringLiteral("tel")));
+            CurrentPost.detail = TrimText(rs->field(QStringLiteral("detail")));
+            CurrentPost.adress = TrimText(rs->field(QStringLiteral("adress")));
+            CurrentPost.date = LeadingNumber(rs->field(QStringLiteral("date")));
+        }
+        if (rs)
+            rs->close();
+        return true;
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+void FormSearch::xxx_Click() {
+    ProcessEvents();
+    const int r = xxx->currentRow();
+    CurrentPost.postid = LeadingNumber(xxx->textMatrix(r, 9));
+    if (!GetPostById(CurrentPost.postid)) {
+        ui::message(QStringLiteral("لم نتمكن من جلب المعلومات من السرفر حاول مرة اخري"));
+        return;
+    }
+    tttDetail->setPlainText(forDisplay(CurrentPost.detail));
+    LLLDrugName->setText(CurrentPost.drugname);
+    LLLADress->setText(CurrentPost.adress);
+    LLLDateNormal->setText(DateWithDashes(NumberText(CurrentPost.date)));
+    LLLPharmacistNameV->setText(CurrentPost.pharmacyname);
+    if (tttDetail->toPlainText().isEmpty())
+        tttDetail->setPlainText(kCommentHint);
+}
+
+void FormSearch::Label1_Click() {
+    if (!IsConnected()) {
+        ui::message(kLostInternet);
+        return;
+    }
+    if (trimBlanks(tttAdd->toPlainText()).size() < 4)
+        return;
+    if (CurrentPost.postid == 0) {
+        ui::message(QStringLiteral("لا يمكن الوصول الي معرف الطلب"));
+        return;
+    }
+    ui::message(QStringLiteral("يجري الان ارسال تعليقك الي الخادم"));
+    ProcessEvents();
+    const QString key = NumberText(CurrentPost.postid);
+    const QString block = CommentBlock(SessionName, SessionAdress, SessionTel, currentDateTime(),
+                                       asTyped(tttAdd->toPlainText()));
+    const QString status =
+        AppendComment(Conn(), QStringLiteral("rakid"), QStringLiteral("postid"), key, block);
+    LLLStatus->setText(status);
+    if (status != kUpdateDone)
+        return;
+    // The panel shows the thread as stored, with whatever others added since the row was clicked.
+    try {
+        CurrentPost.detail = StoredThread(Conn(), QStringLiteral("rakid"), QStringLiteral("postid"), key);
+    } catch (const db::Error&) {
+        CurrentPost.detail += block;
+    }
+    tttDetail->setPlainText(forDisplay(CurrentPost.detail));
+    tttAdd->setPlainText(QString());
+}
+
+void FormSearch::mnu983474_Click() {
+    if (xxx->currentRow() == 0)
+        return;
+    if (SessionAuth < 6 && SessionName != CurrentPost.pharmacyname) {
+        ui::message(QStringLiteral("You are not allowed to edit any question comes from another centers"));
+        return;
+    }
+    try {
+        qint64 affected = 0;
+        Conn().execute(QStringLiteral("DELETE FROM rakid  WHERE ") + QStringLiteral("postid=?"),
+                       {NumberText(CurrentPost.postid)}, &affected);
+        if (affected > 0) {
+            ui::message(QStringLiteral("تم حذف الطلب بنجاح"));
+            xxx->removeRowAt(xxx->currentRow());
+            xxx->setCurrentRow(0);
+        } else {
+            ui::message(QStringLiteral("Faild to delete"));
+        }
+    } catch (const db::Error& e) {
+        ui::message(e.text());
+    }
+}
 
 } // namespace darvel

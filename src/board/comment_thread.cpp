@@ -1,0 +1,41 @@
+#include "board/comment_thread.h"
+
+#include "core/queries.h"
+
+namespace darvel {
+
+QString CommentBlock(const QString& name, const QString& adress, const QString& tel, const QDateTime& when,
+                     const QString& text) {
+    const QString crlf = QStringLiteral("\r\n");
+    return crlf + QString(33, QLatin1Char('=')) + crlf + name + crlf +
+           when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("  ") + adress +
+           QStringLiteral("   ") + tel + crlf + text;
+}
+
+QString AppendComment(db::Connection& conn, const QString& table, const QString& keyColumn,
+                      const QVariant& keyValue, const QString& block) {
+    try {
+        // The server joins the block onto whatever is stored at that moment: no read-then-write gap
+        // in which another pharmacist's comment could be overwritten.
+        const qint64 n = conn.exec(QStringLiteral("UPDATE ") + table +
+                                       QStringLiteral(" SET detail = CONCAT(COALESCE(detail, ''), ?)") +
+                                       QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" = ? "),
+                                   {block, keyValue});
+        return n > 0 ? kUpdateDone : kUpdateNoRow;
+    } catch (const db::Error&) {
+        return kConnectionLost;
+    }
+}
+
+QString StoredThread(db::Connection& conn, const QString& table, const QString& keyColumn,
+                     const QVariant& keyValue) {
+    auto rs = conn.execute(QStringLiteral("select * from ") + table + QStringLiteral(" where  ") + keyColumn +
+                               QStringLiteral("   =  ? "),
+                           {keyValue});
+    if (!rs || rs->eof())
+        return QString(QLatin1String(""));
+    const QString& d = rs->field(QStringLiteral("detail"));
+    return d.isNull() ? QString(QLatin1String("")) : d;
+}
+
+} // namespace darvel

@@ -1,0 +1,100 @@
+#include "board/form_day.h"
+
+#include "core/apphelpers.h"
+#include "core/queries.h"
+#include "core/ui.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace darvel {
+
+namespace {
+QComboBox* makeList(QWidget* parent, const QString& name, const QString& caption, int from, int to,
+                    int width) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setAccessibleName(caption);
+    for (int i = from; i <= to; ++i)
+        c->addItem(QStringLiteral("%1").arg(i, width, 10, QLatin1Char('0')));
+    // Nothing is chosen until the user picks: accepting then gives 0, which the check refuses.
+    c->setCurrentIndex(-1);
+    return c;
+}
+} // namespace
+
+FFFDay::FFFDay(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FFFDay"));
+    setLayoutDirection(Qt::RightToLeft);
+    // A dialog that is closed before it is ever shown must not leave an older date behind.
+    ChosenDate = 0;
+
+    cccYear = makeList(this, QStringLiteral("cccYear"), QStringLiteral("سنة"), 2013, 2040, 4);
+    cccMonth = makeList(this, QStringLiteral("cccMonth"), QStringLiteral("شهر"), 1, 12, 2);
+    CCCDay = makeList(this, QStringLiteral("CCCDay"), QStringLiteral("يوم"), 1, 31, 2);
+
+    auto* grid = new QGridLayout;
+    const QList<QPair<QComboBox*, QString>> lists = {
+        {cccYear, QStringLiteral("سنة")}, {cccMonth, QStringLiteral("شهر")}, {CCCDay, QStringLiteral("يوم")}};
+    int col = 0;
+    for (const auto& [list, caption] : lists) {
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(list);
+        grid->addWidget(label, 0, col);
+        grid->addWidget(list, 1, col);
+        ++col;
+    }
+
+    Command1 = new QPushButton(QStringLiteral("ارسل"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("الغاء"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command1->setAutoDefault(false);
+    Command2->setAutoDefault(false);
+    connect(Command1, &QPushButton::clicked, this, &FFFDay::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &FFFDay::Command2_Click);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(grid);
+    top->addLayout(buttons);
+}
+
+void FFFDay::showEvent(QShowEvent* e) {
+    ChosenDate = 0;
+    CCCDay->setEnabled(DayDialogMode != 1);
+    QDialog::showEvent(e);
+}
+
+void FFFDay::Command1_Click() {
+    if (DayDialogMode == 1) {
+        const double value = LeadingNumber(cccYear->currentText() + cccMonth->currentText());
+        if (!IsValidDate(NumberText(value), 1)) {
+            ui::message(QStringLiteral("Rong Expire  Format it must be like this 201401"));
+            return;
+        }
+        ChosenDate = value;
+    } else if (DayDialogMode == 2) {
+        const double value =
+            LeadingNumber(cccYear->currentText() + cccMonth->currentText() + CCCDay->currentText());
+        if (!IsValidDate(NumberText(value), 2)) {
+            ui::message(QStringLiteral("Rong daye Format it must be like this 20140106"));
+            return;
+        }
+        ChosenDate = value;
+    }
+    accept();
+}
+
+void FFFDay::Command2_Click() {
+    ChosenDate = 0;
+    reject();
+}
+
+} // namespace darvel

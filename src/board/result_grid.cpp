@@ -1,0 +1,401 @@
+#include "board/result_grid.h"
+
+#include "core/db.h"
+#include "core/queries.h"
+
+#include <QFont>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPalette>
+#include <algorithm>
+#include <numeric>
+
+namespace darvel {
+
+namespace {
+
+Qt::Alignment alignmentFor(int code) {
+    // Left and right are meant on the screen, not relative to the window's reading direction: the
+    // left-aligned column holds English drug names.
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignAbsolute;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignAbsolute;
+    switch (code) {
+    case 0:
+        return left | Qt::AlignTop;
+    case 1:
+        return left | Qt::AlignVCenter;
+    case 2:
+        return left | Qt::AlignBottom;
+    case 3:
+        return Qt::AlignHCenter | Qt::AlignTop;
+    case 4:
+        return Qt::AlignCenter;
+    case 5:
+        return Qt::AlignHCenter | Qt::AlignBottom;
+    case 6:
+        return right | Qt::AlignTop;
+    case 7:
+        return right | Qt::AlignVCenter;
+    case 8:
+        return right | Qt::AlignBottom;
+    default:
+        return left | Qt::AlignVCenter;
+    }
+}
+
+} // namespace
+
+// ---- GridModel ----
+
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_cols;
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return text(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return int(alignmentFor(alignmentCode(index.column())));
+    case Qt::FontRole:
+        if (index.row() == 0) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    case Qt::BackgroundRole:
+        if (index.row() == 0)
+            return QPalette().button();
+        return {};
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    // The header row is fixed: it can be seen, not selected.
+    if (index.row() == 0)
+        return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+QString GridModel::text(int row, int col) const {
+    if (row < 0 || row >= int(m_rows.size()) || col < 0)
+        return QString(QLatin1String(""));
+    const QStringList& r = m_rows[size_t(row)];
+    return col < r.size() ? r.at(col) : QString(QLatin1String(""));
+}
+
+void GridModel::setText(int row, int col, const QString& value) {
+    if (row < 0 || row >= int(m_rows.size()) || col < 0 || col >= m_cols)
+        return;
+    QStringList& r = m_rows[size_t(row)];
+    while (r.size() <= col)
+        r << QString(QLatin1String(""));
+    r[col] = value;
+    const QModelIndex i = index(row, col);
+    emit dataChanged(i, i, {Qt::DisplayRole});
+}
+
+void GridModel::setRowTotal(int rows) {
+    rows = std::max(rows, 0);
+    const int now = int(m_rows.size());
+    if (rows > now) {
+        beginInsertRows({}, now, rows - 1);
+        m_rows.resize(size_t(rows));
+        endInsertRows();
+    } else if (rows < now) {
+        beginRemoveRows({}, rows, now - 1);
+        m_rows.resize(size_t(rows));
+        endRemoveRows();
+    }
+}
+
+void GridModel::setColTotal(int cols) {
+    cols = std::max(cols, 0);
+    if (cols == m_cols)
+        return;
+    if (cols > m_cols) {
+        beginInsertColumns({}, m_cols, cols - 1);
+        m_cols = cols;
+        m_align.resize(size_t(cols), 9);
+        endInsertColumns();
+    } else {
+        beginRemoveColumns({}, cols, m_cols - 1);
+        m_cols = cols;
+        m_align.resize(size_t(cols));
+        for (QStringList& r : m_rows)
+            if (r.size() > cols)
+                r = r.mid(0, cols);
+        endRemoveColumns();
+    }
+}
+
+int GridModel::alignmentCode(int col) const {
+    return col >= 0 && col < int(m_align.size()) ? m_align[size_t(col)] : 9;
+}
+
+void GridModel::setAlignmentCode(int col, int code) {
+    if (col < 0 || col >= int(m_align.size()))
+        return;
+    m_align[size_t(col)] = code;
+    if (!m_rows.empty())
+        emit dataChanged(index(0, col), index(int(m_rows.size()) - 1, col), {Qt::TextAlignmentRole});
+}
+
+void GridModel::insertEmptyRow(int position) {
+    position = std::clamp(position, 0, int(m_rows.size()));
+    beginInsertRows({}, position, position);
+    m_rows.insert(m_rows.begin() + position, QStringList());
+    endInsertRows();
+}
+
+void GridModel::insertFilledRows(int position, std::vector<QStringList>&& rows) {
+    if (rows.empty())
+        return;
+    position = std::clamp(position, 0, int(m_rows.size()));
+    beginInsertRows({}, position, position + int(rows.size()) - 1);
+    m_rows.insert(m_rows.begin() + position, std::make_move_iterator(rows.begin()),
+                  std::make_move_iterator(rows.end()));
+    endInsertRows();
+    rows.clear();
+}
+
+void GridModel::removeRowAt(int row) {
+    if (row < 0 || row >= int(m_rows.size()))
+        return;
+    beginRemoveRows({}, row, row);
+    m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
+}
+
+void GridModel::sortRange(int first, int last, int col, bool numeric, bool descending) {
+    first = std::max(first, 0);
+    last = std::min(last, int(m_rows.size()) - 1);
+    if (last <= first)
+        return;
+    const size_t n = size_t(last - first + 1);
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), size_t(0));
+    // Keys are computed once; the comparisons then touch only them. A stable sort keeps rows with
+    // equal keys in the order they had, so sorting twice gives the same grid.
+    if (numeric) {
+        std::vector<double> keys(n);
+        for (size_t i = 0; i < n; ++i)
+            keys[i] = LeadingNumber(text(first + int(i), col));
+        if (descending)
+            std::stable_sort(order.begin(), order.end(),
+                             [&](size_t a, size_t b) { return keys[a] > keys[b]; });
+        else
+            std::stable_sort(order.begin(), order.end(),
+                             [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    } else {
+        std::vector<QString> keys(n);
+        for (size_t i = 0; i < n; ++i)
+            keys[i] = text(first + int(i), col);
+        if (descending)
+            std::stable_sort(order.begin(), order.end(),
+                             [&](size_t a, size_t b) { return QString::compare(keys[a], keys[b]) > 0; });
+        else
+            std::stable_sort(order.begin(), order.end(),
+                             [&](size_t a, size_t b) { return QString::compare(keys[a], keys[b]) < 0; });
+    }
+    std::vector<QStringList> sorted;
+    sorted.reserve(n);
+    for (size_t i : order)
+        sorted.push_back(std::move(m_rows[size_t(first) + i]));
+    std::move(sorted.begin(), sorted.end(), m_rows.begin() + first);
+    emit dataChanged(index(first, 0), index(last, std::max(m_cols - 1, 0)));
+}
+
+// ---- ResultGrid ----
+
+ResultGrid::ResultGrid(QWidget* parent, int rows, int cols)
+    : QTableView(parent), m_model(new GridModel(this)) {
+    m_model->setColTotal(cols);
+    m_model->setRowTotal(rows);
+    m_twips.assign(size_t(cols), 960);
+    setModel(m_model);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    // Fixed row heights keep a grid of a hundred thousand rows as quick as a small one.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setMinimumSectionSize(0);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    for (int c = 0; c < cols; ++c)
+        setColumnWidth(c, m_twips[size_t(c)] / 15);
+    connect(this, &QAbstractItemView::clicked, this, &ResultGrid::onPressed);
+}
+
+void ResultGrid::setRowCount(int rows) {
+    m_model->setRowTotal(rows);
+    if (m_row >= m_model->rowCount())
+        m_row = std::max(m_model->rowCount() - 1, 0);
+}
+
+void ResultGrid::setColCount(int cols) {
+    m_model->setColTotal(cols);
+    m_twips.resize(size_t(std::max(cols, 0)), 960);
+    if (m_col >= cols)
+        m_col = std::max(cols - 1, 0);
+}
+
+int ResultGrid::colWidth(int col) const {
+    return col >= 0 && col < int(m_twips.size()) ? m_twips[size_t(col)] : 0;
+}
+
+void ResultGrid::setColWidth(int col, int twips) {
+    if (col < 0 || col >= int(m_twips.size()))
+        return;
+    m_twips[size_t(col)] = std::max(twips, 0);
+    const int px = m_twips[size_t(col)] / 15;
+    setColumnHidden(col, px == 0);
+    if (px > 0)
+        setColumnWidth(col, px);
+}
+
+void ResultGrid::setCurrentRow(int row) {
+    m_row = std::clamp(row, 0, std::max(rowCount() - 1, 0));
+    showCurrent();
+}
+
+void ResultGrid::setCurrentCol(int col) {
+    m_col = std::clamp(int(col), 0, std::max(colCount() - 1, 0));
+    showCurrent();
+}
+
+void ResultGrid::insertRowAt(int position) {
+    m_model->insertEmptyRow(position);
+    if (position <= m_row && m_row > 0)
+        ++m_row;
+}
+
+void ResultGrid::insertFilledRows(int position, std::vector<QStringList>&& rows) {
+    const int n = int(rows.size());
+    m_model->insertFilledRows(position, std::move(rows));
+    if (position <= m_row && m_row > 0)
+        m_row += n;
+}
+
+void ResultGrid::removeRowAt(int row) {
+    m_model->removeRowAt(row);
+    if (m_row >= rowCount())
+        m_row = std::max(rowCount() - 1, 0);
+    showCurrent();
+}
+
+void ResultGrid::onPressed(const QModelIndex& index) {
+    if (!index.isValid() || index.row() == 0)
+        return;
+    m_row = index.row();
+    m_col = index.column();
+    showCurrent();
+    emit cellClicked();
+}
+
+void ResultGrid::showCurrent() {
+    QItemSelectionModel* sel = selectionModel();
+    if (!sel)
+        return;
+    if (m_row >= 1 && m_row < rowCount())
+        sel->setCurrentIndex(m_model->index(m_row, m_col),
+                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+        sel->clearSelection();
+}
+
+// ---- module functions ----
+
+void CenterColumns(ResultGrid* grid) {
+    for (int c = 0; c < grid->colCount(); ++c)
+        grid->setColAlignment(c, 3);
+}
+
+void LeftAlignColumn(ResultGrid* grid, int col) {
+    grid->setColAlignment(col, 2);
+}
+
+void SortGrid(ResultGrid* grid, qint16 col, const QString& mode) {
+    const int rows = grid->rowCount();
+    // The last filled row is the lowest one with text in the sort column; the header stops the scan.
+    int last = rows - 1;
+    while (last > 0 && grid->textMatrix(last, col).isEmpty())
+        --last;
+    grid->setCurrentCol(col);
+    // Rows below `last` are left where they are: they are empty in the sort column and stay below
+    // the sorted posts, so the row count never changes.
+    GridModel* m = grid->gridModel();
+    if (mode == QLatin1String("AZ"))
+        m->sortRange(1, last, col, false, false);
+    else if (mode == QLatin1String("ZA"))
+        m->sortRange(1, last, col, false, true);
+    else if (mode == QLatin1String("123"))
+        m->sortRange(1, last, col, true, false);
+    else if (mode == QLatin1String("321"))
+        m->sortRange(1, last, col, true, true);
+}
+
+void ResetResultGrid(ResultGrid* grid) {
+    grid->setRowCount(1);
+    grid->setRowCount(30);
+}
+
+void FillResultGrid(ResultGrid* grid, db::Recordset& rs, const QStringList& fields) {
+    std::vector<QStringList> rows;
+    std::vector<int> at;
+    // Each record would go to row 1, pushing the earlier ones down; building the rows first and
+    // handing them over once, last record first, gives the same grid in linear time.
+    auto handOver = [&] {
+        std::reverse(rows.begin(), rows.end());
+        grid->insertFilledRows(1, std::move(rows));
+    };
+    try {
+        while (!rs.eof()) {
+            if (at.empty()) {
+                for (const QString& f : fields) {
+                    const int i = rs.fieldIndex(f);
+                    if (i < 0)
+                        throw db::Error(
+                            QStringLiteral("HY000"), 0,
+                            QStringLiteral("Item cannot be found in the collection corresponding to "
+                                           "the requested name or ordinal."));
+                    at.push_back(i);
+                }
+            }
+            const std::vector<QString>& record = rs.row();
+            QStringList cells;
+            cells.reserve(qsizetype(at.size()));
+            for (int i : at) {
+                const QString& v = record[size_t(i)];
+                if (v.isNull())
+                    throw db::Error(QStringLiteral("HY000"), 94, QStringLiteral("Invalid use of Null"));
+                cells << v;
+            }
+            rows.push_back(std::move(cells));
+            rs.moveNext();
+        }
+    } catch (...) {
+        handOver();
+        throw;
+    }
+    handOver();
+}
+
+} // namespace darvel

@@ -1,0 +1,108 @@
+#pragma once
+// The result grid every listing window uses: a table of text cells whose row 0 is the header row,
+// column widths given in twips, alignment codes, a current row and column, and rows inserted or removed
+// at a position. Windows fill it through FillResultGrid and sort it through SortGrid.
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QTableView>
+#include <vector>
+
+namespace darvel {
+
+namespace db {
+class Recordset;
+}
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    explicit GridModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    QString text(int row, int col) const;
+    void setText(int row, int col, const QString& value);
+    void setRowTotal(int rows);
+    void setColTotal(int cols);
+    int alignmentCode(int col) const;
+    void setAlignmentCode(int col, int code);
+    void insertEmptyRow(int position);
+    // Puts the rows at `position`, first of `rows` on top, in one model change.
+    void insertFilledRows(int position, std::vector<QStringList>&& rows);
+    void removeRowAt(int row);
+    // Reorders rows first .. last by the cells of one column; see SortGrid for the modes.
+    void sortRange(int first, int last, int col, bool numeric, bool descending);
+
+  private:
+    // An empty QStringList stands for a row of empty cells, so blank rows cost next to nothing.
+    std::vector<QStringList> m_rows;
+    std::vector<int> m_align;
+    int m_cols = 0;
+};
+
+class ResultGrid : public QTableView {
+    Q_OBJECT
+  public:
+    explicit ResultGrid(QWidget* parent = nullptr, int rows = 30, int cols = 10);
+
+    GridModel* gridModel() const { return m_model; }
+
+    int rowCount() const { return m_model->rowCount(); }
+    void setRowCount(int rows);
+    int colCount() const { return m_model->columnCount(); }
+    void setColCount(int cols);
+
+    QString textMatrix(int row, int col) const { return m_model->text(row, col); }
+    void setTextMatrix(int row, int col, const QString& value) { m_model->setText(row, col, value); }
+
+    // 15 twips make one pixel; a width of 0 hides the column.
+    int colWidth(int col) const;
+    void setColWidth(int col, int twips);
+    // Grid alignment codes: 0 to 2 left (top, centre, bottom), 3 to 5 centre, 6 to 8 right, 9 general.
+    int colAlignment(int col) const { return m_model->alignmentCode(col); }
+    void setColAlignment(int col, int code) { m_model->setAlignmentCode(col, code); }
+
+    int currentRow() const { return m_row; }
+    void setCurrentRow(int row);
+    int currentCol() const { return m_col; }
+    void setCurrentCol(int col);
+
+    // An empty row at `position`; the rows from there on move down by one.
+    void insertRowAt(int position);
+    void insertFilledRows(int position, std::vector<QStringList>&& rows);
+    void removeRowAt(int row);
+
+  signals:
+    // The user clicked a cell below the header row; it is now the current cell.
+    void cellClicked();
+
+  private:
+    void onPressed(const QModelIndex& index);
+    void showCurrent();
+
+    GridModel* m_model;
+    int m_row = 0;
+    int m_col = 0;
+    std::vector<int> m_twips; // widths as set, so that reading one back gives the same number
+};
+
+// Every column centred (alignment code 3).
+void CenterColumns(ResultGrid* grid);
+// One column left-aligned (alignment code 2).
+void LeftAlignColumn(ResultGrid* grid, int col);
+// Sorts the filled rows by one column; the empty rows stay at the bottom and the row count does not
+// change. Modes: "AZ" / "ZA" text ascending / descending (case-sensitive), "123" / "321" numeric.
+// Any other mode leaves the rows as they are.
+void SortGrid(ResultGrid* grid, qint16 col, const QString& mode);
+// Only the header row, then 29 empty rows below it.
+void ResetResultGrid(ResultGrid* grid);
+// Loads every record of the recordset, each as if inserted at row 1 (so the last record read ends up
+// on top). `fields` names the record field of each grid column, from column 0 on. Throws db::Error
+// when a field has no text form (a database Null); the records read before it are in the grid then.
+void FillResultGrid(ResultGrid* grid, db::Recordset& rs, const QStringList& fields);
+
+} // namespace darvel
