@@ -66,10 +66,13 @@ FormMain::FormMain(QWidget* parent) : QMainWindow(parent) {
     m_headline->setObjectName(QStringLiteral("lll_livenews_title"));
     m_headline->setAccessibleName(QStringLiteral("عنوان الخبر"));
     m_headline->setAlignment(Qt::AlignCenter);
-    m_headline->setMinimumHeight(28);
+    m_headline->setMinimumHeight(32);
+    m_headline->setStyleSheet(QStringLiteral("color: #0b3d91; font-weight: bold;"));
+    m_headline->setWordWrap(true);
     connect(m_headline, &ClickableLabel::clicked, this, &FormMain::lll_livenews_title_Click);
     layout->addWidget(m_headline);
     setCentralWidget(central);
+    resize(460, 380);
 
     buildMenus();
 
