@@ -139,6 +139,20 @@ class TestDatabase : public QObject {
                  kConnectionLost);
     }
 
+    void killedConnectionIsNoLongerConnected() {
+        const QString id = LookupField(QStringLiteral("(select connection_id() as cid) as t"),
+                                       QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("cid"));
+        QVERIFY(!id.isEmpty());
+        test::sql(QStringLiteral("KILL ") + QString::number(id.toLongLong()));
+        QCOMPARE(LookupField(QStringLiteral("pharmacy"), QStringLiteral("id"), QStringLiteral("1"),
+                             QStringLiteral("name")),
+                 kConnectionLost);
+        QVERIFY(!IsConnected());
+        // Signing in again makes a fresh connection.
+        QCOMPARE(ConnectDatabase(), QString());
+        QVERIFY(IsConnected());
+    }
+
     void unchangedUpdateCountsAsDone() {
         // With found-rows counting, a matched row that keeps its value still counts.
         test::sql(QStringLiteral("INSERT INTO pharmacy (name, id) VALUES ('same', '12345')"));
