@@ -1,0 +1,100 @@
+// Drug index figures: loading the full drug data file against reading its bytes, the slowest
+// keystroke in the lookup window's trade-name box, and the memory the loaded table holds.
+
+#include "bench.h"
+
+#include "drugindex/drug_index.h"
+#include "drugindex/form_drug_lookup.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double medianMs(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+// One key typed into the box the way a keyboard does it, then everything it caused drawn.
+double typeKey(QWidget* box, QChar c) {
+    QElapsedTimer timer;
+    timer.start();
+    const int key = c.toUpper().unicode(); // Qt::Key_A .. Qt::Key_Z are the letters' codes
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &release);
+    QApplication::processEvents();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+bool benchDrugs() {
+    const QString path = qEnvironmentVariable("DARVEL_BENCH_DRUGFILE");
+    if (path.isEmpty() || !QFile::exists(path)) {
+        std::fprintf(stderr, "DARVEL_BENCH_DRUGFILE does not name a drug data file\n");
+        return false;
+    }
+    const int runs = 7;
+    std::vector<double> reads, loads;
+    QString error;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray bytes = f.readAll();
+        reads.push_back(timer.nsecsElapsed() / 1e6);
+        if (bytes.isEmpty())
+            return false;
+
+        darvel::ResetDrugTable();
+        timer.restart();
+        if (!darvel::LoadDrugFileFrom(path, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return false;
+        }
+        loads.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    const double read = medianMs(reads), load = medianMs(loads);
+    darvel::bench::report("drugfile_read", read, "ms");
+    darvel::bench::report("drugfile_load", load, "ms");
+    darvel::bench::report("drugfile_load_ratio", load / read, "x");
+    darvel::bench::report("drugtable_memory", darvel::DrugTableData().memoryBytes() / (1024.0 * 1024.0),
+                          "mb");
+
+    darvel::FFFDS window;
+    window.resize(480, 640);
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    auto* text1 = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
+    if (!text1)
+        return false;
+    text1->setFocus();
+    const QStringList sequences = {QStringLiteral("para"), QStringLiteral("a"), QStringLiteral("e"),
+                                   QStringLiteral("tab"), QStringLiteral("o")};
+    double worst = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (const QString& typed : sequences) {
+            text1->clear();
+            QApplication::processEvents();
+            for (QChar c : typed)
+                worst = std::max(worst, typeKey(text1, c));
+        }
+    }
+    darvel::bench::report("drug_keystroke_worst", worst, "ms");
+    return true;
+}
+
+} // namespace
+
+DARVEL_BENCH("drug", benchDrugs);
