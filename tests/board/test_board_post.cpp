@@ -1,0 +1,444 @@
+// The posting window and the date dialog against the private server.
+#include "accounts/session.h"
+#include "board/form_add_ques.h"
+#include "board/form_day.h"
+#include "core/clickable_label.h"
+#include "core/clock.h"
+#include "core/queries.h"
+#include "drugindex/drug_index.h"
+#include "support/testsupport.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace darvel;
+
+namespace {
+
+const QString kExpiryMessage = QStringLiteral("Rong Format Of Expire ,It MustBe Like This 201406 Or 201512");
+const QString kRequired = QStringLiteral("All Felds required!");
+const QString kDuplicate = QStringLiteral("لا يمكنك تكرار اضافة نفس الدواء فلقد اضفته سابقا");
+const QString kPublished = QStringLiteral("تم نشر طلبك بنجاح يمكنك متابعته من شاشة البحث");
+const QString kFailed = QStringLiteral("لم نتمكن من نشر طلبك حاول مرة اخري");
+
+QLineEdit* edit(QWidget* w, const char* name) {
+    return test::child<QLineEdit>(w, QLatin1String(name));
+}
+
+void fill(QWidget* w, const QString& drug, const QString& price, const QString& quant, const QString& expire,
+          const QString& detail = QString()) {
+    edit(w, "tttDrugName")->setText(drug);
+    edit(w, "tttPrice")->setText(price);
+    edit(w, "tttQuant")->setText(quant);
+    edit(w, "tttExpire")->setText(expire);
+    test::child<QPlainTextEdit>(w, QStringLiteral("tttDetail"))->setPlainText(detail);
+}
+
+// Every column of the posts, in postid-independent order.
+QStringList storedPosts() {
+    QStringList rows;
+    auto rs = test::direct().execute(QStringLiteral(
+        "select drugname, price, quant, pharmacyname, date, adress, tel, expire, HaveNeed, detail from rakid "
+        "order by drugname, HaveNeed"));
+    for (; rs && !rs->eof(); rs->moveNext()) {
+        QStringList cells;
+        for (const QString& v : rs->row())
+            cells << v;
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+double takenId = 0;
+int draws = 0;
+double repeatTakenIdOnce() {
+    return ++draws == 1 ? takenId : 777000111.0;
+}
+
+} // namespace
+
+class TestBoardPost : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() {
+        QString why;
+        if (!test::useTestDatabase(&why))
+            QSKIP(qPrintable(why));
+    }
+    void init() {
+        test::connectShared();
+        test::truncate({QStringLiteral("rakid")});
+        ClearSession();
+        SessionId = 55;
+        SessionName = QStringLiteral("Sara");
+        SessionAdress = QStringLiteral("Cairo.Nasr City");
+        SessionTel = QStringLiteral("0100");
+        setFixedNow(QDateTime(QDate(2014, 1, 6), QTime(14, 7, 9)));
+        DrawPostId = nullptr;
+    }
+    void cleanup() {
+        setFixedNow(QDateTime());
+        DrawPostId = nullptr;
+    }
+
+    void checksInTheirOrder_data() {
+        QTest::addColumn<QString>("drug");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("quant");
+        QTest::addColumn<QString>("expire");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("every box empty: expiry first") << ""
+                                                       << ""
+                                                       << ""
+                                                       << "" << kExpiryMessage;
+        QTest::newRow("expiry 0 from a cancelled dialog") << "Panadol"
+                                                          << "12"
+                                                          << "3"
+                                                          << "0" << kExpiryMessage;
+        QTest::newRow("expiry of five characters") << "Panadol"
+                                                   << "12"
+                                                   << "3"
+                                                   << "20146" << kExpiryMessage;
+        QTest::newRow("expiry not a number") << "Panadol"
+                                             << "12"
+                                             << "3"
+                                             << "June 2014" << kExpiryMessage;
+        QTest::newRow("drug name missing") << ""
+                                           << "12"
+                                           << "3"
+                                           << "201406" << kRequired;
+        QTest::newRow("drug name only blanks") << "   "
+                                               << "12"
+                                               << "3"
+                                               << "201406" << kRequired;
+        QTest::newRow("price missing") << "Panadol"
+                                       << ""
+                                       << "3"
+                                       << "201406" << kRequired;
+        QTest::newRow("quantity missing") << "Panadol"
+                                          << "12"
+                                          << " "
+                                          << "201406" << kRequired;
+    }
+    void checksInTheirOrder() {
+        QFETCH(QString, drug);
+        QFETCH(QString, price);
+        QFETCH(QString, quant);
+        QFETCH(QString, expire);
+        QFETCH(QString, message);
+        test::ScriptedResponder r;
+        FormAddQuesFromEnUser w;
+        w.show();
+        fill(&w, drug, price, quant, expire);
+        test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
+        QCOMPARE(r.messages, QStringList{message});
+        QVERIFY(w.isVisible());
+        QCOMPARE(edit(&w, "tttDrugName")->text(), drug);
+        QCOMPARE(test::column(QStringLiteral("select count(*) from rakid")), QStringList{"0"});
+    }
+
+    void storedValues_data() {
+        QTest::addColumn<QString>("drug");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("quant");
+        QTest::addColumn<QString>("expire");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<bool>("need");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("plain offer")
+            << "Panadol Extra"
+            << "12.5"
+            << "3"
+            << "201406"
+            << "Need 10 boxes" << false << "Sara"
+            << "Panadol Extra|12.5|3|Sara|20140106|Cairo.Nasr City|0100|201406|I Have|Need 10 boxes";
+        QTest::newRow("price 12 boxes is 12, type toggled")
+            << "  Augmentin  "
+            << "12 boxes"
+            << "2 packs"
+            << "201512"
+            << "" << true << "Sara"
+            << "Augmentin|12|2|Sara|20140106|Cairo.Nasr City|0100|201512|I Need|";
+        QTest::newRow("letters only price is 0")
+            << "Zantac"
+            << "abc"
+            << "1"
+            << "201406"
+            << "x" << false << "Sara"
+            << "Zantac|0|1|Sara|20140106|Cairo.Nasr City|0100|201406|I Have|x";
+        QTest::newRow("apostrophes in drug name and description")
+            << "Panadol's Extra"
+            << "5"
+            << "1"
+            << "201406"
+            << "it's 'fine'" << false << "Sara"
+            << "Panadol s Extra|5|1|Sara|20140106|Cairo.Nasr City|0100|201406|I Have|it s  fine ";
+        QTest::newRow("apostrophe in the pharmacist's own name")
+            << "Brufen"
+            << "5"
+            << "1"
+            << "201406"
+            << "" << false << "Mona's', '0','0');--"
+            << "Brufen|5|1|Mona's', '0','0');--|20140106|Cairo.Nasr City|0100|201406|I Have|";
+    }
+    void storedValues() {
+        QFETCH(QString, drug);
+        QFETCH(QString, price);
+        QFETCH(QString, quant);
+        QFETCH(QString, expire);
+        QFETCH(QString, detail);
+        QFETCH(bool, need);
+        QFETCH(QString, name);
+        QFETCH(QString, row);
+        SessionName = name;
+        test::ScriptedResponder r;
+        FormAddQuesFromEnUser w;
+        w.show();
+        fill(&w, drug, price, quant, expire, detail);
+        if (need)
+            test::child<ClickableLabel>(&w, QStringLiteral("LLLHaveNeed"))->clicked();
+        test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
+        QCOMPARE(r.messages, QStringList{kPublished});
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(storedPosts(), QStringList{row});
+        const QStringList ids = test::column(QStringLiteral("select postid from rakid"));
+        QVERIFY(ids.first().toDouble() >= 0);
+    }
+
+    void duplicateRefusedAcrossTypes_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("toggle");
+        QTest::newRow("same type") << "Panadol"
+                                   << "Panadol" << false;
+        QTest::newRow("other type") << "Panadol"
+                                    << "Panadol" << true;
+        QTest::newRow("blanks and an apostrophe") << "Pana dol"
+                                                  << " Pana'dol " << true;
+    }
+    void duplicateRefusedAcrossTypes() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, toggle);
+        // The pharmacist's own apostrophe takes part in the check without breaking it.
+        SessionName = QStringLiteral("Mona's");
+        test::ScriptedResponder r;
+        {
+            FormAddQuesFromEnUser w;
+            fill(&w, first, "10", "1", "201406");
+            w.Command1_Click();
+        }
+        FormAddQuesFromEnUser w;
+        w.show();
+        fill(&w, second, "11", "2", "201512");
+        if (toggle)
+            w.LLLHaveNeed_Click();
+        w.Command1_Click();
+        QCOMPARE(r.messages, (QStringList{kPublished, kDuplicate}));
+        QVERIFY(w.isVisible());
+        QCOMPARE(test::column(QStringLiteral("select count(*) from rakid")), QStringList{"1"});
+    }
+
+    void sameDrugFromAnotherPharmacyIsAllowed() {
+        test::sql(QStringLiteral(
+            "INSERT INTO rakid (postid, drugname, pharmacyname) VALUES (9, 'Panadol', 'Omar')"));
+        test::ScriptedResponder r;
+        FormAddQuesFromEnUser w;
+        fill(&w, QStringLiteral("Panadol"), "10", "1", "201406");
+        w.Command1_Click();
+        QCOMPARE(r.messages, QStringList{kPublished});
+        QCOMPARE(test::column(QStringLiteral("select count(*) from rakid")), QStringList{"2"});
+    }
+
+    void takenPostIdIsDrawnAgain() {
+        takenId = 123456789.0;
+        draws = 0;
+        test::sql(
+            QStringLiteral("INSERT INTO rakid (postid, drugname, pharmacyname, detail) VALUES (?, 'Other', "
+                           "'Omar', 'keep')"),
+            {QStringLiteral("123456789")});
+        DrawPostId = repeatTakenIdOnce;
+        test::ScriptedResponder r;
+        FormAddQuesFromEnUser w;
+        fill(&w, QStringLiteral("Panadol"), "10", "1", "201406");
+        w.Command1_Click();
+        QCOMPARE(r.messages, QStringList{kPublished});
+        QCOMPARE(draws, 2);
+        QCOMPARE(test::column(QStringLiteral("select drugname from rakid order by postid")),
+                 (QStringList{"Other", "Panadol"}));
+        QCOMPARE(test::column(QStringLiteral("select postid from rakid where drugname = 'Panadol'")),
+                 QStringList{"777000111"});
+    }
+
+    void failureKeepsTheWindowOpen() {
+        test::ScriptedResponder r;
+        FormAddQuesFromEnUser w;
+        w.show();
+        fill(&w, QStringLiteral("Panadol"), "10", "1", "201406", QStringLiteral("text"));
+        CloseConnection();
+        w.Command1_Click();
+        QCOMPARE(r.messages, QStringList{kFailed});
+        QVERIFY(w.isVisible());
+        QCOMPARE(edit(&w, "tttDrugName")->text(), QStringLiteral("Panadol"));
+    }
+
+    void typeToggle() {
+        FormAddQuesFromEnUser w;
+        auto* type = test::child<ClickableLabel>(&w, QStringLiteral("LLLHaveNeed"));
+        QCOMPARE(type->text(), QStringLiteral("I Have"));
+        w.LLLHaveNeed_Click();
+        QCOMPARE(type->text(), QStringLiteral("I Need"));
+        w.LLLHaveNeed_Click();
+        QCOMPARE(type->text(), QStringLiteral("I Have"));
+        type->setText(QStringLiteral("something"));
+        w.LLLHaveNeed_Click();
+        QCOMPARE(type->text(), QStringLiteral("I Have"));
+    }
+
+    void drugChooser_data() {
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<bool>("changes");
+        QTest::newRow("an entry is picked") << 5 << true;
+        QTest::newRow("the last entry") << 12000 << true;
+        QTest::newRow("nothing picked") << 0 << false;
+        QTest::newRow("out of range") << 12001 << false;
+    }
+    void drugChooser() {
+        QFETCH(int, picked);
+        QFETCH(bool, changes);
+        test::ScriptedResponder r;
+        r.modalActions.push_back([picked](QDialog* d) {
+            SelectedDrug = qint16(picked);
+            d->close();
+        });
+        FormAddQuesFromEnUser w;
+        w.show();
+        fill(&w, QStringLiteral("typed"), "1", "7", "");
+        // A double-click in the drug-name box opens the lookup window.
+        QTest::mouseDClick(edit(&w, "tttDrugName"), Qt::LeftButton);
+        QCOMPARE(r.modalNames, QStringList{QStringLiteral("FFFDS")});
+        if (changes) {
+            QCOMPARE(edit(&w, "tttDrugName")->text(), DrugTradeNameField(picked));
+            QCOMPARE(edit(&w, "tttDrugName")->text().size(), 100);
+            QCOMPARE(edit(&w, "tttPrice")->text(), NumberText(double(DrugPrice(picked))));
+            QVERIFY(edit(&w, "tttQuant")->text().isEmpty());
+        } else {
+            QCOMPARE(edit(&w, "tttDrugName")->text(), QStringLiteral("typed"));
+            QCOMPARE(edit(&w, "tttQuant")->text(), QStringLiteral("7"));
+        }
+        // The "..." label does the same.
+        r.modalActions.push_back([](QDialog* d) { d->close(); });
+        test::child<ClickableLabel>(&w, QStringLiteral("Label6"))->clicked();
+        QCOMPARE(r.modalNames.size(), 2);
+        SelectedDrug = 0;
+    }
+
+    void expiryChooser_data() {
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("expire");
+        QTest::newRow("June 2014") << "2014"
+                                   << "06" << false << "201406";
+        QTest::newRow("December 2040") << "2040"
+                                       << "12" << false << "204012";
+        QTest::newRow("cancelled") << "2014"
+                                   << "06" << true << "0";
+    }
+    void expiryChooser() {
+        QFETCH(QString, year);
+        QFETCH(QString, month);
+        QFETCH(bool, cancel);
+        QFETCH(QString, expire);
+        test::ScriptedResponder r;
+        bool dayDisabled = false;
+        r.modalActions.push_back([&](QDialog* d) {
+            test::child<QComboBox>(d, QStringLiteral("cccYear"))->setCurrentText(year);
+            test::child<QComboBox>(d, QStringLiteral("cccMonth"))->setCurrentText(month);
+            dayDisabled = !test::child<QComboBox>(d, QStringLiteral("CCCDay"))->isEnabled();
+            test::child<QPushButton>(d, cancel ? QStringLiteral("Command2") : QStringLiteral("Command1"))
+                ->click();
+        });
+        FormAddQuesFromEnUser w;
+        w.show();
+        QTest::mouseClick(edit(&w, "tttExpire"), Qt::LeftButton);
+        QCOMPARE(r.modalNames, QStringList{QStringLiteral("FFFDay")});
+        QVERIFY(dayDisabled);
+        QCOMPARE(DayDialogMode, qint16(1));
+        QCOMPARE(edit(&w, "tttExpire")->text(), expire);
+        QVERIFY(r.messages.isEmpty());
+    }
+
+    void dateDialog_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<double>("chosen");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("month mode") << 1 << "2014"
+                                    << "01"
+                                    << "" << 201401.0 << "";
+        QTest::newRow("day mode") << 2 << "2014"
+                                  << "01"
+                                  << "06" << 20140106.0 << "";
+        QTest::newRow("month mode, nothing chosen")
+            << 1 << ""
+            << ""
+            << "" << 0.0 << "Rong Expire  Format it must be like this 201401";
+        QTest::newRow("day mode, nothing chosen")
+            << 2 << ""
+            << ""
+            << "" << 0.0 << "Rong daye Format it must be like this 20140106";
+        QTest::newRow("day mode, day missing")
+            << 2 << "2014"
+            << "01"
+            << "" << 0.0 << "Rong daye Format it must be like this 20140106";
+    }
+    void dateDialog() {
+        QFETCH(int, mode);
+        QFETCH(QString, year);
+        QFETCH(QString, month);
+        QFETCH(QString, day);
+        QFETCH(double, chosen);
+        QFETCH(QString, message);
+        test::ScriptedResponder r;
+        ChosenDate = 123;
+        DayDialogMode = qint16(mode);
+        FFFDay d;
+        auto* years = test::child<QComboBox>(&d, QStringLiteral("cccYear"));
+        QCOMPARE(years->count(), 28);
+        QCOMPARE(years->itemText(0), QStringLiteral("2013"));
+        QCOMPARE(test::child<QComboBox>(&d, QStringLiteral("cccMonth"))->itemText(0), QStringLiteral("01"));
+        QCOMPARE(test::child<QComboBox>(&d, QStringLiteral("CCCDay"))->count(), 31);
+        d.show();
+        QCOMPARE(ChosenDate, 0.0);
+        QCOMPARE(test::child<QComboBox>(&d, QStringLiteral("CCCDay"))->isEnabled(), mode == 2);
+        if (!year.isEmpty())
+            years->setCurrentText(year);
+        if (!month.isEmpty())
+            test::child<QComboBox>(&d, QStringLiteral("cccMonth"))->setCurrentText(month);
+        if (!day.isEmpty())
+            test::child<QComboBox>(&d, QStringLiteral("CCCDay"))->setCurrentText(day);
+        test::child<QPushButton>(&d, QStringLiteral("Command1"))->click();
+        QCOMPARE(ChosenDate, chosen);
+        if (message.isEmpty()) {
+            QVERIFY(r.messages.isEmpty());
+            QVERIFY(!d.isVisible());
+        } else {
+            QCOMPARE(r.messages, QStringList{message});
+            QVERIFY(d.isVisible());
+            test::child<QPushButton>(&d, QStringLiteral("Command2"))->click();
+            QVERIFY(!d.isVisible());
+            QCOMPARE(ChosenDate, 0.0);
+        }
+    }
+};
+
+QTEST_MAIN(TestBoardPost)
+#include "test_board_post.moc"

@@ -1,0 +1,632 @@
+// The board window against the private server: the seven searches, sorting from the menu, the row
+// click, comments and the withdrawal of posts.
+#include "accounts/address.h"
+#include "accounts/session.h"
+#include "board/form_day.h"
+#include "board/form_search.h"
+#include "board/result_grid.h"
+#include "core/clock.h"
+#include "core/queries.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+using namespace darvel;
+
+namespace {
+
+struct Post {
+    int id;
+    const char* drug;
+    const char* pharmacy;
+    const char* date;
+    const char* adress;
+    const char* expire;
+    const char* detail; // nullptr stores NULL
+};
+
+// The board as every test case starts it.
+const Post kPosts[] = {
+    {1, "Panadol Extra", "Sara", "20140301", "القاهرة.المعادي", "201406", "Need 10 boxes"},
+    {2, "Augmentin 1g", "Omar", "20140302", "الجيزة.حى الدقي", "201512", "\r\n=====\r\nSara\r\nstill?"},
+    {3, "Panadol Cold", "Omar", "20140227", "القاهرة.شبرا", "201409", ""},
+    {4, "Brufen 400", "Mona's", "20140226", "الاسكندرية.حي وسط", "201501", nullptr},
+    {5, "Cataflam", "Hany", "20140312", "القاهرة.المعادي", "201411", "x"},
+    {6, "Zantac", "Hany", "20140315", "اسوان.كوم أمبو", "201402", "y"},
+    {7, "Old drug", "Sara", "20140211", "الجيزة.امبابة", "201312", "z"},
+};
+
+void loadPosts() {
+    test::truncate({QStringLiteral("rakid")});
+    for (const Post& p : kPosts)
+        test::sql(QStringLiteral(
+                      "INSERT INTO rakid (postid, drugname, price, quant, pharmacyname, date, adress, tel, "
+                      "expire, HaveNeed, detail) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {p.id, QString::fromUtf8(p.drug), p.id * 10, p.id, QString::fromUtf8(p.pharmacy),
+                   QString::fromLatin1(p.date), QString::fromUtf8(p.adress),
+                   QStringLiteral("010%1").arg(p.id), QString::fromLatin1(p.expire),
+                   p.id % 2 ? QStringLiteral("I Have") : QStringLiteral("I Need"),
+                   p.detail ? QVariant(QString::fromUtf8(p.detail)) : QVariant()});
+}
+
+void signIn(const QString& name, const QString& adress, qint16 auth = 0,
+            const QString& tel = QStringLiteral("0100")) {
+    ClearSession();
+    SessionId = 1234;
+    SessionName = name;
+    SessionAdress = adress;
+    SessionTel = tel;
+    SessionAuth = auth;
+}
+
+QStringList gridIds(const ResultGrid* g) {
+    QStringList ids;
+    for (int r = 1; r < g->rowCount() && !g->textMatrix(r, 9).isEmpty(); ++r)
+        ids << g->textMatrix(r, 9);
+    return ids;
+}
+
+// The grid holds the rows of `query` in reverse order, the header, and 29 empty rows below.
+void checkGridShows(const ResultGrid* g, const QString& query, const QVariantList& params) {
+    QStringList expected;
+    auto rs = test::direct().execute(query, params);
+    for (; rs && !rs->eof(); rs->moveNext())
+        expected.prepend(rs->field(QStringLiteral("postid")));
+    QCOMPARE(g->rowCount(), 30 + int(expected.size()));
+    QCOMPARE(gridIds(g), expected);
+    QCOMPARE(g->textMatrix(0, 1), QStringLiteral("Drug name"));
+    QCOMPARE(g->textMatrix(0, 8), QStringLiteral("تلفون"));
+    for (int r = int(expected.size()) + 1; r < g->rowCount(); ++r)
+        for (int c = 0; c < 10; ++c)
+            QVERIFY(g->textMatrix(r, c).isEmpty());
+}
+
+QStringList sorted(QStringList l) {
+    l.sort();
+    return l;
+}
+
+// A modal action for the date dialog: pick the items and press "ارسل".
+std::function<void(QDialog*)> pickDay(const QString& y, const QString& m, const QString& d) {
+    return [=](QDialog* dlg) {
+        test::child<QComboBox>(dlg, QStringLiteral("cccYear"))->setCurrentText(y);
+        test::child<QComboBox>(dlg, QStringLiteral("cccMonth"))->setCurrentText(m);
+        test::child<QComboBox>(dlg, QStringLiteral("CCCDay"))->setCurrentText(d);
+        test::child<QPushButton>(dlg, QStringLiteral("Command1"))->click();
+    };
+}
+
+void clickRow(FormSearch& w, int row) {
+    ResultGrid* g = w.grid();
+    g->scrollTo(g->model()->index(row, 1));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 1)).center());
+}
+
+int rowOf(const ResultGrid* g, int postid) {
+    for (int r = 1; r < g->rowCount(); ++r)
+        if (g->textMatrix(r, 9) == QString::number(postid))
+            return r;
+    return -1;
+}
+
+QString labelText(FormSearch& w, const char* name) {
+    return test::child<QLabel>(&w, QLatin1String(name))->text();
+}
+
+QPlainTextEdit* box(FormSearch& w, const char* name) {
+    return test::child<QPlainTextEdit>(&w, QLatin1String(name));
+}
+
+} // namespace
+
+class TestBoardSearch : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() {
+        QString why;
+        if (!test::useTestDatabase(&why))
+            QSKIP(qPrintable(why));
+    }
+    void init() {
+        test::connectShared();
+        loadPosts();
+        signIn(QStringLiteral("Sara"), QStringLiteral("القاهرة.المعادي"));
+        ChosenAddress.clear();
+        setFixedNow(QDateTime(QDate(2014, 3, 15), QTime(10, 0)));
+    }
+    void cleanup() { setFixedNow(QDateTime()); }
+
+    void searches_data() {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("answer"); // input box answer, or the address the picker leaves
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("query"); // the statement the search runs, for the server's order
+        QTest::addColumn<QVariantList>("params");
+        QTest::addColumn<QStringList>("ids"); // the posts it must find
+        const QDate mid(2014, 3, 15);
+        QTest::newRow("my governorate") << "Label3"
+                                        << "" << mid << "select * from rakid where adress like ?"
+                                        << QVariantList{"%القاهرة%"} << QStringList{"1", "3", "5"};
+        QTest::newRow("newest on the 15th") << "Label5"
+                                            << "" << mid << "select * from rakid where date > ?"
+                                            << QVariantList{"20140311"} << QStringList{"5", "6"};
+        QTest::newRow("newest on the 2nd reaches into the last month")
+            << "Label5"
+            << "" << QDate(2014, 3, 2) << "select * from rakid where date > ?" << QVariantList{"20140226"}
+            << QStringList{"1", "2", "3", "5", "6"};
+        QTest::newRow("newest on the 2nd of January reaches into the last year")
+            << "Label5"
+            << "" << QDate(2015, 1, 2) << "select * from rakid where date > ?" << QVariantList{"20141229"}
+            << QStringList{};
+        QTest::newRow("drug names") << "LLLDrugNameSearch"
+                                    << "nado" << mid << "select * from rakid where drugname like ?"
+                                    << QVariantList{"%nado%"} << QStringList{"1", "3"};
+        QTest::newRow("pharmacist names") << "LLLPharmacist"
+                                          << "Hany" << mid << "select * from rakid where pharmacyname like ?"
+                                          << QVariantList{"%Hany%"} << QStringList{"5", "6"};
+        QTest::newRow("an apostrophe in the answer")
+            << "LLLPharmacist"
+            << "Mona's" << mid << "select * from rakid where pharmacyname like ?" << QVariantList{"%Mona's%"}
+            << QStringList{"4"};
+        QTest::newRow("address through the picker")
+            << "LLLSA"
+            << "الجيزة" << mid << "select * from rakid where adress like ?" << QVariantList{"%الجيزة%"}
+            << QStringList{"2", "7"};
+        QTest::newRow("no hits") << "LLLDrugNameSearch"
+                                 << "zzz" << mid << "select * from rakid where drugname like ?"
+                                 << QVariantList{"%zzz%"} << QStringList{};
+    }
+    void searches() {
+        QFETCH(QString, trigger);
+        QFETCH(QString, answer);
+        QFETCH(QDate, today);
+        QFETCH(QString, query);
+        QFETCH(QVariantList, params);
+        QFETCH(QStringList, ids);
+        setFixedNow(QDateTime(today, QTime(9, 30)));
+        test::ScriptedResponder r;
+        r.inputs.push_back(answer);
+        if (trigger == QLatin1String("LLLSA"))
+            r.modalActions.push_back([answer](QDialog* picker) {
+                ChosenAddress = answer;
+                picker->close();
+            });
+        FormSearch w;
+        // Something shown before the search is cleared by it.
+        box(w, "tttDetail")->setPlainText(QStringLiteral("old"));
+        QMetaObject::invokeMethod(&w, [&] {
+            if (trigger == "Label3")
+                w.Label3_Click();
+            else if (trigger == "Label5")
+                w.Label5_Click();
+            else if (trigger == "LLLDrugNameSearch")
+                w.LLLDrugNameSearch_Click();
+            else if (trigger == "LLLPharmacist")
+                w.LLLPharmacist_Click();
+            else if (trigger == "LLLSA")
+                w.LLLSA_Click();
+        });
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('|')));
+        QCOMPARE(sorted(gridIds(w.grid())), ids);
+        checkGridShows(w.grid(), query, params);
+        QVERIFY(box(w, "tttDetail")->toPlainText().isEmpty());
+        QCOMPARE(CurrentPost.postid, 0.0);
+        if (trigger == QLatin1String("LLLSA"))
+            QCOMPARE(r.modalNames, QStringList{QStringLiteral("FFFAdress")});
+        if (trigger == QLatin1String("Label5"))
+            QCOMPARE(NumberText(ChosenDate), params.first().toString());
+    }
+
+    void ownPostsByNameAndByComment() {
+        test::ScriptedResponder r;
+        FormSearch w;
+        w.Label4_Click();
+        QVERIFY(r.messages.isEmpty());
+        // Sara's own posts 1 and 7, and post 2 of Omar whose thread names her; by pharmacy name.
+        QCOMPARE(sorted(gridIds(w.grid())), (QStringList{"1", "2", "7"}));
+        QStringList names;
+        for (int row = 1; row <= 3; ++row)
+            names << w.grid()->textMatrix(row, 5);
+        QCOMPARE(names, (QStringList{"Omar", "Sara", "Sara"}));
+        QCOMPARE(w.grid()->rowCount(), 33);
+    }
+
+    void ownPostsWithAnApostropheInTheName() {
+        signIn(QStringLiteral("Mona's"), QStringLiteral("الاسكندرية.حي وسط"));
+        test::ScriptedResponder r;
+        FormSearch w;
+        w.Label4_Click();
+        QVERIFY(r.messages.isEmpty());
+        QCOMPARE(gridIds(w.grid()), QStringList{"4"});
+        QCOMPARE(test::column(QStringLiteral("select count(*) from rakid")), QStringList{"7"});
+    }
+
+    void sinceADate() {
+        test::ScriptedResponder r;
+        r.modalActions.push_back(pickDay("2014", "03", "01"));
+        FormSearch w;
+        w.LLLDate_Click();
+        QVERIFY(r.messages.isEmpty());
+        QCOMPARE(r.modalNames, QStringList{QStringLiteral("FFFDay")});
+        QCOMPARE(ChosenDate, 20140301.0);
+        QCOMPARE(sorted(gridIds(w.grid())), (QStringList{"2", "5", "6"}));
+        checkGridShows(w.grid(), QStringLiteral("select * from rakid where date > ?"),
+                       {QStringLiteral("20140301")});
+    }
+
+    // A search whose input is refused runs nothing: the posts are deleted behind the window's back,
+    // so a search that ran would have emptied the grid.
+    void refusedInputRunsNothing_data() {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("drug, one character") << "LLLDrugNameSearch"
+                                             << "P";
+        QTest::newRow("drug, cancel") << "LLLDrugNameSearch"
+                                      << "";
+        QTest::newRow("pharmacist, one character") << "LLLPharmacist"
+                                                   << "S";
+        QTest::newRow("pharmacist, cancel") << "LLLPharmacist"
+                                            << "";
+        QTest::newRow("date dialog cancelled") << "LLLDate"
+                                               << "";
+        QTest::newRow("address picker closed without a choice") << "LLLSA"
+                                                                << "";
+        QTest::newRow("address picker leaves one character") << "LLLSA"
+                                                             << "ا";
+    }
+    void refusedInputRunsNothing() {
+        QFETCH(QString, trigger);
+        QFETCH(QString, answer);
+        test::ScriptedResponder r;
+        FormSearch w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        r.inputs.push_back(QStringLiteral("Panadol"));
+        w.LLLDrugNameSearch_Click();
+        clickRow(w, 1);
+        const QString shown = box(w, "tttDetail")->toPlainText();
+        QVERIFY(!shown.isEmpty());
+        test::sql(QStringLiteral("DELETE FROM rakid"));
+
+        r.inputs.push_back(answer);
+        if (trigger == QLatin1String("LLLDate"))
+            r.modalActions.push_back(
+                [](QDialog* d) { test::child<QPushButton>(d, QStringLiteral("Command2"))->click(); });
+        if (trigger == QLatin1String("LLLSA"))
+            r.modalActions.push_back([answer](QDialog* d) {
+                if (!answer.isEmpty())
+                    ChosenAddress = answer;
+                d->close();
+            });
+        if (trigger == QLatin1String("LLLDrugNameSearch"))
+            w.LLLDrugNameSearch_Click();
+        else if (trigger == QLatin1String("LLLPharmacist"))
+            w.LLLPharmacist_Click();
+        else if (trigger == QLatin1String("LLLDate"))
+            w.LLLDate_Click();
+        else
+            w.LLLSA_Click();
+        QVERIFY(r.messages.isEmpty());
+        QCOMPARE(gridIds(w.grid()).size(), 2);
+        QCOMPARE(box(w, "tttDetail")->toPlainText(), shown);
+    }
+
+    void searchFailures_data() {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<QString>("adress");
+        QTest::addColumn<QString>("message"); // exact text, or "*" for the driver's own description
+        QTest::newRow("newest, connection closed") << "Label5" << false << "القاهرة.المعادي"
+                                                   << "تم قطع الاتصال بالانترنت";
+        QTest::newRow("since a date, connection closed") << "LLLDate" << false << "القاهرة.المعادي"
+                                                         << "تم قطع الاتصال بالانترنت";
+        QTest::newRow("governorate of an address without a dot") << "Label3" << true << "Cairo"
+                                                                 << "Invalid procedure call or argument";
+        QTest::newRow("drug names, connection closed") << "LLLDrugNameSearch" << false << "القاهرة.المعادي"
+                                                       << "*";
+    }
+    void searchFailures() {
+        QFETCH(QString, trigger);
+        QFETCH(bool, connected);
+        QFETCH(QString, adress);
+        QFETCH(QString, message);
+        SessionAdress = adress;
+        test::ScriptedResponder r;
+        FormSearch w;
+        r.inputs.push_back(QStringLiteral("Panadol"));
+        w.LLLDrugNameSearch_Click();
+        QCOMPARE(gridIds(w.grid()).size(), 2);
+        if (!connected)
+            CloseConnection();
+        r.inputs.push_back(QStringLiteral("Zantac"));
+        if (trigger == QLatin1String("Label5"))
+            w.Label5_Click();
+        else if (trigger == QLatin1String("LLLDate"))
+            w.LLLDate_Click();
+        else if (trigger == QLatin1String("Label3"))
+            w.Label3_Click();
+        else
+            w.LLLDrugNameSearch_Click();
+        QCOMPARE(r.messages.size(), 1);
+        if (message == QLatin1String("*"))
+            QVERIFY(!r.messages.first().isEmpty());
+        else
+            QCOMPARE(r.messages.first(), message);
+        QVERIFY(r.modalNames.isEmpty());
+        QCOMPARE(gridIds(w.grid()).size(), 2);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void sortMenu_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<bool>("numeric");
+        QTest::newRow("drug name") << "mnu3564563" << 1 << false;
+        QTest::newRow("expiry") << "mnu4564" << 4 << true;
+        QTest::newRow("post date") << "mnu645646" << 7 << true;
+        QTest::newRow("type") << "mnu4576475" << 0 << false;
+        QTest::newRow("pharmacy") << "mnu853534" << 5 << false;
+        QTest::newRow("address") << "mnu4764575" << 6 << false;
+    }
+    void sortMenu() {
+        QFETCH(QString, entry);
+        QFETCH(int, col);
+        QFETCH(bool, numeric);
+        test::ScriptedResponder r;
+        FormSearch w;
+        r.inputs.push_back(QStringLiteral("a"));
+        r.inputs.push_back(QStringLiteral("  "));
+        w.LLLPharmacist_Click(); // "a" is refused; "  " has two characters and finds every post
+        w.LLLPharmacist_Click();
+        QCOMPARE(gridIds(w.grid()).size(), 0);
+        r.inputs.push_back(QStringLiteral("%%"));
+        w.LLLDrugNameSearch_Click();
+        QCOMPARE(gridIds(w.grid()).size(), 7);
+        box(w, "tttDetail")->setPlainText(QStringLiteral("kept"));
+        test::child<QAction>(&w, entry)->trigger();
+        QCOMPARE(w.grid()->rowCount(), 37);
+        QCOMPARE(w.grid()->currentCol(), col);
+        for (int row = 2; row <= 7; ++row) {
+            const QString a = w.grid()->textMatrix(row - 1, col), b = w.grid()->textMatrix(row, col);
+            if (numeric)
+                QVERIFY2(a.toLongLong() <= b.toLongLong(), qPrintable(a + " " + b));
+            else
+                QVERIFY2(QString::compare(a, b) <= 0, qPrintable(a + " " + b));
+        }
+        QCOMPARE(box(w, "tttDetail")->toPlainText(), QStringLiteral("kept"));
+    }
+
+    void rowClick_data() {
+        QTest::addColumn<int>("postid");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("drug");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("post with a description") << 1 << "Need 10 boxes"
+                                                 << "Panadol Extra"
+                                                 << "2014-03-01";
+        QTest::newRow("thread shown with its line breaks") << 2 << "\n=====\nSara\nstill?"
+                                                           << "Augmentin 1g"
+                                                           << "2014-03-02";
+        QTest::newRow("empty detail shows the hint") << 3 << kCommentHint << "Panadol Cold"
+                                                     << "2014-02-27";
+        QTest::newRow("null detail shows the hint") << 4 << kCommentHint << "Brufen 400"
+                                                    << "2014-02-26";
+    }
+    void rowClick() {
+        QFETCH(int, postid);
+        QFETCH(QString, detail);
+        QFETCH(QString, drug);
+        QFETCH(QString, date);
+        test::ScriptedResponder r;
+        FormSearch w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        r.inputs.push_back(QStringLiteral("%"));
+        r.inputs.push_back(QStringLiteral("%%"));
+        w.LLLDrugNameSearch_Click();
+        w.LLLDrugNameSearch_Click();
+        const int row = rowOf(w.grid(), postid);
+        QVERIFY(row > 0);
+        clickRow(w, row);
+        QVERIFY(r.messages.isEmpty());
+        QCOMPARE(w.grid()->currentRow(), row);
+        QCOMPARE(CurrentPost.postid, double(postid));
+        QCOMPARE(box(w, "tttDetail")->toPlainText(), detail);
+        QCOMPARE(labelText(w, "LLLDrugName"), drug);
+        QCOMPARE(labelText(w, "LLLDateNormal"), date);
+        QCOMPARE(labelText(w, "LLLPharmacistNameV"), QString::fromUtf8(kPosts[postid - 1].pharmacy));
+        QCOMPARE(labelText(w, "LLLADress"), QString::fromUtf8(kPosts[postid - 1].adress));
+    }
+
+    void emptyRowClickKeepsThePanel() {
+        test::ScriptedResponder r;
+        FormSearch w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        r.inputs.push_back(QStringLiteral("Panadol"));
+        w.LLLDrugNameSearch_Click();
+        clickRow(w, rowOf(w.grid(), 1));
+        clickRow(w, 5);
+        QVERIFY(r.messages.isEmpty());
+        QCOMPARE(w.grid()->currentRow(), 5);
+        QCOMPARE(CurrentPost.postid, 0.0);
+        QCOMPARE(box(w, "tttDetail")->toPlainText(), QStringLiteral("Need 10 boxes"));
+        QCOMPARE(labelText(w, "LLLDrugName"), QStringLiteral("Panadol Extra"));
+        // Nothing to comment on, and the owner's withdrawal finds no post.
+        box(w, "tttAdd")->setPlainText(QStringLiteral("Is it still there?"));
+        w.Label1_Click();
+        QCOMPARE(r.messages, QStringList{QStringLiteral("لا يمكن الوصول الي معرف الطلب")});
+        w.mnu983474_Click();
+        QCOMPARE(r.lastMessage(), QStringLiteral("Faild to delete"));
+        QCOMPARE(test::column(QStringLiteral("select count(*) from rakid")), QStringList{"7"});
+    }
+
+    void commentThreadByteForByte() {
+        signIn(QStringLiteral("Sara"), QStringLiteral("Cairo.Nasr City"), 0, QStringLiteral("0100"));
+        setFixedNow(QDateTime(QDate(2014, 1, 6), QTime(14, 7, 9)));
+        test::ScriptedResponder r;
+        FormSearch w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        r.inputs.push_back(QStringLiteral("Panadol Extra"));
+        w.LLLDrugNameSearch_Click();
+        clickRow(w, 1);
+        box(w, "tttAdd")->setPlainText(QStringLiteral("Still there?"));
+        w.Label1_Click();
+        QCOMPARE(r.messages, QStringList{QStringLiteral("يجري الان ارسال تعليقك الي الخادم")});
+        const QByteArray expected = "Need 10 boxes\r\n" + QByteArray(33, '=') +
+                                    "\r\nSara\r\n2014-01-06 14:07:09  Cairo.Nasr City   0100\r\nStill there?";
+        QCOMPARE(test::column(QStringLiteral("select hex(detail) from rakid where postid = 1")),
+                 QStringList{QString::fromLatin1(expected.toHex().toUpper())});
+        QCOMPARE(labelText(w, "LLLStatus"), kUpdateDone);
+        QVERIFY(box(w, "tttAdd")->toPlainText().isEmpty());
+        QCOMPARE(box(w, "tttDetail")->toPlainText(), QString::fromLatin1(expected).replace("\r\n", "\n"));
+    }
+
+    void commentTexts_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<QString>("storedText"); // the comment as it ends the stored thread
+        QTest::newRow("three letters") << "abc"
+                                       << "Sara" << false << "";
+        QTest::newRow("three letters among blanks") << "  abc  "
+                                                    << "Sara" << false << "";
+        QTest::newRow("two blanks and four letters")
+            << "  abcd"
+            << "Sara" << true << "\r\nSara\r\n2014-03-15 10:00:00  القاهرة.المعادي   0100\r\n  abcd";
+        QTest::newRow("apostrophes in comment and name")
+            << "it's ok' OR '1'='1"
+            << "Mona's" << true
+            << "\r\nMona's\r\n2014-03-15 10:00:00  القاهرة.المعادي   0100\r\nit's ok' OR '1'='1";
+        QTest::newRow("line breaks are stored as CR LF")
+            << "first line\nsecond"
+            << "Sara" << true
+            << "\r\nSara\r\n2014-03-15 10:00:00  القاهرة.المعادي   0100\r\nfirst line\r\nsecond";
+    }
+    void commentTexts() {
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        QFETCH(bool, sent);
+        QFETCH(QString, storedText);
+        SessionName = name;
+        test::ScriptedResponder r;
+        FormSearch w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        r.inputs.push_back(QStringLiteral("Cataflam"));
+        w.LLLDrugNameSearch_Click();
+        clickRow(w, 1);
+        QCOMPARE(CurrentPost.postid, 5.0);
+        box(w, "tttAdd")->setPlainText(typed);
+        w.Label1_Click();
+        const QStringList stored = test::column(QStringLiteral("select detail from rakid where postid = 5"));
+        if (!sent) {
+            QVERIFY(r.messages.isEmpty());
+            QCOMPARE(stored, QStringList{"x"});
+            QCOMPARE(box(w, "tttAdd")->toPlainText(), typed);
+            return;
+        }
+        QCOMPARE(stored, QStringList{QStringLiteral("x\r\n") + QString(33, '=') + storedText});
+        QCOMPARE(test::column(QStringLiteral("select count(*) from rakid")), QStringList{"7"});
+    }
+
+    void commentsOfOthersSurvive() {
+        test::ScriptedResponder r;
+        FormSearch w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        r.inputs.push_back(QStringLiteral("Zantac"));
+        w.LLLDrugNameSearch_Click();
+        clickRow(w, 1);
+        // Another pharmacist comments after the click and before the send.
+        test::sql(QStringLiteral("UPDATE rakid SET detail = CONCAT(detail, ?) WHERE postid = 6"),
+                  {QStringLiteral("\r\nfrom Omar")});
+        box(w, "tttAdd")->setPlainText(QStringLiteral("mine too"));
+        w.Label1_Click();
+        const QString stored =
+            test::column(QStringLiteral("select detail from rakid where postid = 6")).value(0);
+        QVERIFY(stored.startsWith(QStringLiteral("y\r\nfrom Omar\r\n=")));
+        QVERIFY(stored.endsWith(QStringLiteral("\r\nmine too")));
+        QCOMPARE(box(w, "tttDetail")->toPlainText(), QString(stored).replace("\r\n", "\n"));
+    }
+
+    void commentOnAWithdrawnPostKeepsTheText() {
+        test::ScriptedResponder r;
+        FormSearch w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        r.inputs.push_back(QStringLiteral("Zantac"));
+        w.LLLDrugNameSearch_Click();
+        clickRow(w, 1);
+        test::sql(QStringLiteral("DELETE FROM rakid WHERE postid = 6"));
+        box(w, "tttAdd")->setPlainText(QStringLiteral("anyone?"));
+        w.Label1_Click();
+        QCOMPARE(labelText(w, "LLLStatus"), kUpdateNoRow);
+        QCOMPARE(box(w, "tttAdd")->toPlainText(), QStringLiteral("anyone?"));
+        QCOMPARE(box(w, "tttDetail")->toPlainText(), QStringLiteral("y"));
+    }
+
+    void commentWithoutConnection() {
+        test::ScriptedResponder r;
+        FormSearch w;
+        CloseConnection();
+        box(w, "tttAdd")->setPlainText(QStringLiteral("hello there"));
+        w.Label1_Click();
+        QCOMPARE(r.messages, QStringList{QStringLiteral("تم قطع الاتصال بالانترنت")});
+        QCOMPARE(box(w, "tttAdd")->toPlainText(), QStringLiteral("hello there"));
+    }
+
+    void withdrawal_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("auth");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("the owner") << "Hany" << 0 << true;
+        QTest::newRow("another pharmacy, level 5") << "Sara" << 5 << false;
+        QTest::newRow("another pharmacy, level 6") << "Sara" << 6 << true;
+        QTest::newRow("the owner's name in other letter case") << "hany" << 0 << false;
+    }
+    void withdrawal() {
+        QFETCH(QString, name);
+        QFETCH(int, auth);
+        QFETCH(bool, allowed);
+        signIn(name, QStringLiteral("القاهرة.المعادي"), qint16(auth));
+        test::ScriptedResponder r;
+        FormSearch w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        r.inputs.push_back(QStringLiteral("Hany"));
+        w.LLLPharmacist_Click();
+        const int row = rowOf(w.grid(), 5);
+        clickRow(w, row);
+        w.mnu983474_Click();
+        if (!allowed) {
+            QCOMPARE(r.messages, QStringList{QStringLiteral(
+                                     "You are not allowed to edit any question comes from another centers")});
+            QCOMPARE(test::column(QStringLiteral("select count(*) from rakid where postid = 5")),
+                     QStringList{"1"});
+            QCOMPARE(w.grid()->rowCount(), 32);
+            return;
+        }
+        QCOMPARE(r.messages, QStringList{QStringLiteral("تم حذف الطلب بنجاح")});
+        QCOMPARE(test::column(QStringLiteral("select count(*) from rakid where postid = 5")),
+                 QStringList{"0"});
+        QCOMPARE(test::column(QStringLiteral("select count(*) from rakid")), QStringList{"6"});
+        QCOMPARE(w.grid()->rowCount(), 31);
+        QCOMPARE(gridIds(w.grid()), QStringList{"6"});
+        QCOMPARE(w.grid()->currentRow(), 0);
+        // The header row is current now: a second withdrawal does nothing until a row is clicked.
+        w.mnu983474_Click();
+        QCOMPARE(r.messages.size(), 1);
+        QCOMPARE(test::column(QStringLiteral("select count(*) from rakid")), QStringList{"6"});
+    }
+};
+
+QTEST_MAIN(TestBoardSearch)
+#include "test_board_search.moc"

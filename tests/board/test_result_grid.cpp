@@ -1,0 +1,197 @@
+// The result grid: row and column bookkeeping, alignment, the linear fill and the four sort modes.
+#include "board/result_grid.h"
+#include "core/queries.h"
+#include "support/testsupport.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace darvel;
+
+namespace {
+
+// A grid as the board leaves it after a reset: header, then the given keys in column `col` of rows
+// 1.., then 29 empty rows. Column 9 numbers the rows so that their movement can be followed.
+void load(ResultGrid& g, int col, const QStringList& keys) {
+    ResetResultGrid(&g);
+    for (int i = 0; i < keys.size(); ++i)
+        g.insertRowAt(1 + i);
+    for (int i = 0; i < keys.size(); ++i) {
+        g.setTextMatrix(1 + i, col, keys[i]);
+        g.setTextMatrix(1 + i, 9, QString::number(i + 1));
+    }
+}
+
+QStringList columnOf(const ResultGrid& g, int col, int from, int to) {
+    QStringList out;
+    for (int r = from; r <= to; ++r)
+        out << g.textMatrix(r, col);
+    return out;
+}
+
+} // namespace
+
+class TestResultGrid : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() {
+        QString why;
+        if (!test::useTestDatabase(&why))
+            QSKIP(qPrintable(why));
+        test::connectShared();
+    }
+
+    void sortModes_data() {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("sortedRowIds"); // column 9 of the filled rows after the sort
+        const QStringList numbers = {"100", "99", "201512", "201406", "5"};
+        QTest::newRow("AZ as text") << 4 << "AZ" << numbers << QStringList{"1", "4", "3", "5", "2"};
+        QTest::newRow("ZA as text") << 4 << "ZA" << numbers << QStringList{"2", "5", "3", "4", "1"};
+        QTest::newRow("123 as numbers") << 4 << "123" << numbers << QStringList{"5", "2", "1", "4", "3"};
+        QTest::newRow("321 as numbers") << 4 << "321" << numbers << QStringList{"3", "4", "1", "2", "5"};
+        QTest::newRow("AZ is case-sensitive")
+            << 1 << "AZ" << QStringList{"b", "B", "a", "A"} << QStringList{"4", "2", "3", "1"};
+        QTest::newRow("equal keys keep their order")
+            << 5 << "AZ" << QStringList{"Sara", "Omar", "Sara", "Omar"} << QStringList{"2", "4", "1", "3"};
+        QTest::newRow("empty key inside sorts first")
+            << 1 << "AZ" << QStringList{"Zantac", "", "Brufen"} << QStringList{"2", "3", "1"};
+        QTest::newRow("empty key in the last filled row stays below")
+            << 1 << "AZ" << QStringList{"Zantac", "Brufen", ""} << QStringList{"2", "1", "3"};
+        QTest::newRow("text that is not a number counts as 0")
+            << 2 << "123" << QStringList{"12", "abc", "3 boxes"} << QStringList{"2", "3", "1"};
+        QTest::newRow("unknown mode leaves the rows")
+            << 1 << "az" << QStringList{"b", "a", "c"} << QStringList{"1", "2", "3"};
+    }
+    void sortModes() {
+        QFETCH(int, col);
+        QFETCH(QString, mode);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, sortedRowIds);
+        ResultGrid g;
+        g.setTextMatrix(0, 1, QStringLiteral("Drug name"));
+        load(g, col, keys);
+        const int rows = g.rowCount();
+        SortGrid(&g, qint16(col), mode);
+        QCOMPARE(g.rowCount(), rows);
+        QCOMPARE(g.currentCol(), col);
+        QCOMPARE(g.textMatrix(0, 1), QStringLiteral("Drug name"));
+        QCOMPARE(columnOf(g, 9, 1, int(keys.size())), sortedRowIds);
+        // Everything below the posts is still empty.
+        for (int r = int(keys.size()) + 1; r < g.rowCount(); ++r)
+            QVERIFY(g.textMatrix(r, 9).isEmpty());
+    }
+
+    void sortEmptyGrid_data() {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("column 0, empty header") << 0 << "AZ";
+        QTest::newRow("column 9, empty header") << 9 << "321";
+        QTest::newRow("column 1, header text") << 1 << "ZA";
+    }
+    void sortEmptyGrid() {
+        QFETCH(int, col);
+        QFETCH(QString, mode);
+        ResultGrid g;
+        g.setTextMatrix(0, 1, QStringLiteral("Drug name"));
+        ResetResultGrid(&g);
+        SortGrid(&g, qint16(col), mode);
+        QCOMPARE(g.rowCount(), 30);
+        QCOMPARE(g.textMatrix(0, 1), QStringLiteral("Drug name"));
+        for (int r = 1; r < 30; ++r)
+            for (int c = 0; c < 10; ++c)
+                QVERIFY(g.textMatrix(r, c).isEmpty());
+    }
+
+    void rowsInsertedAndRemoved() {
+        ResultGrid g;
+        QCOMPARE(g.rowCount(), 30);
+        QCOMPARE(g.colCount(), 10);
+        g.setTextMatrix(1, 1, QStringLiteral("first"));
+        g.insertRowAt(1);
+        QCOMPARE(g.rowCount(), 31);
+        QVERIFY(g.textMatrix(1, 1).isEmpty());
+        QCOMPARE(g.textMatrix(2, 1), QStringLiteral("first"));
+        g.setCurrentRow(2);
+        g.removeRowAt(1);
+        QCOMPARE(g.rowCount(), 30);
+        QCOMPARE(g.textMatrix(1, 1), QStringLiteral("first"));
+        g.setRowCount(1);
+        g.setRowCount(30);
+        QVERIFY(g.textMatrix(1, 1).isEmpty());
+        QCOMPARE(g.currentRow(), 0);
+    }
+
+    void widthsAndAlignment() {
+        ResultGrid g;
+        g.setColWidth(1, 3000);
+        g.setColWidth(9, 0);
+        QCOMPARE(g.colWidth(1), 3000);
+        QCOMPARE(g.columnWidth(1), 200);
+        QVERIFY(g.isColumnHidden(9));
+        CenterColumns(&g);
+        LeftAlignColumn(&g, 1);
+        QCOMPARE(g.colAlignment(0), 3);
+        QCOMPARE(g.colAlignment(1), 2);
+        QCOMPARE(g.colAlignment(9), 3);
+        const int left = g.model()->index(1, 1).data(Qt::TextAlignmentRole).toInt();
+        const int centre = g.model()->index(1, 2).data(Qt::TextAlignmentRole).toInt();
+        QVERIFY(left & Qt::AlignLeft);
+        QVERIFY(centre & Qt::AlignHCenter);
+    }
+
+    void clickMakesTheRowCurrent() {
+        ResultGrid g;
+        g.resize(600, 400);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.setTextMatrix(2, 1, QStringLiteral("Panadol"));
+        QSignalSpy clicks(&g, &ResultGrid::cellClicked);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(2, 1)).center());
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(g.currentRow(), 2);
+        QCOMPARE(g.currentCol(), 1);
+        // The header row is fixed: a click on it changes nothing.
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(0, 3)).center());
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(g.currentRow(), 2);
+    }
+
+    void fillPutsTheLastRecordOnTop() {
+        test::truncate({QStringLiteral("rakid")});
+        for (int i = 1; i <= 3; ++i)
+            test::sql(
+                QStringLiteral("INSERT INTO rakid (postid, drugname, HaveNeed) VALUES (?, ?, 'I Have')"),
+                {i, QStringLiteral("drug %1").arg(i)});
+        ResultGrid g;
+        g.setTextMatrix(0, 1, QStringLiteral("Drug name"));
+        ResetResultGrid(&g);
+        auto rs = Conn().execute(QStringLiteral("select * from rakid order by postid"));
+        const QStringList fields = {"HaveNeed",     "drugname", "price", "quant", "expire",
+                                    "pharmacyname", "adress",   "date",  "tel",   "postid"};
+        FillResultGrid(&g, *rs, fields);
+        QCOMPARE(g.rowCount(), 33);
+        QCOMPARE(columnOf(g, 9, 1, 3), (QStringList{"3", "2", "1"}));
+        QCOMPARE(g.textMatrix(1, 1), QStringLiteral("drug 3"));
+        QCOMPARE(g.textMatrix(1, 0), QStringLiteral("I Have"));
+        QCOMPARE(g.textMatrix(0, 1), QStringLiteral("Drug name"));
+        QVERIFY(g.textMatrix(4, 9).isEmpty());
+    }
+
+    void fillStopsAtANullButKeepsWhatCame() {
+        test::truncate({QStringLiteral("rakid")});
+        test::sql(QStringLiteral(
+            "INSERT INTO rakid (postid, drugname, detail) VALUES (1, 'a', 'x'), (2, 'b', NULL), "
+            "(3, 'c', 'y')"));
+        ResultGrid g;
+        ResetResultGrid(&g);
+        auto rs = Conn().execute(QStringLiteral("select * from rakid order by postid"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, FillResultGrid(&g, *rs, {"drugname", "detail"}));
+        QCOMPARE(g.rowCount(), 31);
+        QCOMPARE(g.textMatrix(1, 0), QStringLiteral("a"));
+    }
+};
+
+QTEST_MAIN(TestResultGrid)
+#include "test_result_grid.moc"
