@@ -50,7 +50,7 @@ DrugTable::Text DrugTable::addText(const unsigned char* field, bool fold) {
     while (end > 0 && (field[end - 1] == ' ' || field[end - 1] == 0))
         --end;
     int lead = 0;
-    while (lead < end && field[lead] == ' ')
+    while (lead < end && (field[lead] == ' ' || field[lead] == 0))
         ++lead;
     Text t;
     t.offset = static_cast<std::uint32_t>(m_pool.size());

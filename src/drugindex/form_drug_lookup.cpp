@@ -140,7 +140,7 @@ FFFDS::FFFDS(QWidget* parent) : QDialog(parent) {
     connect(m_searcher0, &QLineEdit::textChanged, this, [this] { TextSearcher_Change(0); });
     connect(m_searcher1, &QLineEdit::textChanged, this, [this] { TextSearcher_Change(1); });
     connect(m_searcher5, &QLineEdit::textChanged, this, [this] { TextSearcher_Change(5); });
-    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, &FFFDS::List1_Click);
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FFFDS::List1_Click);
     connect(m_list, &QListView::doubleClicked, this, &FFFDS::List1_DblClick);
     connect(m_lllGen, &ClickableLabel::clicked, this, &FFFDS::LLLGEN_Click);
     connect(m_lllGen, &ClickableLabel::hovered, this, &FFFDS::LLLGEN_MouseMove);

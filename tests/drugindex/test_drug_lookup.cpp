@@ -1,0 +1,516 @@
+// The drug lookup window on a small drug file: every search, the detail labels, the generic
+// substitutes, the keys and shortcut codes, picking and closing.
+#include "core/clickable_label.h"
+#include "drugfile_fixture.h"
+#include "drugindex/drug_index.h"
+#include "drugindex/form_drug_lookup.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace darvel;
+
+namespace {
+const QString kParacetamol = QStringLiteral("PARACETAMOL 500MG 20 TABS");
+const QString kPanadol = QStringLiteral("Panadol Extra");
+const QString kCataflam = QStringLiteral("CATAFLAM 50MG");
+const QString kSuprapara = QStringLiteral("SUPRAPARA GEL");
+const QString kParadox = QStringLiteral("PARADOX");
+const QString kTwelve = QStringLiteral("TWELVE");
+const QString k995 = QStringLiteral("NINE NINE FIVE");
+} // namespace
+
+class TestDrugLookup : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    std::unique_ptr<FFFDS> w;
+    std::unique_ptr<test::ScriptedResponder> responder;
+
+    QLineEdit* box(const char* name) { return test::child<QLineEdit>(w.get(), QString::fromLatin1(name)); }
+    QLabel* label(const char* name) { return test::child<QLabel>(w.get(), QString::fromLatin1(name)); }
+    QListView* list() { return test::child<QListView>(w.get(), QStringLiteral("List1")); }
+    // Types into a box as a keyboard would, each key pressed and released.
+    void type(const char* name, const QString& text) {
+        QLineEdit* b = box(name);
+        b->setFocus();
+        QTest::keyClicks(b, text);
+    }
+
+  private slots:
+    void initTestCase() {
+        ResetDrugTable();
+        const QString path = m_dir.filePath(QStringLiteral("KVB.Dll"));
+        auto drug = [](int n, const QString& trade, const char* generic, const char* company, double price,
+                       qint16 forValue = 0, const char* tabCap = "") {
+            return test::FixtureDrug{n,
+                                     trade,
+                                     QString::fromLatin1(generic),
+                                     QString::fromLatin1(company),
+                                     test::storedFor(price, n),
+                                     forValue,
+                                     QString::fromLatin1(tabCap)};
+        };
+        QVERIFY(test::writeFile(
+            path, test::fixtureFile(
+                      {drug(1, kParacetamol, "PARACETAMOL", "PHARCO", 12.5, 20, "20 TABS - ORAL.SOLID"),
+                       drug(2, kPanadol, "PARACETAMOL+CAFFEINE", "GSK", 30, 24),
+                       drug(3, kCataflam, "DICLOFENAC", "NOVARTIS PHARMA", 12.5, 20),
+                       drug(4, kSuprapara, "PARACETAMOL", "EVA PHARMA", 12.5),
+                       drug(5, kParadox, "PARACETAMOL", "PHARCO", 7, 10, "10 CAPS"),
+                       drug(6, kParadox, "OTHER", "ACME", 8),
+                       drug(12, kTwelve, "TWELVE GENERIC", "TWELVE CO", 9.95),
+                       drug(995, k995, "NINES", "NINES CO", 3),
+                       drug(10001, QStringLiteral("PARA HIDDEN"), "PARACETAMOL", "PHARCO", 12.5)},
+                      10001)));
+        QString error;
+        QVERIFY2(LoadDrugFileFrom(path, &error), qPrintable(error));
+    }
+    void cleanupTestCase() { ResetDrugTable(); }
+
+    void init() {
+        SelectedDrug = 7; // opening the window forgets an earlier pick
+        responder = std::make_unique<test::ScriptedResponder>();
+        w = std::make_unique<FFFDS>();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QCOMPARE(SelectedDrug, qint16(0));
+    }
+    void cleanup() {
+        w.reset();
+        responder.reset();
+    }
+
+    void firstActivation() {
+        QCOMPARE(QApplication::focusWidget(), box("Text1"));
+        QCOMPARE(box("Text1")->layoutDirection(), Qt::LeftToRight);
+        QVERIFY(w->listItems().isEmpty());
+        QCOMPARE(label("LLLGEN")->text(), QString());
+        QCOMPARE(box("TXTSearchTrade2")->placeholderText(),
+                 QStringLiteral("اكتب هنا التركيز او الشكل الصيدلي"));
+        QCOMPARE(box("TextSearcher_1")->accessibleName(), QStringLiteral("بالاسم العلمى"));
+    }
+
+    void tradeNameSearch_data() {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("any letter case, entry order, repeats kept")
+            << ""
+            << "para" << QStringList{kParacetamol, kSuprapara, kParadox, kParadox};
+        QTest::newRow("mixed case text")
+            << ""
+            << "PaRa" << QStringList{kParacetamol, kSuprapara, kParadox, kParadox};
+        QTest::newRow("lower-case stored name") << ""
+                                                << "PANADOL" << QStringList{kPanadol};
+        QTest::newRow("digits") << ""
+                                << "50" << QStringList{kParacetamol, kCataflam};
+        QTest::newRow("no match") << ""
+                                  << "zzz" << QStringList{};
+        QTest::newRow("with a price") << "12.5"
+                                      << "para" << QStringList{kParacetamol, kSuprapara};
+        QTest::newRow("price 7") << "7"
+                                 << "para" << QStringList{kParadox};
+        QTest::newRow("zero price plays no part")
+            << "0"
+            << "para" << QStringList{kParacetamol, kSuprapara, kParadox, kParadox};
+        QTest::newRow("a price no drug has") << "12.4"
+                                             << "para" << QStringList{};
+    }
+    void tradeNameSearch() {
+        QFETCH(QString, price);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, expected);
+        if (!price.isEmpty())
+            type("TextPrice", price);
+        type("Text1", typed);
+        QCOMPARE(w->listItems(), expected);
+        QCOMPARE(box("TextPrice")->text(), price);
+        QVERIFY(list()->isVisible());
+    }
+
+    void erasingTheNameKeepsTheList() {
+        type("Text1", QStringLiteral("para"));
+        box("Text1")->clear();
+        QCOMPARE(w->listItems(), (QStringList{kParacetamol, kSuprapara, kParadox, kParadox}));
+    }
+
+    void refinement() {
+        type("Text1", QStringLiteral("para"));
+        type("TXTSearchTrade2", QStringLiteral("gel"));
+        QCOMPARE(w->listItems(), QStringList{kSuprapara});
+        // A new letter in the name box starts over without the refinement.
+        type("Text1", QStringLiteral("c"));
+        QCOMPARE(box("TXTSearchTrade2")->text(), QString());
+        QCOMPARE(w->listItems(), QStringList{kParacetamol});
+    }
+
+    void refinementNeedsAName() {
+        type("TextPrice", QStringLiteral("7"));
+        QCOMPARE(w->listItems(), QStringList{kParadox});
+        type("TXTSearchTrade2", QStringLiteral("g"));
+        QCOMPARE(box("TXTSearchTrade2")->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), box("Text1"));
+        QCOMPARE(w->listItems(), QStringList{kParadox});
+    }
+
+    void priceSearch_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("12.5") << "12.5" << QStringList{kParacetamol, kCataflam, kSuprapara};
+        QTest::newRow("leading number") << "12.5 LE" << QStringList{kParacetamol, kCataflam, kSuprapara};
+        QTest::newRow("single precision") << "9.95" << QStringList{kTwelve};
+        QTest::newRow("zero") << "0" << QStringList{};
+        QTest::newRow("not a number") << "abc" << QStringList{};
+    }
+    void priceSearch() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, expected);
+        type("Text1", QStringLiteral("twelve"));
+        type("TextPrice", typed);
+        QCOMPARE(box("Text1")->text(), QString());
+        QCOMPARE(w->listItems(), expected);
+    }
+
+    void searcherBoxes_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("number 12") << "TextSearcher_0"
+                                   << "12" << QStringList{kTwelve};
+        QTest::newRow("number 12.0") << "TextSearcher_0"
+                                     << "12.0" << QStringList{kTwelve};
+        QTest::newRow("number 12.5") << "TextSearcher_0"
+                                     << "12.5" << QStringList{};
+        QTest::newRow("number 10001") << "TextSearcher_0"
+                                      << "10001" << QStringList{};
+        QTest::newRow("number 0") << "TextSearcher_0"
+                                  << "0" << QStringList{};
+        QTest::newRow("number 1") << "TextSearcher_0"
+                                  << "1" << QStringList{kParacetamol};
+        QTest::newRow("generic, any case")
+            << "TextSearcher_1"
+            << "paracetamol" << QStringList{kParacetamol, kPanadol, kSuprapara, kParadox};
+        QTest::newRow("generic, blank into the padding")
+            << "TextSearcher_1"
+            << "PARACETAMOL " << QStringList{kParacetamol, kSuprapara, kParadox};
+        QTest::newRow("generic, part") << "TextSearcher_1"
+                                       << "caff" << QStringList{kPanadol};
+        QTest::newRow("company") << "TextSearcher_5"
+                                 << "pharco" << QStringList{kParacetamol, kParadox};
+        QTest::newRow("company, two words") << "TextSearcher_5"
+                                            << "Pharma" << QStringList{kCataflam, kSuprapara};
+        QTest::newRow("company, blanks into the padding") << "TextSearcher_5"
+                                                          << "eva pharma   " << QStringList{kSuprapara};
+        QTest::newRow("company, no blank after the inner word") << "TextSearcher_5"
+                                                                << "eva  " << QStringList{};
+    }
+    void searcherBoxes() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        QLineEdit* b = box(name.toLatin1().constData());
+        b->setFocus();
+        b->setText(text);
+        QCOMPARE(w->listItems(), expected);
+        b->clear();
+        QVERIFY(w->listItems().isEmpty());
+    }
+
+    void searcherFocusClearsAllThree() {
+        box("TextSearcher_0")->setFocus();
+        box("TextSearcher_0")->setText(QStringLiteral("12"));
+        box("TextSearcher_1")->setFocus();
+        QCOMPARE(box("TextSearcher_0")->text(), QString());
+        box("TextSearcher_1")->setText(QStringLiteral("nines"));
+        QCOMPARE(w->listItems(), QStringList{k995});
+        box("TextSearcher_5")->setFocus();
+        QCOMPARE(box("TextSearcher_1")->text(), QString());
+        QVERIFY(w->listItems().isEmpty());
+    }
+
+    void selectionShowsTheDrug() {
+        type("Text1", QStringLiteral("500mg"));
+        w->selectListRow(0);
+        QCOMPARE(label("LLLPrice")->text(), QStringLiteral("12.5"));
+        QCOMPARE(label("LLLCO")->text(), QStringLiteral("PHARCO"));
+        QCOMPARE(label("LLLGEN")->text(), QStringLiteral("PARACETAMOL"));
+        QCOMPARE(label("LLLFor")->text(), QStringLiteral("20"));
+        QCOMPARE(label("LLLTabCap")->text(), QStringLiteral("20 TABS - ORAL.SOLID"));
+        QVERIFY(responder->messages.isEmpty());
+    }
+
+    void genericSubstitutes_data() {
+        QTest::addColumn<bool>("byF10");
+        QTest::newRow("click on the generic name") << false;
+        QTest::newRow("F10") << true;
+    }
+    void genericSubstitutes() {
+        QFETCH(bool, byF10);
+        type("Text1", QStringLiteral("paradox"));
+        w->selectListRow(0);
+        QCOMPARE(label("LLLGEN")->text(), QStringLiteral("PARACETAMOL"));
+        if (byF10)
+            QTest::keyClick(list(), Qt::Key_F10);
+        else
+            QTest::mouseClick(label("LLLGEN"), Qt::LeftButton);
+        QCOMPARE(w->listItems(), (QStringList{kParacetamol, kSuprapara, kParadox}));
+        QCOMPARE(w->selectedListText(), kParacetamol);
+        QCOMPARE(QApplication::focusWidget(), list());
+        QCOMPARE(label("LLLCO")->text(), QStringLiteral("PHARCO"));
+        QCOMPARE(label("LLLFor")->text(), QStringLiteral("20"));
+        QCOMPARE(responder->messages,
+                 QStringList{QStringLiteral("these is the generic substitution of PARADOX")});
+    }
+
+    void genericSubstitutesNeedAGenericName() {
+        type("Text1", QStringLiteral("para"));
+        QTest::keyClick(box("Text1"), Qt::Key_F10);
+        QCOMPARE(w->listItems().size(), 4);
+        QVERIFY(responder->messages.isEmpty());
+    }
+
+    void picking_data() {
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("double-click") << false;
+        QTest::newRow("Enter") << true;
+    }
+    void picking() {
+        QFETCH(bool, byEnter);
+        type("Text1", QStringLiteral("cata"));
+        QTest::keyClick(box("Text1"), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), list());
+        QCOMPARE(w->selectedListText(), kCataflam);
+        if (byEnter) {
+            QTest::keyClick(list(), Qt::Key_Return);
+        } else {
+            const QRect r = list()->visualRect(list()->currentIndex());
+            QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, r.center());
+        }
+        QCOMPARE(SelectedDrug, qint16(3));
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+    }
+
+    void pickingFromAnEmptyList() {
+        QTest::keyClick(list(), Qt::Key_Return);
+        w->List1_DblClick();
+        QCOMPARE(SelectedDrug, qint16(0));
+        QVERIFY(w->isVisible());
+    }
+
+    void closing_data() {
+        QTest::addColumn<bool>("byEsc");
+        QTest::newRow("Esc") << true;
+        QTest::newRow("x") << false;
+    }
+    void closing() {
+        QFETCH(bool, byEsc);
+        type("Text1", QStringLiteral("cata"));
+        w->selectListRow(0);
+        if (byEsc)
+            QTest::keyClick(list(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(label("Label3"), Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(SelectedDrug, qint16(0));
+        QCOMPARE(w->result(), int(QDialog::Rejected));
+    }
+
+    void escapeClosesOnRelease() {
+        QTest::keyPress(box("Text1"), Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        QTest::keyRelease(box("Text1"), Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+    }
+
+    void shortcutCodes_data() {
+        QTest::addColumn<QString>("prepare"); // typed into Text1 first
+        QTest::addColumn<QString>("boxName");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<QString>("left"); // what stays in the box
+        QTest::newRow("992 to the price") << ""
+                                          << "Text1"
+                                          << "992"
+                                          << "TextPrice"
+                                          << "";
+        QTest::newRow("993 to the name") << ""
+                                         << "TextPrice"
+                                         << "993"
+                                         << "Text1"
+                                         << "";
+        QTest::newRow("995 to the generic name") << ""
+                                                 << "TextPrice"
+                                                 << "995"
+                                                 << "TextSearcher_1"
+                                                 << "";
+        QTest::newRow("996 to the number") << ""
+                                           << "Text1"
+                                           << "996"
+                                           << "TextSearcher_0"
+                                           << "";
+        QTest::newRow("998 to the company") << "a"
+                                            << "TXTSearchTrade2"
+                                            << "998"
+                                            << "TextSearcher_5"
+                                            << "";
+        QTest::newRow("993 from the company box") << ""
+                                                  << "TextSearcher_5"
+                                                  << "993"
+                                                  << "Text1"
+                                                  << "";
+        QTest::newRow("991 has no box here") << ""
+                                             << "TextPrice"
+                                             << "991"
+                                             << "TextPrice"
+                                             << "";
+        QTest::newRow("999 has no box here") << ""
+                                             << "Text1"
+                                             << "999"
+                                             << "Text1"
+                                             << "";
+        QTest::newRow("not a code") << ""
+                                    << "TextPrice"
+                                    << "123"
+                                    << "TextPrice"
+                                    << "123";
+        QTest::newRow("four characters") << "1"
+                                         << "Text1"
+                                         << "992"
+                                         << "Text1"
+                                         << "1992";
+    }
+    void shortcutCodes() {
+        QFETCH(QString, prepare);
+        QFETCH(QString, boxName);
+        QFETCH(QString, code);
+        QFETCH(QString, focused);
+        QFETCH(QString, left);
+        if (!prepare.isEmpty())
+            type("Text1", prepare);
+        type(boxName.toLatin1().constData(), code);
+        QCOMPARE(box(boxName.toLatin1().constData())->text(), left);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+    }
+
+    void drugNumberThatIsACode() {
+        QLineEdit* number = box("TextSearcher_0");
+        number->setFocus();
+        QTest::keyClicks(number, QStringLiteral("99"));
+        QTest::keyPress(number, Qt::Key_5, Qt::NoModifier);
+        QCOMPARE(w->listItems(), QStringList{k995});
+        QTest::keyRelease(number, Qt::Key_5, Qt::NoModifier);
+        QCOMPARE(QApplication::focusWidget(), box("TextSearcher_1"));
+        QCOMPARE(number->text(), QString());
+        QVERIFY(w->listItems().isEmpty());
+    }
+
+    void arrowKeys_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<QString>("cleared");
+        QTest::newRow("name, Left") << "Text1" << int(Qt::Key_Left) << "TextPrice"
+                                    << "TextPrice";
+        QTest::newRow("name, Right") << "Text1" << int(Qt::Key_Right) << "TXTSearchTrade2"
+                                     << "TextPrice";
+        QTest::newRow("price, Right") << "TextPrice" << int(Qt::Key_Right) << "Text1"
+                                      << "Text1";
+        QTest::newRow("refinement, Left") << "TXTSearchTrade2" << int(Qt::Key_Left) << "Text1"
+                                          << "Text1";
+    }
+    void arrowKeys() {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, focused);
+        QFETCH(QString, cleared);
+        type("TextPrice", QStringLiteral("7"));
+        type("Text1", QStringLiteral("para"));
+        QLineEdit* b = box(from.toLatin1().constData());
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+        QCOMPARE(box(cleared.toLatin1().constData())->text(), QString());
+    }
+
+    void downAndUp_data() {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("name") << "Text1";
+        QTest::newRow("price") << "TextPrice";
+        QTest::newRow("refinement") << "TXTSearchTrade2";
+        QTest::newRow("company") << "TextSearcher_5";
+    }
+    void downAndUp() {
+        QFETCH(QString, from);
+        type("Text1", QStringLiteral("para"));
+        QLineEdit* b = box(from.toLatin1().constData());
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), list());
+        QCOMPARE(list()->currentIndex().row(), 0);
+        QTest::keyClick(list(), Qt::Key_Down);
+        QCOMPARE(list()->currentIndex().row(), 1);
+        QTest::keyClick(list(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), list());
+        QTest::keyClick(list(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), box("Text1"));
+        QCOMPARE(box("Text1")->text(), QString());
+    }
+
+    void downOnAnEmptyList() {
+        QTest::keyClick(box("Text1"), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), box("Text1"));
+    }
+
+    void enterClearsLargeNumbers_data() {
+        QTest::addColumn<QString>("boxName");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("name 3001") << "Text1"
+                                   << "3001"
+                                   << "";
+        QTest::newRow("name 3000") << "Text1"
+                                   << "3000"
+                                   << "3000";
+        QTest::newRow("name text") << "Text1"
+                                   << "para"
+                                   << "para";
+        QTest::newRow("price 4000") << "TextPrice"
+                                    << "4000"
+                                    << "";
+        QTest::newRow("price 12.5") << "TextPrice"
+                                    << "12.5"
+                                    << "12.5";
+    }
+    void enterClearsLargeNumbers() {
+        QFETCH(QString, boxName);
+        QFETCH(QString, text);
+        QFETCH(QString, left);
+        type(boxName.toLatin1().constData(), text);
+        QTest::keyClick(box(boxName.toLatin1().constData()), Qt::Key_Return);
+        QCOMPARE(box(boxName.toLatin1().constData())->text(), left);
+        QVERIFY(w->isVisible());
+    }
+
+    void hintLine() {
+        const QPointF at(2, 2);
+        QEnterEvent enterGeneric(at, at, at);
+        QApplication::sendEvent(label("LLLGEN"), &enterGeneric);
+        QCOMPARE(label("LLLStatus")->text(), QStringLiteral("اضغط هنا لحصر مثائل الدواء المعروض"));
+        QEnterEvent enterPicture(at, at, at);
+        QApplication::sendEvent(label("PicNew"), &enterPicture);
+        QCOMPARE(label("LLLStatus")->text(), QString());
+    }
+};
+
+QTEST_MAIN(TestDrugLookup)
+#include "test_drug_lookup.moc"
