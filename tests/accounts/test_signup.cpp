@@ -1,0 +1,489 @@
+// The account window against the private server: its checks in order, creating an account, editing
+// one's own account, the address box, and a new member's way from the main window to signing in.
+#include "accounts/address.h"
+#include "accounts/check_number.h"
+#include "accounts/form_address.h"
+#include "accounts/form_signin.h"
+#include "accounts/form_signup.h"
+#include "accounts/password.h"
+#include "accounts/session.h"
+#include "controls/nevo_button.h"
+#include "core/clock.h"
+#include "core/flags.h"
+#include "core/form_main.h"
+#include "core/queries.h"
+#include "support/testsupport.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace darvel;
+
+namespace {
+
+const QString kName16 = QStringLiteral("صيدلية النور الك"); // 16 characters
+const QString kAddress = QStringLiteral("الجيزة.حى الدقي");
+
+struct Entries {
+    QString email = QStringLiteral("nour@example.com");
+    QString id = QStringLiteral("10000");
+    QString name = kName16;
+    QString password = QStringLiteral("Kalima 1");
+    QString tel = QStringLiteral("0100 111 2222");
+};
+
+QLineEdit* box(QWidget* w, const char* name) {
+    return test::child<QLineEdit>(w, QLatin1String(name));
+}
+
+void clickNevo(QWidget* w, const char* name) {
+    QTest::mouseClick(test::child<NevoButton>(w, QLatin1String(name))->captionLabel(), Qt::LeftButton);
+}
+
+// A picker action that takes the given entry whole.
+std::function<void(QDialog*)> choose(const QString& entry, int button = 0) {
+    return [entry, button](QDialog* picker) {
+        auto* list = test::child<QListWidget>(picker, QStringLiteral("List1"));
+        const auto found = list->findItems(entry, Qt::MatchExactly);
+        QVERIFY(found.size() == 1);
+        list->setCurrentItem(found.first());
+        test::child<QPushButton>(picker, QStringLiteral("CmdAdress") + QString::number(button))->click();
+    };
+}
+
+// Fills the window and, when an address is given, picks it through the address box.
+void fill(FormSignUp& w, test::ScriptedResponder& r, const Entries& e, const QString& address = kAddress,
+          bool rightAnswer = true) {
+    // The picker's closing activates the window again, which draws a new number: answer last.
+    if (!address.isEmpty()) {
+        r.modalActions.push_back(choose(address));
+        QTest::mouseClick(box(&w, "CCCAdress"), Qt::LeftButton);
+    }
+    box(&w, "ttt_Add_Email")->setText(e.email);
+    box(&w, "ttt_add_Id")->setText(e.id);
+    box(&w, "ttt_Add_Name")->setText(e.name);
+    box(&w, "ttt_add_PassWord")->setText(e.password);
+    box(&w, "ttt_Add_tel")->setText(e.tel);
+    box(&w, "tttAnswer")->setText(rightAnswer ? w.expectedAnswer() : w.expectedAnswer() + QLatin1Char('9'));
+}
+
+// Activation draws a new number; let it happen before the number is read.
+void showActive(QWidget& w) {
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+QString created(const QString& number, const QString& password) {
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("شكرا لتسجيلك معنا") + crlf +
+           QStringLiteral("تم بنجاح انشاء حسابك علي Darvel بهذه البيانات") + crlf +
+           QStringLiteral("رقم التعريف") + crlf + number + crlf + QStringLiteral("رقم المرور") + crlf +
+           password + crlf;
+}
+
+int accounts() {
+    return test::column(QStringLiteral("SELECT COUNT(*) FROM pharmacy")).value(0).toInt();
+}
+
+// No stored password may equal what anybody typed.
+void noClearPasswords(const QStringList& typed) {
+    for (const QString& pw : test::column(QStringLiteral("SELECT pw FROM pharmacy"))) {
+        QVERIFY2(IsPasswordHash(pw), qPrintable(pw));
+        for (const QString& t : typed)
+            QVERIFY(pw != t && pw != t.trimmed());
+    }
+}
+
+} // namespace
+
+class TestSignUp : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() {
+        QString why;
+        if (!test::useTestDatabase(&why))
+            QSKIP(qPrintable(why));
+        FillAddressArray();
+    }
+    void init() {
+        test::truncate({QStringLiteral("pharmacy")});
+        test::connectShared();
+        ClearSession();
+        SignUpMode = 1;
+        ChosenAddress.clear();
+        WholeAddressOnly = false;
+        setFixedNow(QDateTime(QDate(2014, 12, 3), QTime(10, 0)));
+    }
+    void cleanup() { setFixedNow(QDateTime()); }
+
+    // The checks run in this order and the first failing one speaks; nothing is written.
+    void checksInOrder_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("rightAnswer");
+        QTest::addColumn<bool>("withAddress");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong check number, everything else empty")
+            << "ttt_Add_Name"
+            << "" << false << false << kCheckNumberWrong;
+        QTest::newRow("empty e-mail") << "ttt_Add_Email"
+                                      << "" << true << true << kAllFieldsRequired;
+        QTest::newRow("empty number") << "ttt_add_Id"
+                                      << "" << true << true << kAllFieldsRequired;
+        QTest::newRow("empty name") << "ttt_Add_Name"
+                                    << "" << true << true << kAllFieldsRequired;
+        QTest::newRow("empty password") << "ttt_add_PassWord"
+                                        << "" << true << true << kAllFieldsRequired;
+        QTest::newRow("empty telephone") << "ttt_Add_tel"
+                                         << "" << true << true << kAllFieldsRequired;
+        QTest::newRow("name of 15 before short number") << "ttt_Add_Name"
+                                                        << "صيدلية النور ال" << true << true << kNameTooShort;
+        QTest::newRow("number 9999") << "ttt_add_Id"
+                                     << "9999" << true << true << kNumberTooShort;
+        QTest::newRow("number starting with a letter") << "ttt_add_Id"
+                                                       << "A12345" << true << true << kNumberTooShort;
+        QTest::newRow("no address") << "ttt_add_Id"
+                                    << "10000" << true << false << kChooseAddress;
+    }
+    void checksInOrder() {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(bool, rightAnswer);
+        QFETCH(bool, withAddress);
+        QFETCH(QString, message);
+        test::ScriptedResponder r;
+        FormSignUp w;
+        showActive(w);
+        fill(w, r, Entries(), withAddress ? kAddress : QString(), rightAnswer);
+        if (!rightAnswer)
+            for (const char* b :
+                 {"ttt_Add_Email", "ttt_add_Id", "ttt_Add_Name", "ttt_add_PassWord", "ttt_Add_tel"})
+                box(&w, b)->clear();
+        test::child<QLineEdit>(&w, field)->setText(value);
+        if (field == QLatin1String("ttt_Add_Name") && value.size() == 15)
+            box(&w, "ttt_add_Id")->setText(QStringLiteral("99")); // the name check comes first
+        r.messages.clear();
+        clickNevo(&w, "CmdAddNew");
+        QCOMPARE(r.messages, QStringList{message});
+        QCOMPARE(accounts(), 0);
+        QVERIFY(w.isVisible());
+    }
+
+    void createStoresTheValues_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("storedName");
+        QTest::addColumn<QString>("storedNumber");
+        QTest::addColumn<QString>("shownPassword");
+        QTest::newRow("16 characters, 10000") << kName16 << "10000"
+                                              << "Kalima 1" << kName16 << "10000"
+                                              << "Kalima 1";
+        QTest::newRow("apostrophe in the name becomes a blank") << "صيدلية أم'النور الكبرى"
+                                                                << "123456"
+                                                                << "Kalima 1"
+                                                                << "صيدلية أم النور الكبرى"
+                                                                << "123456"
+                                                                << "Kalima 1";
+        QTest::newRow("blanks around the values") << "  صيدلية النور الكبرى "
+                                                  << " 10001 "
+                                                  << " it's mine "
+                                                  << "صيدلية النور الكبرى"
+                                                  << "10001"
+                                                  << "it's mine";
+        QTest::newRow("number with letters after it") << kName16 << "10002x"
+                                                      << "p" << kName16 << "10002x"
+                                                      << "p";
+    }
+    void createStoresTheValues() {
+        QFETCH(QString, name);
+        QFETCH(QString, number);
+        QFETCH(QString, password);
+        QFETCH(QString, storedName);
+        QFETCH(QString, storedNumber);
+        QFETCH(QString, shownPassword);
+        test::ScriptedResponder r;
+        FormSignUp w;
+        showActive(w);
+        Entries e;
+        e.name = name;
+        e.id = number;
+        e.password = password;
+        e.email = QStringLiteral(" o'neil@example.com");
+        e.tel = QStringLiteral("0100 '1'");
+        fill(w, r, e);
+        clickNevo(&w, "CmdAddNew");
+        QCOMPARE(r.messages, QStringList{created(storedNumber, shownPassword)});
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        auto rs = test::direct().execute(
+            QStringLiteral("SELECT name, pw, id, email, tel, joindate, adress, auth FROM pharmacy"));
+        QVERIFY(rs && !rs->eof());
+        QCOMPARE(rs->field(QStringLiteral("name")), storedName);
+        QCOMPARE(rs->field(QStringLiteral("id")), storedNumber);
+        QCOMPARE(rs->field(QStringLiteral("email")), QStringLiteral("o neil@example.com"));
+        QCOMPARE(rs->field(QStringLiteral("tel")),
+                 QStringLiteral("0100  1 ")); // trimmed before the quote went
+        QCOMPARE(rs->field(QStringLiteral("joindate")), QStringLiteral("20141203"));
+        QCOMPARE(rs->field(QStringLiteral("adress")), kAddress);
+        QCOMPARE(rs->field(QStringLiteral("auth")), QStringLiteral("0"));
+        const QString pw = rs->field(QStringLiteral("pw"));
+        QVERIFY(pw.startsWith(QStringLiteral("$argon2id$")));
+        QVERIFY(VerifyPassword(pw, shownPassword));
+        rs->moveNext();
+        QVERIFY(rs->eof());
+        noClearPasswords({password});
+    }
+
+    void duplicateNumberCreatesNothing() {
+        test::sql(
+            QStringLiteral("INSERT INTO pharmacy (name, pw, id) VALUES ('صيدلية موجودة من قبل', ?, '10000')"),
+            {HashPassword(QStringLiteral("x"))});
+        test::ScriptedResponder r;
+        FormSignUp w;
+        showActive(w);
+        fill(w, r, Entries());
+        clickNevo(&w, "CmdAddNew");
+        QCOMPARE(r.messages, QStringList{kNumberTaken});
+        QCOMPARE(accounts(), 1);
+        QCOMPARE(test::column(QStringLiteral("SELECT name FROM pharmacy")),
+                 QStringList{QStringLiteral("صيدلية موجودة من قبل")});
+        QVERIFY(w.isVisible());
+    }
+
+    void otherDatabaseErrorShowsItsText() {
+        test::ScriptedResponder r;
+        FormSignUp w;
+        showActive(w);
+        Entries e;
+        e.tel = QString(60, QLatin1Char('1')); // wider than the column
+        fill(w, r, e);
+        clickNevo(&w, "CmdAddNew");
+        QCOMPARE(r.messages.size(), 1);
+        QVERIFY(r.messages.first() != kNumberTaken);
+        QVERIFY(!r.messages.first().isEmpty());
+        QCOMPARE(accounts(), 0);
+    }
+
+    void addressBoxOnlyThroughThePicker_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("button"); // -1: the picker is closed with Label2
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("messages");
+        const QStringList formatMessage{kAddressFormat};
+        QTest::newRow("whole entry") << kAddress << 0 << QString() << kAddress << QStringList{};
+        QTest::newRow("entry with a blank") << QStringLiteral("قنا. نجع حمادي") << 0 << QString()
+                                            << QStringLiteral("قنا. نجع حمادي") << QStringList{};
+        QTest::newRow("closed without a choice")
+            << QString() << -1 << QString() << QString() << formatMessage;
+        QTest::newRow("closed after an earlier whole choice")
+            << QString() << -1 << kAddress << kAddress << QStringList{};
+        QTest::newRow("governorate alone is refused")
+            << kAddress << 2 << QString() << QString() << formatMessage;
+    }
+    void addressBoxOnlyThroughThePicker() {
+        QFETCH(QString, entry);
+        QFETCH(int, button);
+        QFETCH(QString, before);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, messages);
+        ChosenAddress = before;
+        test::ScriptedResponder r;
+        FormSignUp w;
+        showActive(w);
+        auto* address = box(&w, "CCCAdress");
+        QVERIFY(address->isReadOnly());
+        for (const QChar c : QStringLiteral("القاهرة.المرج")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(address, &press);
+        }
+        QVERIFY(address->text().isEmpty());
+        bool wholeOnly = false;
+        bool districtEnabled = true;
+        r.modalActions.push_back([&](QDialog* picker) {
+            wholeOnly = WholeAddressOnly;
+            districtEnabled = test::child<QPushButton>(picker, QStringLiteral("CmdAdress1"))->isEnabled();
+            if (button < 0) {
+                QTest::mouseClick(picker->findChild<QWidget*>(QStringLiteral("Label2")), Qt::LeftButton);
+                return;
+            }
+            // The window's rule holds even when a caller forces a partial choice.
+            test::child<QPushButton>(picker, QStringLiteral("CmdAdress1"))->setEnabled(true);
+            test::child<QPushButton>(picker, QStringLiteral("CmdAdress2"))->setEnabled(true);
+            choose(entry, button)(picker);
+        });
+        QTest::mouseClick(address, Qt::LeftButton);
+        QCOMPARE(r.modalNames, QStringList{QStringLiteral("FFFAdress")});
+        QVERIFY(wholeOnly);
+        QVERIFY(!districtEnabled);
+        QCOMPARE(address->text(), shown);
+        QCOMPARE(r.messages, messages);
+    }
+
+    void editMode_data() {
+        QTest::addColumn<int>("auth");
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("member") << 0 << false;
+        QTest::newRow("level 8") << 8 << false;
+        QTest::newRow("level 9") << 9 << true;
+    }
+    void editMode() {
+        QFETCH(int, auth);
+        QFETCH(bool, editable);
+        SignUpMode = 2;
+        SessionId = 123456;
+        SessionName = QStringLiteral("صيدلية الامل الجديدة");
+        SessionPw = QStringLiteral("sirri");
+        SessionTel = QStringLiteral("0111");
+        SessionEmail = QStringLiteral("amal@example.com");
+        SessionAdress = QStringLiteral("القاهرة.شبرا");
+        SessionAuth = qint16(auth);
+        FormSignUp w;
+        QCOMPARE(box(&w, "ttt_Add_Name")->text(), SessionName);
+        QCOMPARE(box(&w, "ttt_add_Id")->text(), QStringLiteral("123456"));
+        QCOMPARE(box(&w, "ttt_add_PassWord")->text(), SessionPw);
+        QCOMPARE(box(&w, "ttt_add_PassWord")->echoMode(), QLineEdit::Password);
+        QCOMPARE(box(&w, "ttt_Add_tel")->text(), SessionTel);
+        QCOMPARE(box(&w, "ttt_Add_Email")->text(), SessionEmail);
+        QCOMPARE(box(&w, "CCCAdress")->text(), SessionAdress);
+        for (const char* b : {"ttt_Add_Name", "ttt_add_Id", "CCCAdress"})
+            QCOMPARE(box(&w, b)->isEnabled(), editable);
+        for (const char* b : {"ttt_add_PassWord", "ttt_Add_tel", "ttt_Add_Email", "tttAnswer"})
+            QVERIFY(box(&w, b)->isEnabled());
+    }
+
+    void updateOwnAccount_data() {
+        QTest::addColumn<QString>("sessionName");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("own row") << "صيدلية الامل الجديدة" << QStringList{kUpdated} << true;
+        QTest::newRow("name no longer matches") << "صيدلية اخرى تماما" << QStringList{kUpdateFailed} << false;
+    }
+    void updateOwnAccount() {
+        QFETCH(QString, sessionName);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, changed);
+        const QString oldHash = HashPassword(QStringLiteral("sirri"));
+        test::sql(
+            QStringLiteral("INSERT INTO pharmacy (name, pw, id, email, tel, joindate, adress, auth) VALUES "
+                           "('صيدلية الامل الجديدة', ?, '123456', 'amal@example.com', '0111', '20140101',"
+                           " 'القاهرة.شبرا', 9)"),
+            {oldHash});
+        test::sql(QStringLiteral(
+            "INSERT INTO pharmacy (name, pw, id) VALUES ('صيدلية الجيران الطيبين', 'x', '654321')"));
+        SignUpMode = 2;
+        SessionId = 123456;
+        SessionName = sessionName;
+        SessionPw = QStringLiteral("sirri");
+        SessionTel = QStringLiteral("0111");
+        SessionEmail = QStringLiteral("amal@example.com");
+        SessionAdress = QStringLiteral("القاهرة.شبرا");
+        SessionAuth = 9;
+        test::ScriptedResponder r;
+        FormSignUp w;
+        showActive(w);
+        box(&w, "ttt_add_PassWord")->setText(QStringLiteral("new'secret"));
+        box(&w, "ttt_Add_Email")->setText(QStringLiteral("amal'new@example.com"));
+        box(&w, "ttt_Add_tel")->setText(QStringLiteral("0222"));
+        // An administrator may type here, but name, number and address are never written by this window.
+        box(&w, "ttt_Add_Name")->setText(QStringLiteral("اسم جديد لا يحفظ ابدا"));
+        box(&w, "ttt_add_Id")->setText(QStringLiteral("999999"));
+        r.modalActions.push_back(choose(kAddress));
+        QTest::mouseClick(box(&w, "CCCAdress"), Qt::LeftButton);
+        box(&w, "tttAnswer")->setText(w.expectedAnswer());
+        clickNevo(&w, "CmdAddNew");
+        QCOMPARE(r.messages, messages);
+        QVERIFY(w.isVisible());
+        auto rs = test::direct().execute(
+            QStringLiteral("SELECT name, pw, email, tel, adress FROM pharmacy WHERE id = '123456'"));
+        QVERIFY(rs && !rs->eof());
+        QCOMPARE(rs->field(QStringLiteral("name")), QStringLiteral("صيدلية الامل الجديدة"));
+        QCOMPARE(rs->field(QStringLiteral("adress")), QStringLiteral("القاهرة.شبرا"));
+        QCOMPARE(rs->field(QStringLiteral("email")),
+                 changed ? QStringLiteral("amal new@example.com") : QStringLiteral("amal@example.com"));
+        QCOMPARE(rs->field(QStringLiteral("tel")), changed ? QStringLiteral("0222") : QStringLiteral("0111"));
+        const QString pw = rs->field(QStringLiteral("pw"));
+        if (changed) {
+            QVERIFY(VerifyPassword(pw, QStringLiteral("new'secret")));
+            QCOMPARE(SessionPw, QStringLiteral("new'secret"));
+            QCOMPARE(SessionEmail, QStringLiteral("amal'new@example.com"));
+            QCOMPARE(SessionTel, QStringLiteral("0222"));
+            QCOMPARE(SessionAdress, kAddress);
+        } else {
+            QCOMPARE(pw, oldHash);
+            QCOMPARE(SessionPw, QStringLiteral("sirri"));
+            QCOMPARE(SessionAdress, QStringLiteral("القاهرة.شبرا"));
+        }
+        QCOMPARE(SessionName, sessionName);
+        QCOMPARE(SessionId, 123456.0);
+        QCOMPARE(test::column(QStringLiteral("SELECT COUNT(*) FROM pharmacy WHERE id = '999999'")),
+                 QStringList{QStringLiteral("0")});
+        QCOMPARE(test::column(QStringLiteral("SELECT pw FROM pharmacy WHERE id = '654321'")),
+                 QStringList{QStringLiteral("x")});
+        for (const QString& p : test::column(QStringLiteral("SELECT pw FROM pharmacy")))
+            QVERIFY(p != QStringLiteral("new'secret") && p != QStringLiteral("sirri"));
+    }
+
+    void helpAndLooks() {
+        test::ScriptedResponder r;
+        FormSignUp w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("تسجيل حساب جديد"));
+        QCOMPARE(w.layoutDirection(), Qt::RightToLeft);
+        clickNevo(&w, "Command1");
+        QCOMPARE(r.messages,
+                 QStringList{QStringLiteral("قف بمؤشر الماوس  لعدة ثاواني علي اي حقل لتعرف معلومات عنه")});
+        for (const char* b : {"tttAnswer", "ttt_Add_Name", "ttt_add_Id", "ttt_add_PassWord", "ttt_Add_tel",
+                              "ttt_Add_Email", "CCCAdress"})
+            QVERIFY2(!box(&w, b)->accessibleName().isEmpty(), b);
+        QCOMPARE(box(&w, "tttAnswer")->toolTip(),
+                 QStringLiteral("الاجابة دائما رقمية وهي لمنع  عمل برامج الهاكر"));
+    }
+
+    // From the main window: connect, open the sign-in window, create an account from it, then sign in
+    // with the new account.
+    void newMemberFromTheMainWindow() {
+        test::truncate({QStringLiteral("control")});
+        test::sql(QStringLiteral("INSERT INTO control (pos, function, value) VALUES (1, 'Version', 2),"
+                                 " (2, 'WriteStatus', 0), (3, 'ReadStatus', 0), (4, 'NewAccounts', 0)"));
+        CloseConnection();
+        ResetControlFlags();
+        test::ScriptedResponder r;
+        FormMain main;
+        Entries e;
+        e.id = QStringLiteral("4455667");
+        r.modalActions.push_back([&](QDialog* signin) {
+            QCOMPARE(signin->objectName(), QStringLiteral("FormSignin"));
+            test::child<QPushButton>(signin, QStringLiteral("Command2"))->click();
+            QVERIFY(signin->isVisible());
+            auto* w = static_cast<FormSignin*>(signin);
+            box(w, "tttAnswer")->setText(w->expectedAnswer());
+            box(w, "tttCenterId")->setText(e.id);
+            box(w, "tttPassWord")->setText(e.password);
+            test::child<QPushButton>(signin, QStringLiteral("Command1"))->click();
+        });
+        r.modalActions.push_back([&](QDialog* signup) {
+            QCOMPARE(SignUpMode, qint16(1));
+            auto* w = static_cast<FormSignUp*>(signup);
+            r.modalActions.push_front(choose(kAddress));
+            QTest::mouseClick(box(w, "CCCAdress"), Qt::LeftButton);
+            fill(*w, r, e, QString());
+            clickNevo(w, "CmdAddNew");
+        });
+        main.Command4_Click();
+        QCOMPARE(r.modalNames, (QStringList{QStringLiteral("FormSignin"), QStringLiteral("FormSignUp"),
+                                            QStringLiteral("FFFAdress")}));
+        QCOMPARE(r.messages,
+                 (QStringList{created(e.id, e.password), QStringLiteral("Wel Come   \r\n") + e.name}));
+        QCOMPARE(SessionId, 4455667.0);
+        QCOMPARE(SessionAdress, kAddress);
+        noClearPasswords({e.password});
+    }
+};
+
+QTEST_MAIN(TestSignUp)
+#include "test_signup.moc"
