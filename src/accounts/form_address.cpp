@@ -50,6 +50,7 @@ FFFAdress::FFFAdress(QWidget* parent) : QDialog(parent) {
     grid->addWidget(m_close, 4, 0);
     connect(m_close, &ClickableLabel::clicked, this, &FFFAdress::Label2_Click);
     connect(m_filter, &QLineEdit::textChanged, this, &FFFAdress::Text1_Change);
+    resize(460, 520);
 
     FillAddressList(m_list, QString());
     UseArabicKeyboard();
