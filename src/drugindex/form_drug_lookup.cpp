@@ -476,8 +476,10 @@ bool FFFDS::eventFilter(QObject* watched, QEvent* e) {
         return false;
     }
     case QEvent::FocusIn: {
+        // Coming back to the window (or from a popup) is not the box receiving the focus anew.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
         const int index = searcherIndex(watched);
-        if (index >= 0)
+        if (index >= 0 && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             TextSearcher_GotFocus(index);
         return false;
     }
