@@ -55,7 +55,7 @@ QString BuildConnectionString() {
            QStringLiteral(";") + QStringLiteral("DATABASE=") + connValue(s.database) + QStringLiteral(";") +
            QStringLiteral("UID=") + connValue(s.user) + QStringLiteral(";") + QStringLiteral("PWD=") +
            connValue(s.password) + QStringLiteral(";") + QStringLiteral("OPTION=3;") +
-           QStringLiteral("STMT=;") + QStringLiteral("CONN_TIMEOUT=5;READ_TIMEOUT=7;WRITE_TIMEOUT=5;") +
+           QStringLiteral("STMT=;") + QStringLiteral("CONN_TIMEOUT=5;READ_TIMEOUT=10;WRITE_TIMEOUT=5;") +
            QStringLiteral("INITSTMT={SET SESSION max_statement_time=5};CHARSET=utf8mb4;");
 }
 

@@ -29,7 +29,7 @@ class TestDatabase : public QObject {
         const QString cs = BuildConnectionString();
         QVERIFY(cs.startsWith(QStringLiteral("Driver={MySQL ODBC 3.51 Driver};PORT=3306;SERVER=db.example;"
                                              "DATABASE=woeecjf;UID=fwsjkfe;PWD=8264913;OPTION=3;STMT=;")));
-        QVERIFY(cs.contains(QStringLiteral("READ_TIMEOUT=7;")));
+        QVERIFY(cs.contains(QStringLiteral("READ_TIMEOUT=10;")));
         QVERIFY(cs.contains(QStringLiteral("INITSTMT={SET SESSION max_statement_time=5};")));
         s.password = QStringLiteral("a;b}c");
         appSettings() = s;
@@ -85,7 +85,17 @@ class TestDatabase : public QObject {
 
     void slowStatementIsEnded() {
         // The server ends a statement after 5 seconds and the connection stays usable.
-        QVERIFY_THROWS_EXCEPTION(db::Error, Conn().exec(QStringLiteral("SELECT SLEEP(12)")));
+        QElapsedTimer t;
+        t.start();
+        try {
+            Conn().exec(QStringLiteral("SELECT SLEEP(12)"));
+            QFAIL("the statement was not ended");
+        } catch (const db::Error& e) {
+            QVERIFY2(
+                e.nativeCode() == 1969,
+                qPrintable(
+                    QStringLiteral("%1 %2 after %3 ms").arg(e.nativeCode()).arg(e.text()).arg(t.elapsed())));
+        }
         QVERIFY(IsConnected());
         QCOMPARE(Conn().exec(QStringLiteral("SELECT 1")), qint64(1));
     }
