@@ -123,6 +123,37 @@ class TestDrugfileBuilder : public QObject {
         QVERIFY(!capped.back().withdrawn);
     }
 
+    void shownRecordsSpreadOverGenerics() {
+        // More medicines than can be shown: a second ingredient's only brand beats the later brands of
+        // a crowded one, and a cosmetic comes after every medicine.
+        std::vector<drugfile::DrugRow> rows;
+        for (int i = 0; i < drugfile::kRecords; ++i) {
+            drugfile::DrugRow r;
+            r.tradeName = QStringLiteral("A%1").arg(i, 5, 10, QLatin1Char('0'));
+            r.genericName = QStringLiteral("PARACETAMOL");
+            rows.push_back(r);
+        }
+        drugfile::DrugRow z;
+        z.tradeName = QStringLiteral("ZYRTEC 10 TABS.");
+        z.genericName = QStringLiteral("CETIRIZINE");
+        rows.push_back(z);
+        drugfile::DrugRow cream;
+        cream.tradeName = QStringLiteral("0 AAA CREAM");
+        cream.genericName = QStringLiteral("GLYCERIN");
+        cream.medicine = false;
+        rows.push_back(cream);
+        const auto chosen = drugfile::chooseRecords(rows);
+        QCOMPARE(int(chosen.size()), drugfile::kRecords);
+        QCOMPARE(chosen[drugfile::kShownRecords - 1].tradeName, QStringLiteral("ZYRTEC 10 TABS."));
+        QCOMPARE(chosen[drugfile::kShownRecords - 2].tradeName, QStringLiteral("A09998"));
+        QCOMPARE(chosen[drugfile::kShownRecords].tradeName, QStringLiteral("A09999"));
+        for (const auto& r : chosen)
+            QVERIFY(r.medicine);
+        QVERIFY(!drugfile::isMedicine(QStringLiteral("SKIN CARE"), QStringLiteral("TOPICAL")));
+        QVERIFY(!drugfile::isMedicine(QStringLiteral("ANTIBIOTIC"), QStringLiteral("UNKNOWN")));
+        QVERIFY(drugfile::isMedicine(QStringLiteral("ANTIBIOTIC"), QStringLiteral("ORAL.SOLID")));
+    }
+
     void marksAreRecognised() {
         QString error;
         const auto rows =

@@ -3,6 +3,7 @@
 #include "drugindex/cp1256.h"
 #include "drugindex/drug_file_layout.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -191,7 +192,8 @@ std::vector<DrugRow> readDrugRows(const QString& csvText, QString* error) {
                                 QStringLiteral("scientific_name"),
                                 QStringLiteral("manufacturer"),
                                 QStringLiteral("route"),
-                                QStringLiteral("price_egp")};
+                                QStringLiteral("price_egp"),
+                                QStringLiteral("drug_class")};
     QList<qsizetype> col;
     for (const QString& name : wanted) {
         const qsizetype at = header.indexOf(name);
@@ -218,21 +220,69 @@ std::vector<DrugRow> readDrugRows(const QString& csvText, QString* error) {
         if (!ok || !std::isfinite(row.price))
             row.price = 0;
         row.withdrawn = withdrawnMark().match(row.tradeName).hasMatch();
+        row.medicine = isMedicine(at(6), row.route);
         rows.push_back(row);
     }
     return rows;
 }
 
+bool isMedicine(const QString& drugClass, const QString& route) {
+    static const QStringList care = {QStringLiteral("SKIN CARE"), QStringLiteral("HAIR CARE"),
+                                     QStringLiteral("SUN BLOCK"), QStringLiteral("COSMETIC"),
+                                     QStringLiteral("SOAP")};
+    const QString r = route.trimmed().toUpper();
+    if (r == QLatin1String("UNKNOWN") || r == QLatin1String("SOAP"))
+        return false;
+    const QString c = drugClass.toUpper();
+    for (const QString& word : care)
+        if (c.contains(word))
+            return false;
+    return true;
+}
+
 std::vector<DrugRow> chooseRecords(std::vector<DrugRow> rows) {
-    std::stable_sort(rows.begin(), rows.end(), [](const DrugRow& a, const DrugRow& b) {
-        if (a.withdrawn != b.withdrawn)
-            return !a.withdrawn;
-        return a.tradeName < b.tradeName;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const DrugRow& a, const DrugRow& b) { return a.tradeName < b.tradeName; });
+    // The program shows only the first 10000 records, and the list has more than twice that many
+    // products. Withdrawn products go last, then cosmetics and products of no stated route. Among the
+    // medicines every active ingredient gets its first brand before any gets a second, so what can be
+    // shown spans all generics (and their substitutes) and the whole alphabet, not just its start.
+    std::vector<int> brandRank(rows.size());
+    QHash<QString, int> brandsSoFar;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        brandRank[i] = brandsSoFar[rows[i].genericName.simplified().toUpper()]++;
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const DrugRow &x = rows[a], &y = rows[b];
+        if (x.withdrawn != y.withdrawn)
+            return !x.withdrawn;
+        if (x.medicine != y.medicine)
+            return x.medicine;
+        return brandRank[a] < brandRank[b];
     });
-    if (rows.size() > static_cast<std::size_t>(kRecords))
-        rows.resize(kRecords);
-    // The records after 10000 are loaded but never shown; sorting them by name too keeps the file tidy.
-    return rows;
+    if (order.size() > static_cast<std::size_t>(kRecords))
+        order.resize(kRecords);
+    // Each part, the shown records and the loaded-only ones after them, in trade-name order within
+    // its kind (a short list keeps its withdrawn products last).
+    auto byKindAndName = [&](std::size_t a, std::size_t b) {
+        const DrugRow &x = rows[a], &y = rows[b];
+        if (x.withdrawn != y.withdrawn)
+            return !x.withdrawn;
+        if (x.medicine != y.medicine)
+            return x.medicine;
+        return x.tradeName < y.tradeName;
+    };
+    const auto shownEnd =
+        order.begin() + std::min<std::ptrdiff_t>(kShownRecords, std::ptrdiff_t(order.size()));
+    std::sort(order.begin(), shownEnd, byKindAndName);
+    std::sort(shownEnd, order.end(), byKindAndName);
+    std::vector<DrugRow> chosen;
+    chosen.reserve(order.size());
+    for (std::size_t i : order)
+        chosen.push_back(std::move(rows[i]));
+    return chosen;
 }
 
 int packCount(const QString& tradeName) {

@@ -16,6 +16,7 @@ struct DrugRow {
     QString route;
     double price = 0;
     bool withdrawn = false; // marked cancelled, not available or illegal import
+    bool medicine = true;   // not a cosmetic, and its route is known
 };
 
 // Splits CSV text into records of fields (quotes and doubled quotes as usual; newlines inside
@@ -23,8 +24,11 @@ struct DrugRow {
 std::vector<QStringList> parseCsv(const QString& text);
 // The rows of the list; `error` says what is wrong when the columns are missing.
 std::vector<DrugRow> readDrugRows(const QString& csvText, QString* error);
-// The rows that go into the file, in record order: withdrawn rows are left out before any other,
-// the rest in trade-name order, at most 12000.
+// Whether a product of this class and route is a medicine rather than a cosmetic or care product.
+bool isMedicine(const QString& drugClass, const QString& route);
+// The rows that go into the file, in record order, at most 12000: withdrawn rows are left out before
+// any other, then cosmetics, then second brands of an active ingredient before first ones; the first
+// 10000 records and the rest each in trade-name order.
 std::vector<DrugRow> chooseRecords(std::vector<DrugRow> rows);
 
 // The pack count stated in a trade name (20 in "20 F.C.TABS.", 84 in "3*28 TABS."), 0 when none.
