@@ -70,7 +70,7 @@ FormSignin::FormSignin(QWidget* parent) : QDialog(parent) {
 }
 
 bool FormSignin::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate)
+    if (e->type() == QEvent::WindowActivate && !ui::reactivatedByMessage(this))
         Form_Activate();
     return QDialog::event(e);
 }

@@ -98,7 +98,7 @@ FormSignUp::FormSignUp(QWidget* parent) : QDialog(parent) {
 }
 
 bool FormSignUp::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate)
+    if (e->type() == QEvent::WindowActivate && !ui::reactivatedByMessage(this))
         Form_Activate();
     return QDialog::event(e);
 }
