@@ -3,9 +3,12 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace darvel::db {
+
+static_assert(sizeof(SQLLEN) == sizeof(long), "bound lengths are kept as long in db.h");
 
 namespace {
 
@@ -58,6 +61,7 @@ void Recordset::open() {
     SQLHSTMT h = m_stmt;
     SQLSMALLINT cols = 0;
     check(SQLNumResultCols(h, &cols), SQL_HANDLE_STMT, h);
+    std::vector<SQLULEN> sizes;
     for (SQLSMALLINT i = 1; i <= cols; ++i) {
         SQLCHAR name[256] = {0};
         SQLSMALLINT nameLen = 0, dataType = 0, digits = 0, nullable = 0;
@@ -65,6 +69,23 @@ void Recordset::open() {
         check(SQLDescribeColA(h, i, name, sizeof name, &nameLen, &dataType, &size, &digits, &nullable),
               SQL_HANDLE_STMT, h);
         m_names << QString::fromUtf8(reinterpret_cast<char*>(name));
+        sizes.push_back(dataType == SQL_LONGVARCHAR || dataType == SQL_WLONGVARCHAR ||
+                                dataType == SQL_LONGVARBINARY
+                            ? 0
+                            : size);
+    }
+    // One SQLGetData per cell is what makes a large result slow: every column is bound instead and
+    // filled by SQLFetch. A long column gets a buffer for a typical value; a value that does not fit
+    // is read again whole with SQLGetData (the driver allows it on bound columns).
+    m_boundLength.assign(size_t(cols), 0);
+    m_bound.resize(size_t(cols));
+    for (SQLSMALLINT i = 0; i < cols; ++i) {
+        const SQLULEN chars = sizes[size_t(i)];
+        std::vector<char>& buf = m_bound[size_t(i)];
+        buf.resize(chars == 0 || chars > 1024 ? 1024 : std::max<size_t>(chars * 4 + 1, 64));
+        check(SQLBindCol(h, SQLUSMALLINT(i + 1), SQL_C_CHAR, buf.data(), SQLLEN(buf.size()),
+                         reinterpret_cast<SQLLEN*>(&m_boundLength[size_t(i)])),
+              SQL_HANDLE_STMT, h);
     }
     SQLLEN count = 0;
     if (SQL_SUCCEEDED(SQLRowCount(h, &count)))
@@ -101,6 +122,17 @@ bool Recordset::fetchRow(std::vector<QString>& into) {
     const int cols = fieldCount();
     into.assign(cols, QString());
     for (int c = 0; c < cols; ++c) {
+        if (c < int(m_bound.size())) {
+            const SQLLEN ind = SQLLEN(m_boundLength[size_t(c)]);
+            if (ind == SQL_NULL_DATA)
+                continue;
+            if (ind >= 0 && ind < SQLLEN(m_bound[size_t(c)].size())) {
+                into[c] =
+                    ind == 0 ? QString(QLatin1String("")) : QString::fromUtf8(m_bound[size_t(c)].data(), ind);
+                continue;
+            }
+            // Longer than the column said it could be: read it whole below.
+        }
         QByteArray bytes;
         for (;;) {
             SQLLEN ind = 0;

@@ -64,6 +64,9 @@ class Recordset {
     bool m_eof = true;
     qint64 m_count = 0;
     std::vector<char> m_buffer;
+    // Every column is bound once and filled by each fetch; longer values are read with SQLGetData.
+    std::vector<std::vector<char>> m_bound;
+    std::vector<long> m_boundLength;
 };
 
 class Connection {
