@@ -43,9 +43,64 @@ Qt::Alignment alignmentFor(int code) {
     }
 }
 
+// Packed rows: [count][end offset of each cell as two 16-bit halves][texts].
+int cellCount(const QString& row) {
+    return row.isEmpty() ? 0 : row.at(0).unicode();
+}
+
+int cellEnd(const QString& row, int i) {
+    return int(row.at(1 + 2 * i).unicode()) | (int(row.at(2 + 2 * i).unicode()) << 16);
+}
+
+QStringView cellView(const QString& row, int col) {
+    const int n = cellCount(row);
+    if (col < 0 || col >= n)
+        return {};
+    const int base = 1 + 2 * n;
+    const int start = col == 0 ? 0 : cellEnd(row, col - 1);
+    return QStringView(row).mid(base + start, cellEnd(row, col) - start);
+}
+
+QStringList unpack(const QString& row) {
+    QStringList cells;
+    const int n = cellCount(row);
+    for (int i = 0; i < n; ++i)
+        cells << cellView(row, i).toString();
+    return cells;
+}
+
+QString packList(const QStringList& cells) {
+    std::vector<const QString*> at;
+    at.reserve(size_t(cells.size()));
+    for (const QString& c : cells)
+        at.push_back(&c);
+    return GridModel::packRow(at.data(), int(at.size()));
+}
+
 } // namespace
 
 // ---- GridModel ----
+
+QString GridModel::packRow(const QString* const* cells, int count) {
+    if (count <= 0)
+        return QString();
+    qsizetype length = 1 + 2 * qsizetype(count);
+    for (int i = 0; i < count; ++i)
+        length += cells[i]->size();
+    QString row(length, Qt::Uninitialized);
+    QChar* out = row.data();
+    out[0] = QChar(char16_t(count));
+    QChar* text = out + 1 + 2 * count;
+    int end = 0;
+    for (int i = 0; i < count; ++i) {
+        const QString& c = *cells[i];
+        std::copy(c.constData(), c.constData() + c.size(), text + end);
+        end += int(c.size());
+        out[1 + 2 * i] = QChar(char16_t(end & 0xFFFF));
+        out[2 + 2 * i] = QChar(char16_t(unsigned(end) >> 16));
+    }
+    return row;
+}
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -92,19 +147,20 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
 }
 
 QString GridModel::text(int row, int col) const {
-    if (row < 0 || row >= int(m_rows.size()) || col < 0)
+    if (row < 0 || row >= int(m_rows.size()) || col < 0 || col >= m_cols)
         return QString(QLatin1String(""));
-    const QStringList& r = m_rows[size_t(row)];
-    return col < r.size() ? r.at(col) : QString(QLatin1String(""));
+    const QStringView v = cellView(m_rows[size_t(row)], col);
+    return v.isEmpty() ? QString(QLatin1String("")) : v.toString();
 }
 
 void GridModel::setText(int row, int col, const QString& value) {
     if (row < 0 || row >= int(m_rows.size()) || col < 0 || col >= m_cols)
         return;
-    QStringList& r = m_rows[size_t(row)];
-    while (r.size() <= col)
-        r << QString(QLatin1String(""));
-    r[col] = value;
+    QStringList cells = unpack(m_rows[size_t(row)]);
+    while (cells.size() <= col)
+        cells << QString(QLatin1String(""));
+    cells[col] = value;
+    m_rows[size_t(row)] = packList(cells);
     const QModelIndex i = index(row, col);
     emit dataChanged(i, i, {Qt::DisplayRole});
 }
@@ -112,7 +168,12 @@ void GridModel::setText(int row, int col, const QString& value) {
 void GridModel::setRowTotal(int rows) {
     rows = std::max(rows, 0);
     const int now = int(m_rows.size());
-    if (rows > now) {
+    if (now - rows > 1000) {
+        // Dropping a large result: one reset is far cheaper for the view than a removal of every row.
+        beginResetModel();
+        m_rows.resize(size_t(rows));
+        endResetModel();
+    } else if (rows > now) {
         beginInsertRows({}, now, rows - 1);
         m_rows.resize(size_t(rows));
         endInsertRows();
@@ -136,9 +197,9 @@ void GridModel::setColTotal(int cols) {
         beginRemoveColumns({}, cols, m_cols - 1);
         m_cols = cols;
         m_align.resize(size_t(cols));
-        for (QStringList& r : m_rows)
-            if (r.size() > cols)
-                r = r.mid(0, cols);
+        for (QString& r : m_rows)
+            if (cellCount(r) > cols)
+                r = packList(unpack(r).mid(0, cols));
         endRemoveColumns();
     }
 }
@@ -158,11 +219,20 @@ void GridModel::setAlignmentCode(int col, int code) {
 void GridModel::insertEmptyRow(int position) {
     position = std::clamp(position, 0, int(m_rows.size()));
     beginInsertRows({}, position, position);
-    m_rows.insert(m_rows.begin() + position, QStringList());
+    m_rows.insert(m_rows.begin() + position, QString());
     endInsertRows();
 }
 
 void GridModel::insertFilledRows(int position, std::vector<QStringList>&& rows) {
+    std::vector<QString> packed;
+    packed.reserve(rows.size());
+    for (const QStringList& r : rows)
+        packed.push_back(packList(r));
+    rows.clear();
+    insertPackedRows(position, std::move(packed));
+}
+
+void GridModel::insertPackedRows(int position, std::vector<QString>&& rows) {
     if (rows.empty())
         return;
     position = std::clamp(position, 0, int(m_rows.size()));
@@ -194,7 +264,7 @@ void GridModel::sortRange(int first, int last, int col, bool numeric, bool desce
     if (numeric) {
         std::vector<double> keys(n);
         for (size_t i = 0; i < n; ++i)
-            keys[i] = LeadingNumber(text(first + int(i), col));
+            keys[i] = LeadingNumber(cellView(m_rows[size_t(first) + i], col).toString());
         if (descending)
             std::stable_sort(order.begin(), order.end(),
                              [&](size_t a, size_t b) { return keys[a] > keys[b]; });
@@ -202,17 +272,18 @@ void GridModel::sortRange(int first, int last, int col, bool numeric, bool desce
             std::stable_sort(order.begin(), order.end(),
                              [&](size_t a, size_t b) { return keys[a] < keys[b]; });
     } else {
-        std::vector<QString> keys(n);
+        // Views into the rows: nothing is copied, and the rows do not change until the sort is done.
+        std::vector<QStringView> keys(n);
         for (size_t i = 0; i < n; ++i)
-            keys[i] = text(first + int(i), col);
+            keys[i] = cellView(m_rows[size_t(first) + i], col);
         if (descending)
             std::stable_sort(order.begin(), order.end(),
-                             [&](size_t a, size_t b) { return QString::compare(keys[a], keys[b]) > 0; });
+                             [&](size_t a, size_t b) { return keys[a].compare(keys[b]) > 0; });
         else
             std::stable_sort(order.begin(), order.end(),
-                             [&](size_t a, size_t b) { return QString::compare(keys[a], keys[b]) < 0; });
+                             [&](size_t a, size_t b) { return keys[a].compare(keys[b]) < 0; });
     }
-    std::vector<QStringList> sorted;
+    std::vector<QString> sorted;
     sorted.reserve(n);
     for (size_t i : order)
         sorted.push_back(std::move(m_rows[size_t(first) + i]));
@@ -294,6 +365,13 @@ void ResultGrid::insertFilledRows(int position, std::vector<QStringList>&& rows)
         m_row += n;
 }
 
+void ResultGrid::insertPackedRows(int position, std::vector<QString>&& rows) {
+    const int n = int(rows.size());
+    m_model->insertPackedRows(position, std::move(rows));
+    if (position <= m_row && m_row > 0)
+        m_row += n;
+}
+
 void ResultGrid::removeRowAt(int row) {
     m_model->removeRowAt(row);
     if (m_row >= rowCount())
@@ -358,13 +436,15 @@ void ResetResultGrid(ResultGrid* grid) {
 }
 
 void FillResultGrid(ResultGrid* grid, db::Recordset& rs, const QStringList& fields) {
-    std::vector<QStringList> rows;
+    std::vector<QString> rows;
+    rows.reserve(size_t(std::max<qint64>(rs.recordCount(), 0)));
     std::vector<int> at;
+    std::vector<const QString*> cells;
     // Each record would go to row 1, pushing the earlier ones down; building the rows first and
     // handing them over once, last record first, gives the same grid in linear time.
     auto handOver = [&] {
         std::reverse(rows.begin(), rows.end());
-        grid->insertFilledRows(1, std::move(rows));
+        grid->insertPackedRows(1, std::move(rows));
     };
     try {
         while (!rs.eof()) {
@@ -378,17 +458,16 @@ void FillResultGrid(ResultGrid* grid, db::Recordset& rs, const QStringList& fiel
                                            "the requested name or ordinal."));
                     at.push_back(i);
                 }
+                cells.resize(at.size());
             }
             const std::vector<QString>& record = rs.row();
-            QStringList cells;
-            cells.reserve(qsizetype(at.size()));
-            for (int i : at) {
-                const QString& v = record[size_t(i)];
+            for (size_t k = 0; k < at.size(); ++k) {
+                const QString& v = record[size_t(at[k])];
                 if (v.isNull())
                     throw db::Error(QStringLiteral("HY000"), 94, QStringLiteral("Invalid use of Null"));
-                cells << v;
+                cells[k] = &v;
             }
-            rows.push_back(std::move(cells));
+            rows.push_back(GridModel::packRow(cells.data(), int(cells.size())));
             rs.moveNext();
         }
     } catch (...) {

@@ -33,13 +33,18 @@ class GridModel : public QAbstractTableModel {
     void insertEmptyRow(int position);
     // Puts the rows at `position`, first of `rows` on top, in one model change.
     void insertFilledRows(int position, std::vector<QStringList>&& rows);
+    // The same for rows already packed with packRow.
+    void insertPackedRows(int position, std::vector<QString>&& rows);
+    // One row's cells in the form the model keeps them: a single string holding the cell count, the
+    // cell end offsets and then the texts, so that a row costs one allocation however many cells it has.
+    static QString packRow(const QString* const* cells, int count);
     void removeRowAt(int row);
     // Reorders rows first .. last by the cells of one column; see SortGrid for the modes.
     void sortRange(int first, int last, int col, bool numeric, bool descending);
 
   private:
-    // An empty QStringList stands for a row of empty cells, so blank rows cost next to nothing.
-    std::vector<QStringList> m_rows;
+    // Packed rows (see packRow); an empty string stands for a row of empty cells.
+    std::vector<QString> m_rows;
     std::vector<int> m_align;
     int m_cols = 0;
 };
@@ -74,6 +79,7 @@ class ResultGrid : public QTableView {
     // An empty row at `position`; the rows from there on move down by one.
     void insertRowAt(int position);
     void insertFilledRows(int position, std::vector<QStringList>&& rows);
+    void insertPackedRows(int position, std::vector<QString>&& rows);
     void removeRowAt(int row);
 
   signals:

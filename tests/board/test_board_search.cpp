@@ -537,6 +537,30 @@ class TestBoardSearch : public QObject {
         QCOMPARE(test::column(QStringLiteral("select count(*) from rakid")), QStringList{"7"});
     }
 
+    void longThreadReadWhole_data() {
+        QTest::addColumn<int>("repeat");
+        QTest::newRow("a little over a kilobyte") << 60;
+        QTest::newRow("several read chunks") << 2000;
+    }
+    void longThreadReadWhole() {
+        QFETCH(int, repeat);
+        QString thread;
+        for (int i = 0; i < repeat; ++i)
+            thread += QStringLiteral("\r\nتعليق رقم %1 - comment number %1").arg(i);
+        test::sql(QStringLiteral("UPDATE rakid SET detail = ? WHERE postid = 5"), {thread});
+        test::ScriptedResponder r;
+        FormSearch w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        r.inputs.push_back(QStringLiteral("Cataflam"));
+        w.LLLDrugNameSearch_Click();
+        clickRow(w, 1);
+        QCOMPARE(CurrentPost.detail.size(), thread.size());
+        QCOMPARE(CurrentPost.detail, thread);
+        QCOMPARE(box(w, "tttDetail")->toPlainText(), QString(thread).replace("\r\n", "\n"));
+        QCOMPARE(labelText(w, "LLLDrugName"), QStringLiteral("Cataflam"));
+    }
+
     void commentsOfOthersSurvive() {
         test::ScriptedResponder r;
         FormSearch w;

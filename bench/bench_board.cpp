@@ -1,0 +1,219 @@
+// Drug exchange board figures: a search over 100,000 posts loaded into the result grid (against the
+// mariadb command-line client fetching the same rows), sorting that grid, and comments appended to one
+// post by eight connections at once.
+#include "bench.h"
+
+#include "board/comment_thread.h"
+#include "board/form_search.h"
+#include "board/result_grid.h"
+#include "core/clock.h"
+#include "core/db.h"
+#include "core/queries.h"
+#include "core/settings.h"
+#include "core/ui.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <latch>
+#include <thread>
+#include <vector>
+
+using namespace darvel;
+
+namespace {
+
+constexpr int kPosts = 100000;
+constexpr int kWriters = 8;
+constexpr int kCommentsEach = 25;
+constexpr double kStressPost = 987654321;
+// Every generated drug name holds it, so the search matches every post.
+const QString kSearchText = QStringLiteral("rug");
+
+// Answers the search's input box and keeps any message, so that a failed search shows up.
+class BenchResponder : public ui::Responder {
+  public:
+    QStringList messages;
+    void message(const QString& text, const QString&) override { messages << text; }
+    bool askYesNo(const QString&, const QString&) override { return false; }
+    QString inputBox(const QString&, const QString&, const QString&) override { return kSearchText; }
+    int showModal(QDialog* d) override {
+        d->close();
+        return QDialog::Rejected;
+    }
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+bool loadPosts(db::Connection& c) {
+    c.exec(QStringLiteral("TRUNCATE TABLE rakid"));
+    // MD5 of the number scatters the names, so the sort gets no presorted input.
+    c.exec(
+        QStringLiteral("INSERT INTO rakid (postid, drugname, price, quant, pharmacyname, date, adress, tel, "
+                       "expire, HaveNeed, "
+                       "detail) SELECT seq, CONCAT('Drug ', LEFT(MD5(seq), 12)), seq % 300 + 0.5, seq % 40, "
+                       "CONCAT('Pharmacy ', seq % 997), DATE_FORMAT(DATE '2014-01-01' + INTERVAL (seq % 700) "
+                       "DAY, '%Y%m%d'), "
+                       "'القاهرة.المعادي', CONCAT('0100', seq % 100000), 201400 + seq % 12 + 1, "
+                       "IF(seq % 2, 'I Have', 'I Need'), 'Need 10 boxes' FROM seq_1_to_100000"));
+    auto rs = c.execute(QStringLiteral("select count(*) from rakid"));
+    return rs && !rs->eof() && rs->field(0).toInt() == kPosts;
+}
+
+// The command-line client fetching the rows the board search fetches, output thrown away.
+double clientFetchMs(int port) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MYSQL_PWD"), appSettings().password);
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(QStringLiteral("mariadb"),
+            {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=tcp"), QStringLiteral("-h"),
+             QStringLiteral("127.0.0.1"), QStringLiteral("-P"), QString::number(port), QStringLiteral("-u"),
+             appSettings().user, QStringLiteral("-B"), appSettings().database, QStringLiteral("-e"),
+             QStringLiteral("select * from rakid where  drugname  like '%") + kSearchText +
+                 QStringLiteral("%'")});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return -1;
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Eight connections append their comments to one post at the same moment, through the board's own
+// append; returns how many of the comments are missing from the stored thread afterwards.
+int commentsLost() {
+    db::Connection setup;
+    setup.open(BuildConnectionString());
+    setup.exec(QStringLiteral("DELETE FROM rakid WHERE postid = ?"), {NumberText(kStressPost)});
+    setup.exec(
+        QStringLiteral("INSERT INTO rakid (postid, drugname, pharmacyname, detail) VALUES (?, 'Stress', "
+                       "'Bench', 'Need 10 boxes')"),
+        {NumberText(kStressPost)});
+    const QString connString = BuildConnectionString();
+    std::latch start(kWriters);
+    std::atomic<int> failed{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            db::Connection c;
+            try {
+                c.open(connString);
+            } catch (const db::Error&) {
+                failed += kCommentsEach;
+                start.count_down();
+                return;
+            }
+            start.arrive_and_wait();
+            for (int i = 0; i < kCommentsEach; ++i) {
+                const QString block =
+                    CommentBlock(QStringLiteral("Pharmacist %1").arg(w), QStringLiteral("Cairo.Nasr City"),
+                                 QStringLiteral("0100"), currentDateTime(),
+                                 QStringLiteral("comment %1-%2;").arg(w).arg(i));
+                if (AppendComment(c, QStringLiteral("rakid"), QStringLiteral("postid"),
+                                  NumberText(kStressPost), block) != kUpdateDone)
+                    ++failed;
+            }
+        });
+    }
+    for (auto& t : writers)
+        t.join();
+    const QString thread =
+        StoredThread(setup, QStringLiteral("rakid"), QStringLiteral("postid"), NumberText(kStressPost));
+    int found = 0;
+    for (int w = 0; w < kWriters; ++w)
+        for (int i = 0; i < kCommentsEach; ++i)
+            if (thread.contains(QStringLiteral("\r\ncomment %1-%2;").arg(w).arg(i)))
+                ++found;
+    if (failed > 0)
+        std::fprintf(stderr, "board: %d appends reported a failure\n", failed.load());
+    return kWriters * kCommentsEach - found;
+}
+
+bool runBoard() {
+    const int port = qEnvironmentVariableIntValue("DARVEL_BENCH_DB_PORT");
+    if (port <= 0) {
+        std::fprintf(stderr, "board: DARVEL_BENCH_DB_PORT is not set\n");
+        return false;
+    }
+    Settings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = port;
+    appSettings() = s;
+    const QString err = ConnectDatabase();
+    if (!err.isEmpty()) {
+        std::fprintf(stderr, "board: %s\n", qPrintable(err));
+        return false;
+    }
+    try {
+        if (!loadPosts(Conn())) {
+            std::fprintf(stderr, "board: the posts were not loaded\n");
+            return false;
+        }
+    } catch (const db::Error& e) {
+        std::fprintf(stderr, "board: %s\n", qPrintable(e.text()));
+        return false;
+    }
+
+    BenchResponder responder;
+    ui::setResponder(&responder);
+    FormSearch window;
+    std::vector<double> fill, client;
+    // One unmeasured round each warms the server's buffers and the program's allocations.
+    window.LLLDrugNameSearch_Click();
+    clientFetchMs(port);
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer t;
+        t.start();
+        window.LLLDrugNameSearch_Click();
+        fill.push_back(double(t.nsecsElapsed()) / 1e6);
+        client.push_back(clientFetchMs(port));
+    }
+    ui::setResponder(nullptr);
+    ResultGrid* grid = window.grid();
+    if (!responder.messages.isEmpty() || grid->rowCount() != kPosts + 30 ||
+        *std::min_element(client.begin(), client.end()) < 0) {
+        std::fprintf(stderr, "board: the search or the client fetch failed (%d rows) %s\n", grid->rowCount(),
+                     qPrintable(responder.messages.join(QLatin1Char(' '))));
+        return false;
+    }
+    const double fillMs = median(fill);
+    darvel::bench::report("board_fill_100k", fillMs, "ms");
+    darvel::bench::report("board_fill_100k_ratio", fillMs / median(client), "x");
+
+    // The slowest of the board's sorts: text and numbers, up and down.
+    const struct {
+        qint16 col;
+        const char* mode;
+    } sorts[] = {{1, "AZ"}, {5, "ZA"}, {4, "123"}, {7, "321"}};
+    double slowest = 0;
+    for (const auto& sort : sorts) {
+        QElapsedTimer t;
+        t.start();
+        SortGrid(grid, sort.col, QLatin1String(sort.mode));
+        slowest = std::max(slowest, double(t.nsecsElapsed()) / 1e6);
+        if (grid->rowCount() != kPosts + 30)
+            return false;
+    }
+    darvel::bench::report("board_sort_100k", slowest, "ms");
+
+    try {
+        darvel::bench::report("comments_lost", commentsLost(), "count");
+    } catch (const db::Error& e) {
+        std::fprintf(stderr, "board: %s\n", qPrintable(e.text()));
+        return false;
+    }
+    Conn().exec(QStringLiteral("TRUNCATE TABLE rakid"));
+    return true;
+}
+
+} // namespace
+
+DARVEL_BENCH("board", runBoard);
