@@ -319,6 +319,19 @@ void ResultGrid::setRowCount(int rows) {
     m_model->setRowTotal(rows);
     if (m_row >= m_model->rowCount())
         m_row = std::max(m_model->rowCount() - 1, 0);
+    showCurrent();
+}
+
+void ResultGrid::keyPressEvent(QKeyEvent* e) {
+    QTableView::keyPressEvent(e);
+    // Moving with the keys changes the current cell, as a click does, without loading anything.
+    const QModelIndex i = currentIndex();
+    if (i.isValid() && i.row() >= 1) {
+        m_row = i.row();
+        m_col = i.column();
+    } else {
+        showCurrent(); // the header row cannot become current
+    }
 }
 
 void ResultGrid::setColCount(int cols) {
@@ -352,24 +365,20 @@ void ResultGrid::setCurrentCol(int col) {
     showCurrent();
 }
 
+// Like the row number it is, the current row stays where it is when rows are inserted above it.
 void ResultGrid::insertRowAt(int position) {
     m_model->insertEmptyRow(position);
-    if (position <= m_row && m_row > 0)
-        ++m_row;
+    showCurrent();
 }
 
 void ResultGrid::insertFilledRows(int position, std::vector<QStringList>&& rows) {
-    const int n = int(rows.size());
     m_model->insertFilledRows(position, std::move(rows));
-    if (position <= m_row && m_row > 0)
-        m_row += n;
+    showCurrent();
 }
 
 void ResultGrid::insertPackedRows(int position, std::vector<QString>&& rows) {
-    const int n = int(rows.size());
     m_model->insertPackedRows(position, std::move(rows));
-    if (position <= m_row && m_row > 0)
-        m_row += n;
+    showCurrent();
 }
 
 void ResultGrid::removeRowAt(int row) {
@@ -380,8 +389,10 @@ void ResultGrid::removeRowAt(int row) {
 }
 
 void ResultGrid::onPressed(const QModelIndex& index) {
-    if (!index.isValid() || index.row() == 0)
+    if (!index.isValid() || index.row() == 0) {
+        showCurrent(); // a click on the header row leaves the current cell where it was
         return;
+    }
     m_row = index.row();
     m_col = index.column();
     showCurrent();

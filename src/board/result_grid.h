@@ -86,6 +86,9 @@ class ResultGrid : public QTableView {
     // The user clicked a cell below the header row; it is now the current cell.
     void cellClicked();
 
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
   private:
     void onPressed(const QModelIndex& index);
     void showCurrent();

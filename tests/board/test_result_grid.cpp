@@ -156,6 +156,18 @@ class TestResultGrid : public QObject {
         QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(0, 3)).center());
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(g.currentRow(), 2);
+        // The arrow keys move the current row without a click; they never reach the header row.
+        QTest::keyClick(&g, Qt::Key_Down);
+        QCOMPARE(g.currentRow(), 3);
+        QTest::keyClick(&g, Qt::Key_Up);
+        QTest::keyClick(&g, Qt::Key_Up);
+        QCOMPARE(g.currentRow(), 1);
+        QTest::keyClick(&g, Qt::Key_Up);
+        QCOMPARE(g.currentRow(), 1);
+        QCOMPARE(clicks.count(), 1);
+        // Rows inserted above it do not change which row number is current.
+        g.insertRowAt(1);
+        QCOMPARE(g.currentRow(), 1);
     }
 
     void fillPutsTheLastRecordOnTop() {
