@@ -13,7 +13,11 @@ std::vector<Entry>& registry() {
 }
 
 void report(const char* name, double value, const char* unit) {
-    std::printf("%s %.3f %s\n", name, value, unit);
+    // Counts print as whole numbers, measurements with three decimals.
+    if (value == double(static_cast<long long>(value)))
+        std::printf("%s %lld %s\n", name, static_cast<long long>(value), unit);
+    else
+        std::printf("%s %.3f %s\n", name, value, unit);
     std::fflush(stdout);
 }
 
