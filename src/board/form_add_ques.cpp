@@ -134,6 +134,7 @@ void FormAddQuesFromEnUser::tttDrugName_DblClick() {
     if (n < 1 || n > 12000)
         return;
     tttDrugName->setText(DrugTradeNameField(n));
+    tttDrugName->setCursorPosition(0); // the name, not its trailing blanks, in view
     tttPrice->setText(NumberText(double(DrugPrice(n))));
     tttQuant->setFocus();
     tttQuant->clear();

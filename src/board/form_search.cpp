@@ -42,6 +42,9 @@ ClickableLabel* valueLabel(QWidget* parent, const QString& name, const QString& 
     l->setObjectName(name);
     l->setAccessibleName(description);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long drug or pharmacy name wraps instead of widening the panel and squeezing the grid.
+    l->setWordWrap(true);
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return l;
 }
 

@@ -151,6 +151,9 @@ FFFDS::FFFDS(QWidget* parent) : QDialog(parent) {
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
 
+    // Trade names run to some 60 characters: room for them from the start.
+    resize(580, 620);
+
     // Form_Load
     SelectedDrug = 0;
 }
