@@ -20,6 +20,9 @@
 
 namespace darvel {
 
+// The confirmation names the new account's password line but never shows the password on screen.
+const QString kMaskedPassword = QStringLiteral("********");
+
 namespace {
 
 QLineEdit* addBox(QGridLayout* grid, int row, const char* name, const QString& caption,
@@ -206,7 +209,7 @@ void FormSignUp::createAccount() {
     ui::message(QStringLiteral("شكرا لتسجيلك معنا") + crlf +
                 QStringLiteral("تم بنجاح انشاء حسابك علي Darvel بهذه البيانات") + crlf +
                 QStringLiteral("رقم التعريف") + crlf + number + crlf + QStringLiteral("رقم المرور") + crlf +
-                password + crlf);
+                kMaskedPassword + crlf);
     accept();
 }
 

@@ -77,12 +77,12 @@ void showActive(QWidget& w) {
     QVERIFY(QTest::qWaitForWindowActive(&w));
 }
 
-QString created(const QString& number, const QString& password) {
+QString created(const QString& number) {
     const QString crlf = QStringLiteral("\r\n");
     return QStringLiteral("شكرا لتسجيلك معنا") + crlf +
            QStringLiteral("تم بنجاح انشاء حسابك علي Darvel بهذه البيانات") + crlf +
            QStringLiteral("رقم التعريف") + crlf + number + crlf + QStringLiteral("رقم المرور") + crlf +
-           password + crlf;
+           QStringLiteral("********") + crlf;
 }
 
 int accounts() {
@@ -179,7 +179,7 @@ class TestSignUp : public QObject {
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("storedName");
         QTest::addColumn<QString>("storedNumber");
-        QTest::addColumn<QString>("shownPassword");
+        QTest::addColumn<QString>("verifiedPassword");
         QTest::newRow("16 characters, 10000") << kName16 << "10000"
                                               << "Kalima 1" << kName16 << "10000"
                                               << "Kalima 1";
@@ -205,7 +205,7 @@ class TestSignUp : public QObject {
         QFETCH(QString, password);
         QFETCH(QString, storedName);
         QFETCH(QString, storedNumber);
-        QFETCH(QString, shownPassword);
+        QFETCH(QString, verifiedPassword);
         test::ScriptedResponder r;
         FormSignUp w;
         showActive(w);
@@ -217,7 +217,7 @@ class TestSignUp : public QObject {
         e.tel = QStringLiteral("0100 '1'");
         fill(w, r, e);
         clickNevo(&w, "CmdAddNew");
-        QCOMPARE(r.messages, QStringList{created(storedNumber, shownPassword)});
+        QCOMPARE(r.messages, QStringList{created(storedNumber)});
         QVERIFY(!w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Accepted));
         auto rs = test::direct().execute(
@@ -233,7 +233,7 @@ class TestSignUp : public QObject {
         QCOMPARE(rs->field(QStringLiteral("auth")), QStringLiteral("0"));
         const QString pw = rs->field(QStringLiteral("pw"));
         QVERIFY(pw.startsWith(QStringLiteral("$argon2id$")));
-        QVERIFY(VerifyPassword(pw, shownPassword));
+        QVERIFY(VerifyPassword(pw, verifiedPassword));
         rs->moveNext();
         QVERIFY(rs->eof());
         noClearPasswords({password});
@@ -477,8 +477,7 @@ class TestSignUp : public QObject {
         main.Command4_Click();
         QCOMPARE(r.modalNames, (QStringList{QStringLiteral("FormSignin"), QStringLiteral("FormSignUp"),
                                             QStringLiteral("FFFAdress")}));
-        QCOMPARE(r.messages,
-                 (QStringList{created(e.id, e.password), QStringLiteral("Wel Come   \r\n") + e.name}));
+        QCOMPARE(r.messages, (QStringList{created(e.id), QStringLiteral("Wel Come   \r\n") + e.name}));
         QCOMPARE(SessionId, 4455667.0);
         QCOMPARE(SessionAdress, kAddress);
         noClearPasswords({e.password});
