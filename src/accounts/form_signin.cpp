@@ -69,12 +69,6 @@ FormSignin::FormSignin(QWidget* parent) : QDialog(parent) {
     Form_Activate();
 }
 
-bool FormSignin::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && !ui::reactivatedByMessage(this))
-        Form_Activate();
-    return QDialog::event(e);
-}
-
 bool FormSignin::eventFilter(QObject* watched, QEvent* e) {
     if (watched == m_centerId && e->type() == QEvent::FocusIn && TrimText(m_answer->text()).isEmpty()) {
         m_answer->setFocus(Qt::OtherFocusReason);
@@ -159,8 +153,13 @@ void FormSignin::Command2_Click() {
         ui::message(kServiceStopped);
         return;
     }
-    FormSignUp signUp;
-    ui::showModal(&signUp);
+    {
+        FormSignUp signUp;
+        ui::showModal(&signUp);
+    }
+    // Coming back from the sign-up window counts as a new visit: a new number to copy. A message box
+    // closing, or the user coming back from another program, does not.
+    Form_Activate();
 }
 
 } // namespace darvel

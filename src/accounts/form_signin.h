@@ -27,7 +27,6 @@ class FormSignin : public QDialog {
     void Command2_Click(); // new account
 
   protected:
-    bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:

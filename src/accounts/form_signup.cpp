@@ -100,12 +100,6 @@ FormSignUp::FormSignUp(QWidget* parent) : QDialog(parent) {
     Form_Activate();
 }
 
-bool FormSignUp::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && !ui::reactivatedByMessage(this))
-        Form_Activate();
-    return QDialog::event(e);
-}
-
 bool FormSignUp::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::FocusIn) {
         if (watched == m_name)
@@ -141,6 +135,8 @@ void FormSignUp::CCCAdress_Click() {
         FFFAdress picker;
         ui::showModal(&picker);
     }
+    // Back from the picker: a new number to copy, as on every return to this window.
+    Form_Activate();
     if (FindAddress(ChosenAddress) == 1)
         m_address->setText(ChosenAddress);
     else

@@ -40,7 +40,6 @@ class FormSignUp : public QDialog {
     void CmdAddNew_Click(); // send
 
   protected:
-    bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:

@@ -6,8 +6,6 @@
 #include <QDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPointer>
-#include <QWidget>
 
 namespace darvel::ui {
 
@@ -20,24 +18,7 @@ int& cursorDepth() {
     static int depth = 0;
     return depth;
 }
-// The window that was active when the last message box opened.
-QPointer<QWidget>& coveredWindow() {
-    static QPointer<QWidget> w;
-    return w;
-}
-
-int execBox(QMessageBox& box) {
-    coveredWindow() = QApplication::activeWindow();
-    return box.exec();
-}
 } // namespace
-
-bool reactivatedByMessage(QWidget* window) {
-    if (!window || coveredWindow() != window)
-        return false;
-    coveredWindow() = nullptr;
-    return true;
-}
 
 void setResponder(Responder* r) {
     current() = r;
@@ -56,7 +37,7 @@ void message(const QString& text, const QString& title) {
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, title.isEmpty() ? defaultTitle() : title, text, QMessageBox::Ok);
-    execBox(box);
+    box.exec();
 }
 
 bool askYesNo(const QString& text, const QString& title) {
@@ -64,7 +45,7 @@ bool askYesNo(const QString& text, const QString& title) {
         return current()->askYesNo(text, title);
     QMessageBox box(QMessageBox::Question, title.isEmpty() ? defaultTitle() : title, text,
                     QMessageBox::Yes | QMessageBox::No);
-    return execBox(box) == QMessageBox::Yes;
+    return box.exec() == QMessageBox::Yes;
 }
 
 QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) {

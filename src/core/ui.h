@@ -42,10 +42,6 @@ class Responder {
 void setResponder(Responder* responder);
 Responder* responder();
 
-// True once when `window` becomes active again because a message box or question over it closed.
-// Windows that redraw something on activation skip that case: a message is not another window.
-bool reactivatedByMessage(QWidget* window);
-
 // The title used when a message names none.
 QString defaultTitle();
 

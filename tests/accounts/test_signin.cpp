@@ -257,7 +257,9 @@ class TestSignin : public QObject {
         QVERIFY(w.isVisible());
     }
 
-    void activationDrawsANewNumber() {
+    void returningFromSignUpDrawsANewNumber() {
+        NewAccountsBlocked = 0;
+        test::ScriptedResponder r;
         FormSignin w;
         w.show();
         auto* answer = test::child<QLineEdit>(&w, QStringLiteral("tttAnswer"));
@@ -265,8 +267,8 @@ class TestSignin : public QObject {
         QSet<QString> seen;
         for (int i = 0; i < 40; ++i) {
             answer->setText(QStringLiteral("17"));
-            QEvent activate(QEvent::WindowActivate);
-            QCoreApplication::sendEvent(&w, &activate);
+            r.modalActions.push_back([](QDialog*) {});
+            test::child<QPushButton>(&w, QStringLiteral("Command2"))->click();
             QVERIFY(answer->text().isEmpty());
             QVERIFY2(plainNumber.match(w.expectedAnswer()).hasMatch(), qPrintable(w.expectedAnswer()));
             seen << w.expectedAnswer();
