@@ -5,6 +5,7 @@
 #include "accounts/password.h"
 #include "accounts/session.h"
 #include "core/flags.h"
+#include "core/form_fields.h"
 #include "core/form_main.h"
 #include "core/queries.h"
 #include "core/ui.h"
@@ -18,40 +19,23 @@
 
 namespace darvel {
 
-namespace {
-
-QLineEdit* addBox(QGridLayout* grid, int row, const char* name, QLabel* label) {
-    auto* box = new QLineEdit;
-    box->setObjectName(QLatin1String(name));
-    box->setAccessibleName(label->text());
-    label->setBuddy(box);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(box, row, 1);
-    return box;
-}
-
-QLabel* namedLabel(const char* name, const QString& caption) {
-    auto* l = new QLabel(caption);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-} // namespace
-
 FormSignin::FormSignin(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormSignin"));
     setWindowTitle(QStringLiteral("Sign In"));
     setLayoutDirection(Qt::RightToLeft);
 
     auto* grid = new QGridLayout(this);
-    m_picture = namedLabel("pppSEC", QString());
+    m_picture = new QLabel;
+    m_picture->setObjectName(QStringLiteral("pppSEC"));
     m_picture->setFixedSize(160, 36);
     m_picture->setAccessibleName(QStringLiteral("الرقم المطبوع"));
     grid->addWidget(m_picture, 0, 1);
-    m_answer = addBox(grid, 1, "tttAnswer", namedLabel("LLLSECQuest", QStringLiteral("اكتب الرقم المطبوع")));
-    m_centerId =
-        addBox(grid, 2, "tttCenterId", namedLabel("Label1", QStringLiteral("رقم القيد بالنقابة العامة")));
-    m_password = addBox(grid, 3, "tttPassWord", namedLabel("Label3", QStringLiteral("PassWord")));
+    m_answer = addCaptionedBox(grid, 1, QStringLiteral("tttAnswer"), QStringLiteral("اكتب الرقم المطبوع"),
+                               QStringLiteral("LLLSECQuest"));
+    m_centerId = addCaptionedBox(grid, 2, QStringLiteral("tttCenterId"),
+                                 QStringLiteral("رقم القيد بالنقابة العامة"), QStringLiteral("Label1"));
+    m_password = addCaptionedBox(grid, 3, QStringLiteral("tttPassWord"), QStringLiteral("PassWord"),
+                                 QStringLiteral("Label3"));
     m_password->setEchoMode(QLineEdit::Password);
     m_centerId->installEventFilter(this);
 

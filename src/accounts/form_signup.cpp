@@ -7,6 +7,7 @@
 #include "accounts/session.h"
 #include "controls/nevo_button.h"
 #include "core/desktop.h"
+#include "core/form_fields.h"
 #include "core/queries.h"
 #include "core/ui.h"
 
@@ -23,23 +24,6 @@ namespace darvel {
 // The confirmation names the new account's password line but never shows the password on screen.
 const QString kMaskedPassword = QStringLiteral("********");
 
-namespace {
-
-QLineEdit* addBox(QGridLayout* grid, int row, const char* name, const QString& caption,
-                  const QString& tip = {}) {
-    auto* label = new QLabel(caption);
-    auto* box = new QLineEdit;
-    box->setObjectName(QLatin1String(name));
-    box->setAccessibleName(caption);
-    box->setToolTip(tip);
-    label->setBuddy(box);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(box, row, 1);
-    return box;
-}
-
-} // namespace
-
 FormSignUp::FormSignUp(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormSignUp"));
     setWindowTitle(QStringLiteral("تسجيل حساب جديد"));
@@ -51,18 +35,20 @@ FormSignUp::FormSignUp(QWidget* parent) : QDialog(parent) {
     m_picture->setFixedSize(160, 36);
     m_picture->setAccessibleName(QStringLiteral("الرقم المطبوع"));
     grid->addWidget(m_picture, 0, 1);
-    m_answer = addBox(grid, 1, "tttAnswer", QStringLiteral("اكتب الرقم المطبوع"),
-                      QStringLiteral("الاجابة دائما رقمية وهي لمنع  عمل برامج الهاكر"));
-    grid->itemAtPosition(1, 0)->widget()->setObjectName(QStringLiteral("LLLSECQuest"));
-    m_name = addBox(grid, 2, "ttt_Add_Name", QStringLiteral("اسم الصيدلي"));
-    m_id = addBox(grid, 3, "ttt_add_Id", QStringLiteral("رقم  النقابة العامة"),
-                  QStringLiteral("يمكن ان يكون الرقم القومي او رقم القيد او رقمك في التجمع الصيدلي"));
-    m_password = addBox(grid, 4, "ttt_add_PassWord", QStringLiteral("كلمة المرور"));
+    m_answer = addCaptionedBox(grid, 1, QStringLiteral("tttAnswer"), QStringLiteral("اكتب الرقم المطبوع"),
+                               QStringLiteral("LLLSECQuest"),
+                               QStringLiteral("الاجابة دائما رقمية وهي لمنع  عمل برامج الهاكر"));
+    m_name = addCaptionedBox(grid, 2, QStringLiteral("ttt_Add_Name"), QStringLiteral("اسم الصيدلي"));
+    m_id = addCaptionedBox(
+        grid, 3, QStringLiteral("ttt_add_Id"), QStringLiteral("رقم  النقابة العامة"), QString(),
+        QStringLiteral("يمكن ان يكون الرقم القومي او رقم القيد او رقمك في التجمع الصيدلي"));
+    m_password = addCaptionedBox(grid, 4, QStringLiteral("ttt_add_PassWord"), QStringLiteral("كلمة المرور"));
     m_password->setEchoMode(QLineEdit::Password);
-    m_tel = addBox(grid, 5, "ttt_Add_tel", QStringLiteral("التلفون"));
-    m_email = addBox(grid, 6, "ttt_Add_Email", QStringLiteral("الايميل"));
-    m_address = addBox(grid, 7, "CCCAdress", QStringLiteral("العنوان"),
-                       QStringLiteral("عند ظهور القائمة اختر منها محافظتك ومركزك ثم اضغط المحافظة والمركز"));
+    m_tel = addCaptionedBox(grid, 5, QStringLiteral("ttt_Add_tel"), QStringLiteral("التلفون"));
+    m_email = addCaptionedBox(grid, 6, QStringLiteral("ttt_Add_Email"), QStringLiteral("الايميل"));
+    m_address =
+        addCaptionedBox(grid, 7, QStringLiteral("CCCAdress"), QStringLiteral("العنوان"), QString(),
+                        QStringLiteral("عند ظهور القائمة اختر منها محافظتك ومركزك ثم اضغط المحافظة والمركز"));
     // Only the picker writes here, so every stored address is spelled exactly as in the list.
     m_address->setReadOnly(true);
     m_address->setCursor(Qt::PointingHandCursor);

@@ -1,0 +1,25 @@
+#include "core/form_fields.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace darvel {
+
+QLineEdit* addCaptionedBox(QGridLayout* grid, int row, const QString& boxName, const QString& caption,
+                           const QString& labelName, const QString& toolTip) {
+    auto* label = new QLabel(caption);
+    if (!labelName.isEmpty())
+        label->setObjectName(labelName);
+    auto* box = new QLineEdit;
+    box->setObjectName(boxName);
+    box->setAccessibleName(caption);
+    if (!toolTip.isEmpty())
+        box->setToolTip(toolTip);
+    label->setBuddy(box);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(box, row, 1);
+    return box;
+}
+
+} // namespace darvel
