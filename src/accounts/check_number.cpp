@@ -1,8 +1,10 @@
 #include "accounts/check_number.h"
 
 #include "core/apphelpers.h"
+#include "core/form_fields.h"
 
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -26,6 +28,19 @@ QString DrawCheckNumber(QLabel* picture) {
     painter.end();
     picture->setPixmap(image);
     return answer;
+}
+
+CheckNumberFields AddCheckNumberRows(QGridLayout* grid, const QString& answerToolTip) {
+    auto* picture = new QLabel;
+    picture->setObjectName(QStringLiteral("pppSEC"));
+    picture->setFixedSize(160, 36);
+    // The number itself is not given to screen readers: that would defeat the check.
+    picture->setAccessibleName(QStringLiteral("الرقم المطبوع"));
+    grid->addWidget(picture, 0, 1);
+    QLineEdit* answer =
+        addCaptionedBox(grid, 1, QStringLiteral("tttAnswer"), QStringLiteral("اكتب الرقم المطبوع"),
+                        QStringLiteral("LLLSECQuest"), answerToolTip);
+    return {picture, answer};
 }
 
 } // namespace darvel

@@ -25,13 +25,9 @@ FormSignin::FormSignin(QWidget* parent) : QDialog(parent) {
     setLayoutDirection(Qt::RightToLeft);
 
     auto* grid = new QGridLayout(this);
-    m_picture = new QLabel;
-    m_picture->setObjectName(QStringLiteral("pppSEC"));
-    m_picture->setFixedSize(160, 36);
-    m_picture->setAccessibleName(QStringLiteral("الرقم المطبوع"));
-    grid->addWidget(m_picture, 0, 1);
-    m_answer = addCaptionedBox(grid, 1, QStringLiteral("tttAnswer"), QStringLiteral("اكتب الرقم المطبوع"),
-                               QStringLiteral("LLLSECQuest"));
+    const CheckNumberFields check = AddCheckNumberRows(grid);
+    m_picture = check.picture;
+    m_answer = check.answer;
     m_centerId = addCaptionedBox(grid, 2, QStringLiteral("tttCenterId"),
                                  QStringLiteral("رقم القيد بالنقابة العامة"), QStringLiteral("Label1"));
     m_password = addCaptionedBox(grid, 3, QStringLiteral("tttPassWord"), QStringLiteral("PassWord"),

@@ -30,14 +30,10 @@ FormSignUp::FormSignUp(QWidget* parent) : QDialog(parent) {
     setLayoutDirection(Qt::RightToLeft);
 
     auto* grid = new QGridLayout(this);
-    m_picture = new QLabel;
-    m_picture->setObjectName(QStringLiteral("pppSEC"));
-    m_picture->setFixedSize(160, 36);
-    m_picture->setAccessibleName(QStringLiteral("الرقم المطبوع"));
-    grid->addWidget(m_picture, 0, 1);
-    m_answer = addCaptionedBox(grid, 1, QStringLiteral("tttAnswer"), QStringLiteral("اكتب الرقم المطبوع"),
-                               QStringLiteral("LLLSECQuest"),
-                               QStringLiteral("الاجابة دائما رقمية وهي لمنع  عمل برامج الهاكر"));
+    const CheckNumberFields check =
+        AddCheckNumberRows(grid, QStringLiteral("الاجابة دائما رقمية وهي لمنع  عمل برامج الهاكر"));
+    m_picture = check.picture;
+    m_answer = check.answer;
     m_name = addCaptionedBox(grid, 2, QStringLiteral("ttt_Add_Name"), QStringLiteral("اسم الصيدلي"));
     m_id = addCaptionedBox(
         grid, 3, QStringLiteral("ttt_add_Id"), QStringLiteral("رقم  النقابة العامة"), QString(),
