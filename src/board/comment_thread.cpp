@@ -29,9 +29,8 @@ QString AppendComment(db::Connection& conn, const QString& table, const QString&
 
 QString StoredThread(db::Connection& conn, const QString& table, const QString& keyColumn,
                      const QVariant& keyValue) {
-    auto rs = conn.execute(QStringLiteral("select * from ") + table + QStringLiteral(" where  ") + keyColumn +
-                               QStringLiteral("   =  ? "),
-                           {keyValue});
+    // Untrimmed, unlike LookupField: a thread ends with the comment exactly as typed.
+    auto rs = SelectByKey(conn, table, keyColumn, keyValue);
     if (!rs || rs->eof())
         return QString(QLatin1String(""));
     const QString& d = rs->field(QStringLiteral("detail"));

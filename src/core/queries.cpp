@@ -113,14 +113,20 @@ QString CleanCsvField(const QString& value) {
     return s;
 }
 
+std::unique_ptr<db::Recordset> SelectByKey(db::Connection& conn, const QString& table,
+                                           const QString& keyColumn, const QVariant& keyValue,
+                                           qint64* affected) {
+    return conn.execute(QStringLiteral("select * from ") + table + QStringLiteral(" where  ") + keyColumn +
+                            QStringLiteral("   =  ? "),
+                        {keyValue}, affected);
+}
+
 QString LookupField(const QString& table, const QString& keyColumn, const QVariant& keyValue,
                     const QString& resultColumn) {
     ProcessEvents();
     try {
         qint64 affected = 0;
-        auto rs = Conn().execute(QStringLiteral("select * from ") + table + QStringLiteral(" where  ") +
-                                     keyColumn + QStringLiteral("   =  ? "),
-                                 {keyValue}, &affected);
+        auto rs = SelectByKey(Conn(), table, keyColumn, keyValue, &affected);
         QString result = QString(QLatin1String(""));
         if (affected > 0 && rs && !rs->eof())
             result = TrimText(rs->field(resultColumn));

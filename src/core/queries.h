@@ -38,6 +38,11 @@ QString NeutraliseQuotes(const QString& value);
 // TrimText, "," to ";", trimmed again, CR LF to "|||".
 QString CleanCsvField(const QString& value);
 
+// The rows of `table` whose `keyColumn` equals `keyValue` (bound), on the given connection; the
+// statement the lookups of one record by its key share. Throws db::Error.
+std::unique_ptr<db::Recordset> SelectByKey(db::Connection& conn, const QString& table,
+                                           const QString& keyColumn, const QVariant& keyValue,
+                                           qint64* affected = nullptr);
 // The trimmed value of `resultColumn` in the first row of `table` whose `keyColumn` equals `keyValue`;
 // "" when there is none; kConnectionLost on a database failure. Table and column names are the
 // program's own; the key value is bound.

@@ -172,6 +172,7 @@ class TestDatabase : public QObject {
     }
 
     void recordsetReadsNullsLongTextAndArabic() {
+        test::truncate({QStringLiteral("rakid")}); // other programs of the run may have left posts
         const QString longText = QString(20000, QChar(0x0635)) + QStringLiteral("end");
         test::sql(QStringLiteral(
                       "INSERT INTO rakid (postid, drugname, detail) VALUES (1, 'دواء', ?), (2, 'b', NULL)"),
