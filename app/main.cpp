@@ -1,5 +1,5 @@
-#include "core/form_main.h"
 #include "core/settings.h"
+#include "shell/form_main.h"
 
 #include <QApplication>
 #include <QFont>

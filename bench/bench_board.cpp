@@ -3,14 +3,15 @@
 // post by eight connections at once.
 #include "bench.h"
 
-#include "board/comment_thread.h"
 #include "board/form_search.h"
-#include "board/result_grid.h"
 #include "core/clock.h"
+#include "core/comment_thread.h"
+#include "core/connection.h"
 #include "core/db.h"
-#include "core/queries.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "core/ui.h"
+#include "widgets/result_grid.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

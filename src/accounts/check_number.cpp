@@ -1,7 +1,7 @@
 #include "accounts/check_number.h"
 
-#include "core/apphelpers.h"
-#include "core/form_fields.h"
+#include "core/ids_dates.h"
+#include "widgets/form_fields.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>

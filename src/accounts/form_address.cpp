@@ -1,8 +1,8 @@
 #include "accounts/form_address.h"
 
 #include "accounts/address.h"
-#include "core/clickable_label.h"
 #include "core/desktop.h"
+#include "widgets/clickable_label.h"
 
 #include <QEvent>
 #include <QGridLayout>

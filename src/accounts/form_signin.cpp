@@ -1,21 +1,22 @@
 #include "accounts/form_signin.h"
 
+#include "accounts/account_store.h"
 #include "accounts/check_number.h"
 #include "accounts/form_signup.h"
-#include "accounts/password.h"
 #include "accounts/session.h"
+#include "core/connection.h"
+#include "core/events.h"
 #include "core/flags.h"
-#include "core/form_fields.h"
-#include "core/form_main.h"
-#include "core/queries.h"
+#include "core/messages.h"
+#include "core/text.h"
 #include "core/ui.h"
+#include "widgets/form_fields.h"
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cmath>
 
 namespace darvel {
 
@@ -73,56 +74,26 @@ void FormSignin::Command1_Click() {
     ProcessEvents();
     const QString user = TrimText(m_centerId->text());
     const QString typed = TrimText(m_password->text());
-    std::vector<QString> row;
-    QStringList columns;
+    std::optional<Account> account;
     try {
         ui::WaitCursor wait;
-        qint64 affected = 0;
-        auto rs = Conn().execute(QStringLiteral("select * from pharmacy where ( id = ? OR name = ? )"),
-                                 {user, user}, &affected, db::Cursor::Static);
-        // The server's order decides between accounts that share the identifier: the first one whose
-        // password matches wins.
-        for (; rs && !rs->eof(); rs->moveNext()) {
-            const QString stored = rs->field(QStringLiteral("pw"));
-            if (IsPasswordHash(stored)) {
-                if (!VerifyPassword(stored, typed))
-                    continue;
-            } else {
-                // An account from before passwords were hashed: accepted on an exact match, and its
-                // clear password replaced by a hash straight away.
-                if (TrimText(stored).isEmpty() || TrimText(stored) != typed)
-                    continue;
-                const QString hash = HashPassword(typed);
-                if (hash.isEmpty())
-                    continue;
-                Conn().exec(QStringLiteral("UPDATE pharmacy SET pw = ? WHERE id = ? AND pw = ?"),
-                            {hash, rs->field(QStringLiteral("id")), stored});
-            }
-            row = rs->row();
-            for (int i = 0; i < rs->fieldCount(); ++i)
-                columns << rs->fieldName(i);
-            break;
-        }
+        account = SignIn(Conn(), user, typed);
     } catch (const db::Error& e) {
         ui::message(e.text());
         return;
     }
     ProcessEvents();
-    if (row.empty()) {
+    if (!account) {
         ui::message(kWrongCredentials);
         return;
     }
-    auto field = [&](const char* name) {
-        const qsizetype i = columns.indexOf(QLatin1String(name));
-        return i < 0 ? QString() : TrimText(row[size_t(i)]);
-    };
-    ui::message(QStringLiteral("Wel Come   ") + QStringLiteral("\r\n") + field("name"));
-    SessionId = LeadingNumber(field("id"));
-    SessionName = field("name");
-    SessionTel = field("tel");
-    SessionEmail = field("email");
-    SessionAdress = field("adress");
-    SessionAuth = qint16(std::lround(LeadingNumber(field("auth"))));
+    ui::message(QStringLiteral("Wel Come   ") + QStringLiteral("\r\n") + account->name);
+    SessionId = LeadingNumber(account->id);
+    SessionName = account->name;
+    SessionTel = account->tel;
+    SessionEmail = account->email;
+    SessionAdress = account->adress;
+    SessionAuth = account->auth;
     SessionPw = typed;
     accept();
 }

@@ -1,15 +1,17 @@
 #include "accounts/form_signup.h"
 
+#include "accounts/account_store.h"
 #include "accounts/address.h"
 #include "accounts/check_number.h"
 #include "accounts/form_address.h"
-#include "accounts/password.h"
 #include "accounts/session.h"
-#include "controls/nevo_button.h"
+#include "core/connection.h"
 #include "core/desktop.h"
-#include "core/form_fields.h"
-#include "core/queries.h"
+#include "core/ids_dates.h"
+#include "core/text.h"
 #include "core/ui.h"
+#include "widgets/form_fields.h"
+#include "widgets/nevo_button.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -158,58 +160,50 @@ void FormSignUp::CmdAddNew_Click() {
 }
 
 void FormSignUp::createAccount() {
-    const QString number = NeutraliseQuotes(m_id->text());
+    NewAccount account;
+    account.name = NeutraliseQuotes(m_name->text());
     // Quotes only mattered while values were pasted into the statement; a password keeps its apostrophes.
-    const QString password = TrimText(m_password->text());
-    const QString hash = HashPassword(password);
-    if (hash.isEmpty()) {
-        ui::message(kCreateFailed);
-        return;
-    }
-    qint64 affected = 0;
+    account.password = TrimText(m_password->text());
+    account.id = NeutraliseQuotes(m_id->text());
+    account.email = NeutraliseQuotes(m_email->text());
+    account.tel = NeutraliseQuotes(m_tel->text());
+    account.joindate = NumberText(TodayNumber());
+    account.adress = NeutraliseQuotes(m_address->text());
+    CreateResult result;
     try {
         ui::WaitCursor wait;
-        Conn().execute(QStringLiteral("INSERT INTO pharmacy (name,pw,id,email,tel,joindate,adress)"
-                                      "VALUES (?,?,?,?,?,?,?);"),
-                       {NeutraliseQuotes(m_name->text()), hash, number, NeutraliseQuotes(m_email->text()),
-                        NeutraliseQuotes(m_tel->text()), NumberText(TodayNumber()),
-                        NeutraliseQuotes(m_address->text())},
-                       &affected);
+        result = CreateAccount(Conn(), account);
     } catch (const db::Error& e) {
-        ui::message(e.nativeCode() == 1062 ? kNumberTaken : e.text());
+        ui::message(e.text());
         return;
     }
-    if (affected < 1) {
+    if (result == CreateResult::NumberTaken) {
+        ui::message(kNumberTaken);
+        return;
+    }
+    if (result != CreateResult::Created) {
         ui::message(kCreateFailed);
         return;
     }
     const QString crlf = QStringLiteral("\r\n");
     ui::message(QStringLiteral("شكرا لتسجيلك معنا") + crlf +
                 QStringLiteral("تم بنجاح انشاء حسابك علي Darvel بهذه البيانات") + crlf +
-                QStringLiteral("رقم التعريف") + crlf + number + crlf + QStringLiteral("رقم المرور") + crlf +
-                kMaskedPassword + crlf);
+                QStringLiteral("رقم التعريف") + crlf + account.id + crlf + QStringLiteral("رقم المرور") +
+                crlf + kMaskedPassword + crlf);
     accept();
 }
 
 void FormSignUp::updateAccount() {
-    const QString hash = HashPassword(TrimText(m_password->text()));
-    if (hash.isEmpty()) {
-        ui::message(kUpdateFailed);
-        return;
-    }
-    qint64 affected = 0;
+    bool updated = false;
     try {
         ui::WaitCursor wait;
-        affected = Conn().exec(QStringLiteral("UPDATE pharmacy SET ") + QStringLiteral(" pw = ? , ") +
-                                   QStringLiteral(" email = ? , ") + QStringLiteral(" tel = ? ") +
-                                   QStringLiteral(" WHERE id = ? And name = ?"),
-                               {hash, NeutraliseQuotes(m_email->text()), NeutraliseQuotes(m_tel->text()),
-                                NumberText(SessionId), SessionName});
+        updated = UpdateAccount(Conn(), NumberText(SessionId), SessionName, TrimText(m_password->text()),
+                                NeutraliseQuotes(m_email->text()), NeutraliseQuotes(m_tel->text()));
     } catch (const db::Error& e) {
         ui::message(e.text());
         return;
     }
-    if (affected < 1) {
+    if (!updated) {
         ui::message(kUpdateFailed);
         return;
     }

@@ -1,14 +1,17 @@
 #include "board/form_add_ques.h"
 
 #include "accounts/session.h"
-#include "board/form_day.h"
-#include "core/apphelpers.h"
-#include "core/clickable_label.h"
-#include "core/db.h"
-#include "core/queries.h"
+#include "board/board_store.h"
+#include "core/connection.h"
+#include "core/events.h"
+#include "core/ids_dates.h"
+#include "core/messages.h"
+#include "core/text.h"
 #include "core/ui.h"
 #include "drugindex/drug_index.h"
 #include "drugindex/form_drug_lookup.h"
+#include "widgets/clickable_label.h"
+#include "widgets/form_day.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -27,9 +30,6 @@ namespace {
 const QString kPublishFailed = QStringLiteral("لم نتمكن من نشر طلبك حاول مرة اخري");
 const QString kHave = QStringLiteral("I Have");
 const QString kNeed = QStringLiteral("I Need");
-// A post id is drawn again this many times when it is already taken.
-constexpr int kIdDraws = 5;
-constexpr int kDuplicateKey = 1062;
 
 QLineEdit* entry(QWidget* parent, const QString& name, const QString& caption) {
     auto* e = new QLineEdit(parent);
@@ -161,55 +161,31 @@ void FormAddQuesFromEnUser::Command1_Click() {
     }
     if (TrimText(tttDrugName->text()).isEmpty() || TrimText(tttPrice->text()).isEmpty() ||
         TrimText(tttExpire->text()).isEmpty() || TrimText(tttQuant->text()).isEmpty()) {
-        ui::message(QStringLiteral("All Felds required!"));
+        ui::message(kFieldsRequired);
         return;
     }
-    const QString drugName = NeutraliseQuotes(tttDrugName->text());
+    NewPost post;
+    post.drugname = NeutraliseQuotes(tttDrugName->text());
+    post.price = NumberText(LeadingNumber(tttPrice->text()));
+    post.quant = NumberText(LeadingNumber(tttQuant->text()));
+    post.pharmacyname = SessionName;
+    post.date = NumberText(TodayNumber());
+    post.adress = SessionAdress;
+    post.tel = SessionTel;
+    post.expire = NumberText(LeadingNumber(tttExpire->text()));
+    post.haveNeed = LLLHaveNeed->text();
+    post.detail = NeutraliseQuotes(tttDetail->toPlainText());
+    PublishResult result;
     try {
-        // One post per drug name and pharmacy, whatever its type.
-        auto same = Conn().execute(
-            QStringLiteral("select drugname from rakid where drugname = ? AND  pharmacyname =?"),
-            {drugName, SessionName}, nullptr, db::Cursor::Static);
-        if (same && same->recordCount() > 0) {
-            same->close();
-            ui::message(QStringLiteral("لا يمكنك تكرار اضافة نفس الدواء فلقد اضفته سابقا"));
-            return;
-        }
-        if (same)
-            same->close();
-
-        const QString sql =
-            QStringLiteral("INSERT INTO rakid ( postid,drugname , price , quant , pharmacyname , "
-                           "date,adress,tel,expire,HaveNeed,detail)") +
-            QStringLiteral("VALUES (?,?,?,?,?,?,?,?,?,?,?);");
-        QVariantList values = {QString(),
-                               drugName,
-                               NumberText(LeadingNumber(tttPrice->text())),
-                               NumberText(LeadingNumber(tttQuant->text())),
-                               SessionName,
-                               NumberText(TodayNumber()),
-                               SessionAdress,
-                               SessionTel,
-                               NumberText(LeadingNumber(tttExpire->text())),
-                               LLLHaveNeed->text(),
-                               NeutraliseQuotes(tttDetail->toPlainText())};
-        qint64 affected = 0;
-        for (int draw = 1;; ++draw) {
-            values[0] = NumberText(DrawPostId ? DrawPostId() : NewRandomId());
-            try {
-                Conn().execute(sql, values, &affected);
-                break;
-            } catch (const db::Error& e) {
-                // postid is the table's only unique key: a taken id is drawn again.
-                if (e.nativeCode() != kDuplicateKey || draw >= kIdDraws)
-                    throw;
-            }
-        }
-        if (affected < 1) {
-            ui::message(kPublishFailed);
-            return;
-        }
+        result = PublishPost(Conn(), post);
     } catch (const db::Error&) {
+        result = PublishResult::NotPublished; // a lost connection or a refused statement
+    }
+    if (result == PublishResult::Duplicate) {
+        ui::message(kDuplicateDrug);
+        return;
+    }
+    if (result != PublishResult::Published) {
         ui::message(kPublishFailed);
         return;
     }

@@ -11,9 +11,6 @@ namespace darvel {
 
 class ClickableLabel;
 
-// Where new post ids come from; tests hand in a source that repeats an id already taken.
-inline double (*DrawPostId)() = nullptr;
-
 class FormAddQuesFromEnUser : public QDialog {
     Q_OBJECT
   public:

@@ -3,15 +3,18 @@
 #include "accounts/address.h"
 #include "accounts/form_address.h"
 #include "accounts/session.h"
-#include "board/comment_thread.h"
-#include "board/form_day.h"
-#include "board/result_grid.h"
-#include "core/apphelpers.h"
-#include "core/clickable_label.h"
 #include "core/clock.h"
-#include "core/db.h"
-#include "core/queries.h"
+#include "core/comment_thread.h"
+#include "core/connection.h"
+#include "core/events.h"
+#include "core/ids_dates.h"
+#include "core/messages.h"
+#include "core/text.h"
 #include "core/ui.h"
+#include "widgets/clickable_label.h"
+#include "widgets/form_day.h"
+#include "widgets/labels.h"
+#include "widgets/result_grid.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -23,52 +26,6 @@
 #include <QVBoxLayout>
 
 namespace darvel {
-
-namespace {
-
-const QString kLostInternet = QStringLiteral("تم قطع الاتصال بالانترنت");
-
-ClickableLabel* searchLabel(QWidget* parent, const QString& name, const QString& caption) {
-    auto* l = new ClickableLabel(caption, parent);
-    l->setObjectName(name);
-    l->setAccessibleName(caption);
-    l->setCursor(Qt::PointingHandCursor);
-    l->setStyleSheet(QStringLiteral("color: #0b4f9c; text-decoration: underline;"));
-    return l;
-}
-
-ClickableLabel* valueLabel(QWidget* parent, const QString& name, const QString& description) {
-    auto* l = new ClickableLabel(QString(), parent);
-    l->setObjectName(name);
-    l->setAccessibleName(description);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // A long drug or pharmacy name wraps instead of widening the panel and squeezing the grid.
-    l->setWordWrap(true);
-    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    return l;
-}
-
-// Threads are stored with CR LF line ends; the text box wants plain line feeds.
-QString forDisplay(const QString& thread) {
-    QString s = thread;
-    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return s;
-}
-
-// What the comment box holds, with the line ends a stored thread uses.
-QString asTyped(const QString& boxText) {
-    QString s = boxText;
-    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    s.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    return s;
-}
-
-// Blanks (only blanks) removed at both ends, as the comment length rule counts.
-QString trimBlanks(const QString& s) {
-    return TrimText(s);
-}
-
-} // namespace
 
 FormSearch::FormSearch(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormSearch"));
@@ -226,12 +183,12 @@ void FormSearch::FillResultGrid(db::Recordset& rs) {
     darvel::FillResultGrid(xxx, rs, kBoardGridFields);
 }
 
-void FormSearch::runSearch(const QString& sql, const QVariantList& params, bool sortByPharmacy,
+void FormSearch::runSearch(const std::function<std::unique_ptr<db::Recordset>()>& search, bool sortByPharmacy,
                            bool busyAlready) {
     if (!busyAlready)
         ui::setWaitCursor(true);
     try {
-        auto rs = Conn().execute(sql, params);
+        auto rs = search();
         ResetResultGrid(xxx);
         ClearResults();
         if (rs) {
@@ -258,16 +215,13 @@ void FormSearch::Label3_Click() {
         return;
     }
     const QString governorate = SessionAdress.left(dot);
-    runSearch(QStringLiteral("select * from rakid where  adress  like ?"),
-              {QStringLiteral("%") + governorate + QStringLiteral("%")}, false, true);
+    runSearch([&] { return SearchPostsByAddress(Conn(), governorate); }, false, true);
 }
 
 void FormSearch::Label4_Click() {
     ProcessEvents();
     ui::setWaitCursor(true);
-    // The own name is also looked for in the threads, so the posts one has commented on come too.
-    runSearch(QStringLiteral("select * from rakid where  pharmacyname  = ?  OR detail like ?"),
-              {SessionName, QStringLiteral("%") + SessionName + QStringLiteral("%")}, true, true);
+    runSearch([] { return SearchOwnPosts(Conn(), SessionName); }, true, true);
 }
 
 void FormSearch::Label5_Click() {
@@ -279,7 +233,7 @@ void FormSearch::Label5_Click() {
     // Today and the three calendar days before it, also across the start of a month or a year.
     const QDate bound = currentDateTime().date().addDays(-4);
     ChosenDate = LeadingNumber(bound.toString(QStringLiteral("yyyyMMdd")));
-    runSearch(QStringLiteral("select * from rakid where  date  > ?"), {NumberText(ChosenDate)});
+    runSearch([] { return SearchPostsSince(Conn(), ChosenDate); });
 }
 
 void FormSearch::LLLDate_Click() {
@@ -295,7 +249,7 @@ void FormSearch::LLLDate_Click() {
     }
     if (!IsValidDate(NumberText(ChosenDate), 2))
         return;
-    runSearch(QStringLiteral("select * from rakid where  date  > ?"), {NumberText(ChosenDate)});
+    runSearch([] { return SearchPostsSince(Conn(), ChosenDate); });
 }
 
 void FormSearch::LLLDrugNameSearch_Click() {
@@ -303,8 +257,7 @@ void FormSearch::LLLDrugNameSearch_Click() {
     const QString text = ui::inputBox(QStringLiteral("ادخل جزء من اسم الدواء ليتم البحث عنه"));
     if (text.size() < 2)
         return;
-    runSearch(QStringLiteral("select * from rakid where  drugname  like ?"),
-              {QStringLiteral("%") + text + QStringLiteral("%")});
+    runSearch([&] { return SearchPostsByDrugName(Conn(), text); });
 }
 
 void FormSearch::LLLPharmacist_Click() {
@@ -312,8 +265,7 @@ void FormSearch::LLLPharmacist_Click() {
     const QString text = ui::inputBox(QStringLiteral("ادخل جزء من اسم الصيدلي ليتم البحث عنه"));
     if (text.size() < 2)
         return;
-    runSearch(QStringLiteral("select * from rakid where  pharmacyname  like ?"),
-              {QStringLiteral("%") + text + QStringLiteral("%")});
+    runSearch([&] { return SearchPostsByPharmacy(Conn(), text); });
 }
 
 void FormSearch::LLLSA_Click() {
@@ -327,26 +279,15 @@ void FormSearch::LLLSA_Click() {
     const QString address = ChosenAddress;
     if (address.size() < 2)
         return;
-    runSearch(QStringLiteral("select * from rakid where  adress  like ?"),
-              {QStringLiteral("%") + address + QStringLiteral("%")});
+    runSearch([&] { return SearchPostsByAddress(Conn(), address); });
 }
 
 bool FormSearch::GetPostById(double id) {
     ProcessEvents();
     try {
-        qint64 affected = 0;
-        auto rs = Conn().execute(QStringLiteral("select * from rakid where  postid   =  ? "),
-                                 {NumberText(id)}, &affected);
-        if (affected > 0 && rs && !rs->eof()) {
-            CurrentPost.drugname = TrimText(rs->field(QStringLiteral("drugname")));
-            CurrentPost.pharmacyname = TrimText(rs->field(QStringLiteral("pharmacyname")));
-            CurrentPost.tel = TrimText(rs->field(QStringLiteral("tel")));
-            CurrentPost.detail = TrimText(rs->field(QStringLiteral("detail")));
-            CurrentPost.adress = TrimText(rs->field(QStringLiteral("adress")));
-            CurrentPost.date = LeadingNumber(rs->field(QStringLiteral("date")));
-        }
-        if (rs)
-            rs->close();
+        // No such post: the panel keeps what it showed.
+        if (const std::optional<BoardPost> post = ReadPost(Conn(), id))
+            CurrentPost = *post;
         return true;
     } catch (const db::Error&) {
         return false;
@@ -361,7 +302,7 @@ void FormSearch::xxx_Click() {
         ui::message(QStringLiteral("لم نتمكن من جلب المعلومات من السرفر حاول مرة اخري"));
         return;
     }
-    tttDetail->setPlainText(forDisplay(CurrentPost.detail));
+    tttDetail->setPlainText(ThreadForDisplay(CurrentPost.detail));
     LLLDrugName->setText(CurrentPost.drugname);
     LLLADress->setText(CurrentPost.adress);
     LLLDateNormal->setText(DateWithDashes(NumberText(CurrentPost.date)));
@@ -375,29 +316,25 @@ void FormSearch::Label1_Click() {
         ui::message(kLostInternet);
         return;
     }
-    if (trimBlanks(tttAdd->toPlainText()).size() < 4)
+    // Blanks (only blanks) at both ends do not count towards the four characters.
+    if (TrimText(tttAdd->toPlainText()).size() < 4)
         return;
     if (CurrentPost.postid == 0) {
-        ui::message(QStringLiteral("لا يمكن الوصول الي معرف الطلب"));
+        ui::message(kNoRecordId);
         return;
     }
-    ui::message(QStringLiteral("يجري الان ارسال تعليقك الي الخادم"));
+    ui::message(kSendingComment);
     ProcessEvents();
-    const QString key = NumberText(CurrentPost.postid);
     const QString block = CommentBlock(SessionName, SessionAdress, SessionTel, currentDateTime(),
-                                       asTyped(tttAdd->toPlainText()));
-    const QString status =
-        AppendComment(Conn(), QStringLiteral("rakid"), QStringLiteral("postid"), key, block);
-    LLLStatus->setText(status);
-    if (status != kUpdateDone)
+                                       TypedText(tttAdd->toPlainText()));
+    const CommentResult sent = SendComment(Conn(), QStringLiteral("rakid"), QStringLiteral("postid"),
+                                           NumberText(CurrentPost.postid), block, CurrentPost.detail);
+    LLLStatus->setText(sent.status);
+    if (sent.status != kUpdateDone)
         return;
     // The panel shows the thread as stored, with whatever others added since the row was clicked.
-    try {
-        CurrentPost.detail = StoredThread(Conn(), QStringLiteral("rakid"), QStringLiteral("postid"), key);
-    } catch (const db::Error&) {
-        CurrentPost.detail += block;
-    }
-    tttDetail->setPlainText(forDisplay(CurrentPost.detail));
+    CurrentPost.detail = sent.thread;
+    tttDetail->setPlainText(ThreadForDisplay(CurrentPost.detail));
     tttAdd->setPlainText(QString());
 }
 
@@ -405,19 +342,16 @@ void FormSearch::mnu983474_Click() {
     if (xxx->currentRow() == 0)
         return;
     if (SessionAuth < 6 && SessionName != CurrentPost.pharmacyname) {
-        ui::message(QStringLiteral("You are not allowed to edit any question comes from another centers"));
+        ui::message(kNotYourRecord);
         return;
     }
     try {
-        qint64 affected = 0;
-        Conn().execute(QStringLiteral("DELETE FROM rakid  WHERE ") + QStringLiteral("postid=?"),
-                       {NumberText(CurrentPost.postid)}, &affected);
-        if (affected > 0) {
-            ui::message(QStringLiteral("تم حذف الطلب بنجاح"));
+        if (WithdrawPost(Conn(), CurrentPost.postid) > 0) {
+            ui::message(kWithdrawn);
             xxx->removeRowAt(xxx->currentRow());
             xxx->setCurrentRow(0);
         } else {
-            ui::message(QStringLiteral("Faild to delete"));
+            ui::message(kWithdrawFailed);
         }
     } catch (const db::Error& e) {
         ui::message(e.text());

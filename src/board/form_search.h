@@ -2,10 +2,12 @@
 // The drug exchange board: seven searches over the posts, the result grid, the post shown in the
 // detail panel, comments on it and the withdrawal of a post.
 
+#include "board/board_store.h"
+
 #include <QDialog>
 #include <QString>
-#include <QStringList>
-#include <QVariantList>
+#include <functional>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -22,26 +24,7 @@ class Recordset;
 }
 
 // The post shown in the detail panel; postid 0 means none.
-struct BoardPost {
-    double postid = 0;
-    QString drugname;
-    QString pharmacyname;
-    QString tel;
-    QString detail;
-    QString adress;
-    double date = 0;
-};
 inline BoardPost CurrentPost;
-
-// The record fields that fill board grid columns 0 to 9.
-inline const QStringList kBoardGridFields = {QStringLiteral("HaveNeed"), QStringLiteral("drugname"),
-                                             QStringLiteral("price"),    QStringLiteral("quant"),
-                                             QStringLiteral("expire"),   QStringLiteral("pharmacyname"),
-                                             QStringLiteral("adress"),   QStringLiteral("date"),
-                                             QStringLiteral("tel"),      QStringLiteral("postid")};
-
-// Shown in the panel for a post that has no description and no comments yet; never stored.
-inline const QString kCommentHint = QStringLiteral("يمكنك اضافة تعليقاتك في المربع ادناه");
 
 class FormSearch : public QDialog {
     Q_OBJECT
@@ -69,10 +52,10 @@ class FormSearch : public QDialog {
     void mnu983474_Click();
 
   private:
-    // Runs a search statement and loads its result; `sortByPharmacy` is the own-posts search's
+    // Runs a search of the store and loads its result; `sortByPharmacy` is the own-posts search's
     // re-ordering; `busyAlready` when the caller has put up the busy pointer. Failures are shown with
     // their own description.
-    void runSearch(const QString& sql, const QVariantList& params, bool sortByPharmacy = false,
+    void runSearch(const std::function<std::unique_ptr<db::Recordset>()>& search, bool sortByPharmacy = false,
                    bool busyAlready = false);
     void setUpGrid();
     void buildMenus(QMenuBar* bar);

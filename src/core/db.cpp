@@ -46,6 +46,33 @@ Error::Error(QString sqlState, int nativeCode, QString text)
     : std::runtime_error(text.toStdString()), m_state(std::move(sqlState)), m_native(nativeCode),
       m_text(std::move(text)) {}
 
+// Native codes: the server's (1062 duplicate entry, 1586 the same with the key's name, 1205 lock wait
+// timeout, 1213 deadlock, 1969 statement time limit, 3024 MySQL's execution time limit) and the client
+// library's (2002/2003 cannot connect, 2005 unknown host, 2006 server gone, 2013 lost during a query,
+// 2055 lost while reading); 11001 is the Windows form of an unknown host.
+bool Error::isDuplicateKey() const {
+    return m_native == 1062 || m_native == 1586;
+}
+
+bool Error::isConnectionLost() const {
+    return m_state == QLatin1String("08S01") || m_state == QLatin1String("08003") ||
+           m_state == QLatin1String("08001") || m_native == 2002 || m_native == 2003 || m_native == 2006 ||
+           m_native == 2013 || m_native == 2055;
+}
+
+bool Error::isTimeout() const {
+    return m_native == 1969 || m_native == 3024 || m_native == 1205 || m_state == QLatin1String("HYT00") ||
+           m_state == QLatin1String("HYT01");
+}
+
+bool Error::isUnknownHost() const {
+    return m_native == 2005 || m_native == 11001 || m_text.contains(QLatin1String("11001"));
+}
+
+bool Error::isDeadlock() const {
+    return m_native == 1213 || m_state == QLatin1String("40001");
+}
+
 // ---- Recordset ----
 
 Recordset::Recordset(void* stmt, Cursor cursor) : m_stmt(stmt), m_cursor(cursor), m_buffer(8192) {
@@ -302,6 +329,46 @@ std::unique_ptr<Recordset> Connection::execute(const QString& sql, const QVarian
     if (affected && cursor == Cursor::Static)
         *affected = rs->recordCount();
     return rs;
+}
+
+void Connection::setAutoCommit(bool on) {
+    if (!m_dbc || !m_open)
+        throw Error("08003", 0, "Connection not open");
+    check(SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT,
+                            reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0),
+          SQL_HANDLE_DBC, m_dbc);
+}
+
+void Connection::commit() {
+    if (!m_dbc || !m_open)
+        throw Error("08003", 0, "Connection not open");
+    check(SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_COMMIT), SQL_HANDLE_DBC, m_dbc);
+}
+
+void Connection::rollback() {
+    if (m_dbc && m_open)
+        SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
+}
+
+Transaction::Transaction(Connection& conn) : m_conn(conn) {
+    m_conn.setAutoCommit(false);
+}
+
+Transaction::~Transaction() {
+    if (!m_done) {
+        m_conn.rollback();
+        try {
+            m_conn.setAutoCommit(true);
+        } catch (const Error&) {
+            // The connection is gone; the next statement reports it.
+        }
+    }
+}
+
+void Transaction::commit() {
+    m_conn.commit();
+    m_done = true;
+    m_conn.setAutoCommit(true);
 }
 
 qint64 Connection::exec(const QString& sql, const QVariantList& params) {

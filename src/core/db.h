@@ -20,6 +20,17 @@ class Error : public std::runtime_error {
     // The driver's own description, as the user is shown it.
     const QString& text() const { return m_text; }
 
+    // A unique key already holds the value (for example a record id drawn twice).
+    bool isDuplicateKey() const;
+    // The connection is gone: killed, the server restarted or unreachable, or never opened.
+    bool isConnectionLost() const;
+    // The server or the driver gave up on a statement that ran too long; the connection may live on.
+    bool isTimeout() const;
+    // The host name could not be resolved.
+    bool isUnknownHost() const;
+    // The server chose this transaction as the loser of a deadlock (or a cluster's write conflict).
+    bool isDeadlock() const;
+
   private:
     QString m_state;
     int m_native;
@@ -91,9 +102,29 @@ class Connection {
     // The same for statements whose result set is not needed.
     qint64 exec(const QString& sql, const QVariantList& params = {});
 
+    // Transactions: see Transaction.
+    void setAutoCommit(bool on);
+    void commit();
+    void rollback();
+
   private:
     void* m_dbc = nullptr;
     bool m_open = false;
+};
+
+// Statements run between construction and commit() are stored together or not at all: the destructor
+// rolls back whatever was not committed, so an early return or an exception leaves nothing half done.
+class Transaction {
+  public:
+    explicit Transaction(Connection& conn);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+  private:
+    Connection& m_conn;
+    bool m_done = false;
 };
 
 } // namespace darvel::db

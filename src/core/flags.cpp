@@ -1,6 +1,8 @@
 #include "core/flags.h"
 
-#include "core/queries.h"
+#include "core/connection.h"
+#include "core/events.h"
+#include "core/text.h"
 
 #include <cfenv>
 #include <cmath>
@@ -43,6 +45,25 @@ void LoadControlFlags() {
         } catch (const db::Error&) {
             return;
         }
+    }
+}
+
+QString StoreControlFlags(db::Connection& conn, const FlagSet& flags) {
+    const QString table = QStringLiteral("control"), column = QStringLiteral("value"),
+                  key = QStringLiteral("function");
+    auto on = [](bool b) { return QStringLiteral("%1").arg(b ? 1 : 0); };
+    try {
+        db::Transaction transaction(conn);
+        UpdateFieldOn(conn, table, column, NumberText(LeadingNumber(flags.version)), key,
+                      QStringLiteral("Version"));
+        UpdateFieldOn(conn, table, column, on(flags.newAccountsBlocked), key, QStringLiteral("NewAccounts"));
+        UpdateFieldOn(conn, table, column, on(flags.readBlocked), key, QStringLiteral("ReadStatus"));
+        const QString status =
+            UpdateFieldOn(conn, table, column, on(flags.writeBlocked), key, QStringLiteral("WriteStatus"));
+        transaction.commit();
+        return status;
+    } catch (const db::Error&) {
+        return kConnectionLost;
     }
 }
 

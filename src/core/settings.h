@@ -9,9 +9,9 @@ namespace darvel {
 struct Settings {
     QString host = QStringLiteral("127.0.0.1");
     int port = 3306;
-    QString database = QStringLiteral("woeecjf");
-    QString user = QStringLiteral("fwsjkfe");
-    QString password = QStringLiteral("8264913");
+    QString database = QStringLiteral(DARVEL_DEFAULT_DB_NAME);
+    QString user = QStringLiteral(DARVEL_DEFAULT_DB_USER);
+    QString password = QStringLiteral(DARVEL_DEFAULT_DB_PASSWORD);
     QString webPage = QStringLiteral("https://www.darvel.example/");
     QString organisation = QStringLiteral("Darvel");
 };

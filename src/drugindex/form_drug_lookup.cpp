@@ -1,11 +1,11 @@
 #include "drugindex/form_drug_lookup.h"
 
-#include "core/clickable_label.h"
 #include "core/desktop.h"
-#include "core/queries.h"
+#include "core/text.h"
 #include "core/ui.h"
 #include "drugindex/drug_file_layout.h"
 #include "drugindex/drug_index.h"
+#include "widgets/clickable_label.h"
 
 #include <QEvent>
 #include <QGridLayout>

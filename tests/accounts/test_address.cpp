@@ -1,8 +1,8 @@
 // The address list, its pattern filter and the address picker.
 #include "accounts/address.h"
 #include "accounts/form_address.h"
-#include "core/clickable_label.h"
 #include "support/testsupport.h"
+#include "widgets/clickable_label.h"
 
 #include <QLineEdit>
 #include <QListWidget>

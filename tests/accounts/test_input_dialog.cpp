@@ -1,7 +1,7 @@
 // The one-line text entry dialog.
 #include "accounts/form_input.h"
-#include "controls/nevo_button.h"
 #include "support/testsupport.h"
+#include "widgets/nevo_button.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,9 +5,9 @@
 #include "accounts/form_signup.h"
 #include "accounts/password.h"
 #include "accounts/session.h"
+#include "core/connection.h"
 #include "core/flags.h"
-#include "core/form_main.h"
-#include "core/queries.h"
+#include "shell/form_main.h"
 #include "support/testsupport.h"
 
 #include <QLabel>

@@ -7,12 +7,12 @@
 #include "accounts/form_signup.h"
 #include "accounts/password.h"
 #include "accounts/session.h"
-#include "controls/nevo_button.h"
 #include "core/clock.h"
+#include "core/connection.h"
 #include "core/flags.h"
-#include "core/form_main.h"
-#include "core/queries.h"
+#include "shell/form_main.h"
 #include "support/testsupport.h"
+#include "widgets/nevo_button.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,11 +1,11 @@
 // A member's way through the board: post a drug picked from the index, find it, comment, withdraw it.
 #include "accounts/session.h"
 #include "board/form_add_ques.h"
-#include "board/form_day.h"
 #include "board/form_search.h"
-#include "board/result_grid.h"
 #include "core/clock.h"
-#include "core/queries.h"
+#include "widgets/form_day.h"
+#include "widgets/result_grid.h"
+
 #include "drugindex/drug_index.h"
 #include "support/testsupport.h"
 

@@ -1,12 +1,14 @@
 // The posting window and the date dialog against the private server.
 #include "accounts/session.h"
 #include "board/form_add_ques.h"
-#include "board/form_day.h"
-#include "core/clickable_label.h"
 #include "core/clock.h"
-#include "core/queries.h"
+#include "core/connection.h"
+#include "core/ids_dates.h"
+#include "core/text.h"
 #include "drugindex/drug_index.h"
 #include "support/testsupport.h"
+#include "widgets/clickable_label.h"
+#include "widgets/form_day.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -77,11 +79,11 @@ class TestBoardPost : public QObject {
         SessionAdress = QStringLiteral("Cairo.Nasr City");
         SessionTel = QStringLiteral("0100");
         setFixedNow(QDateTime(QDate(2014, 1, 6), QTime(14, 7, 9)));
-        DrawPostId = nullptr;
+        DrawRecordId = nullptr;
     }
     void cleanup() {
         setFixedNow(QDateTime());
-        DrawPostId = nullptr;
+        DrawRecordId = nullptr;
     }
 
     void checksInTheirOrder_data() {
@@ -262,7 +264,7 @@ class TestBoardPost : public QObject {
             QStringLiteral("INSERT INTO rakid (postid, drugname, pharmacyname, detail) VALUES (?, 'Other', "
                            "'Omar', 'keep')"),
             {QStringLiteral("123456789")});
-        DrawPostId = repeatTakenIdOnce;
+        DrawRecordId = repeatTakenIdOnce;
         test::ScriptedResponder r;
         FormAddQuesFromEnUser w;
         fill(&w, QStringLiteral("Panadol"), "10", "1", "201406");

@@ -2,12 +2,14 @@
 // click, comments and the withdrawal of posts.
 #include "accounts/address.h"
 #include "accounts/session.h"
-#include "board/form_day.h"
 #include "board/form_search.h"
-#include "board/result_grid.h"
 #include "core/clock.h"
-#include "core/queries.h"
+#include "core/connection.h"
+#include "core/messages.h"
+#include "core/text.h"
 #include "support/testsupport.h"
+#include "widgets/form_day.h"
+#include "widgets/result_grid.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 // The ODBC layer and the query helpers against the private server.
-#include "core/queries.h"
+#include "core/connection.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "support/testsupport.h"
 
 #include <QElapsedTimer>

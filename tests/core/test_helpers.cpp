@@ -1,8 +1,8 @@
 // Ids, date checks, dates with dashes and the desktop helpers; no database needed.
-#include "core/apphelpers.h"
 #include "core/clock.h"
 #include "core/desktop.h"
-#include "core/queries.h"
+#include "core/ids_dates.h"
+#include "core/text.h"
 
 #include <QLineEdit>
 #include <QSet>

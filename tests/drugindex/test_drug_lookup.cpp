@@ -1,10 +1,10 @@
 // The drug lookup window on a small drug file: every search, the detail labels, the generic
 // substitutes, the keys and shortcut codes, picking and closing.
-#include "core/clickable_label.h"
 #include "drugfile_fixture.h"
 #include "drugindex/drug_index.h"
 #include "drugindex/form_drug_lookup.h"
 #include "support/testsupport.h"
+#include "widgets/clickable_label.h"
 
 #include <QApplication>
 #include <QEnterEvent>

@@ -1,6 +1,6 @@
 #include "support/testsupport.h"
 
-#include "core/queries.h"
+#include "core/connection.h"
 #include "core/settings.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "board/comment_thread.h"
+#include "core/comment_thread.h"
 
-#include "core/queries.h"
+#include "core/connection.h"
 
 namespace darvel {
 
@@ -35,6 +35,32 @@ QString StoredThread(db::Connection& conn, const QString& table, const QString& 
         return QString(QLatin1String(""));
     const QString& d = rs->field(QStringLiteral("detail"));
     return d.isNull() ? QString(QLatin1String("")) : d;
+}
+
+CommentResult SendComment(db::Connection& conn, const QString& table, const QString& keyColumn,
+                          const QVariant& keyValue, const QString& block, const QString& shownThread) {
+    CommentResult result{AppendComment(conn, table, keyColumn, keyValue, block), QString()};
+    if (result.status != kUpdateDone)
+        return result;
+    try {
+        result.thread = StoredThread(conn, table, keyColumn, keyValue);
+    } catch (const db::Error&) {
+        result.thread = shownThread + block;
+    }
+    return result;
+}
+
+QString ThreadForDisplay(const QString& thread) {
+    QString s = thread;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return s;
+}
+
+QString TypedText(const QString& boxText) {
+    QString s = boxText;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    return s;
 }
 
 } // namespace darvel

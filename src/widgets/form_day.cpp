@@ -1,7 +1,7 @@
-#include "board/form_day.h"
+#include "widgets/form_day.h"
 
-#include "core/apphelpers.h"
-#include "core/queries.h"
+#include "core/ids_dates.h"
+#include "core/text.h"
 #include "core/ui.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "board/result_grid.h"
+#include "widgets/result_grid.h"
 
 #include "core/db.h"
-#include "core/queries.h"
+#include "core/text.h"
 
 #include <QFont>
 #include <QHeaderView>

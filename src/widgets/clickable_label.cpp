@@ -1,4 +1,4 @@
-#include "core/clickable_label.h"
+#include "widgets/clickable_label.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

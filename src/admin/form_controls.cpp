@@ -1,7 +1,7 @@
-#include "core/form_controls.h"
+#include "admin/form_controls.h"
 
+#include "core/connection.h"
 #include "core/flags.h"
-#include "core/queries.h"
 #include "core/ui.h"
 
 #include <QCheckBox>
@@ -56,13 +56,8 @@ void FormControls::Command1_Click() {
         ui::message(QStringLiteral("تم قطع الاتصال بالانترنت"));
         return;
     }
-    const QString table = QStringLiteral("control"), column = QStringLiteral("value"),
-                  key = QStringLiteral("function");
-    auto checked = [](QCheckBox* c) { return QStringLiteral("%1").arg(c->isChecked() ? 1 : 0); };
-    UpdateField(table, column, NumberText(LeadingNumber(m_version->text())), key, QStringLiteral("Version"));
-    UpdateField(table, column, checked(m_newAccounts), key, QStringLiteral("NewAccounts"));
-    UpdateField(table, column, checked(m_read), key, QStringLiteral("ReadStatus"));
-    const QString status = UpdateField(table, column, checked(m_write), key, QStringLiteral("WriteStatus"));
+    const QString status = StoreControlFlags(
+        Conn(), {m_version->text(), m_write->isChecked(), m_read->isChecked(), m_newAccounts->isChecked()});
     LoadControlFlags();
     ui::message(status);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Comment threads: the comments on a post are text blocks appended to its `detail` column, behind the
-// author's own description. The job board keeps its threads the same way.
+// Comment threads: the comments on a post or a job notice are text blocks appended to its `detail`
+// column, behind the author's own description.
 
 #include "core/db.h"
 
@@ -25,5 +25,20 @@ QString AppendComment(db::Connection& conn, const QString& table, const QString&
 // db::Error.
 QString StoredThread(db::Connection& conn, const QString& table, const QString& keyColumn,
                      const QVariant& keyValue);
+
+// What a send leaves: the update's status text and, after a successful append, the thread to show.
+struct CommentResult {
+    QString status;
+    QString thread;
+};
+// Appends the block and reads the thread back as stored, with whatever others added meanwhile. When
+// only the read-back fails, the thread is `shownThread` with the block added.
+CommentResult SendComment(db::Connection& conn, const QString& table, const QString& keyColumn,
+                          const QVariant& keyValue, const QString& block, const QString& shownThread);
+
+// Threads are stored with CR LF line ends; a text box wants plain line feeds.
+QString ThreadForDisplay(const QString& thread);
+// A text box's text with the line ends a stored thread uses.
+QString TypedText(const QString& boxText);
 
 } // namespace darvel

@@ -1,21 +1,23 @@
-#include "core/form_main.h"
+#include "shell/form_main.h"
 
 #include "accounts/address.h"
 #include "accounts/form_signin.h"
 #include "accounts/form_signup.h"
 #include "accounts/session.h"
+#include "admin/form_controls.h"
 #include "board/form_add_ques.h"
 #include "board/form_search.h"
-#include "controls/nevo_button.h"
-#include "core/apphelpers.h"
-#include "core/clickable_label.h"
+#include "core/connection.h"
 #include "core/desktop.h"
+#include "core/events.h"
 #include "core/flags.h"
-#include "core/form_controls.h"
-#include "core/queries.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "core/ui.h"
 #include "drugindex/drug_index.h"
+#include "news/news_store.h"
+#include "widgets/clickable_label.h"
+#include "widgets/nevo_button.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -38,12 +40,13 @@ FormMain::FormMain(QWidget* parent) : QMainWindow(parent) {
     layout->addWidget(m_version);
 
     auto* grid = new QGridLayout;
-    struct Spec {
+    // Each image button: its control name, its caption and what a click runs.
+    struct ButtonEntry {
         const char* name;
         const char* caption;
         void (FormMain::*slot)();
     };
-    const Spec buttons[] = {
+    const ButtonEntry buttons[] = {
         {"Command4", "تسجيل الدخول", &FormMain::Command4_Click},
         {"Command1", "نشر دواء", &FormMain::Command1_Click},
         {"Command2", "معرض الادوية", &FormMain::Command2_Click},
@@ -52,7 +55,7 @@ FormMain::FormMain(QWidget* parent) : QMainWindow(parent) {
         {"NevoButton1", "طلبية", &FormMain::NevoButton1_Click},
     };
     int i = 0;
-    for (const Spec& s : buttons) {
+    for (const ButtonEntry& s : buttons) {
         auto* b = new NevoButton(QString::fromUtf8(s.caption), central);
         b->setObjectName(QString::fromLatin1(s.name));
         b->setMinimumSize(190, 60);

@@ -1,6 +1,7 @@
-#include "core/apphelpers.h"
+#include "core/ids_dates.h"
 
-#include "core/queries.h"
+#include "core/clock.h"
+#include "core/text.h"
 
 #include <cmath>
 #include <random>
@@ -13,6 +14,9 @@ std::mt19937_64& generator() {
     static std::mt19937_64 gen{std::random_device{}()};
     return gen;
 }
+
+// A taken id is drawn again this many times in all.
+constexpr int kIdDraws = 5;
 } // namespace
 
 double NewRandomId() {
@@ -26,6 +30,10 @@ double NewRandomId() {
 double RandomDigits(int digits) {
     std::uniform_int_distribution<qint64> d(0, qint64(std::pow(10.0, digits)) - 1);
     return double(d(generator()));
+}
+
+double TodayNumber() {
+    return currentDateTime().date().toString(QStringLiteral("yyyyMMdd")).toDouble();
 }
 
 bool IsValidDate(const QString& text, int kind) {
@@ -56,28 +64,15 @@ QString DateWithDashes(const QString& s) {
     return s.left(4) + QLatin1Char('-') + s.mid(4, 2) + QLatin1Char('-') + s.mid(6, 2);
 }
 
-void ResetNewsHeadlines() {
-    NewsTitles.fill(QString());
-    NewsDetails.fill(QString());
-    NewsDates.fill(0);
-    NewsCount = 0;
-}
-
-void LoadNewsHeadlines() {
-    ProcessEvents();
-    try {
-        qint64 affected = 0;
-        auto rs = Conn().execute(QStringLiteral("select * From livenews"), {}, &affected);
-        if (affected <= 0 || !rs)
-            return;
-        NewsCount = qint16(qMin<qint64>(affected, 20));
-        for (int n = 1; n <= 20 && !rs->eof(); ++n, rs->moveNext()) {
-            NewsTitles[size_t(n)] = rs->field(QStringLiteral("title"));
-            NewsDetails[size_t(n)] = rs->field(QStringLiteral("detail"));
-            NewsDates[size_t(n)] = LeadingNumber(rs->field(QStringLiteral("date")));
+qint64 InsertWithNewId(db::Connection& conn, const QString& sql, QVariantList values, int idIndex) {
+    for (int draw = 1;; ++draw) {
+        values[idIndex] = NumberText(DrawRecordId ? DrawRecordId() : NewRandomId());
+        try {
+            return conn.exec(sql, values);
+        } catch (const db::Error& e) {
+            if (!e.isDuplicateKey() || draw >= kIdDraws)
+                throw;
         }
-    } catch (const db::Error&) {
-        // The store keeps what it had.
     }
 }
 

@@ -1,5 +1,5 @@
 // The image buttons: caption colours, the pressed border, click events, centring and persistence.
-#include "controls/nevo_button.h"
+#include "widgets/nevo_button.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,7 +1,7 @@
 // The result grid: row and column bookkeeping, alignment, the linear fill and the four sort modes.
-#include "board/result_grid.h"
-#include "core/queries.h"
+#include "core/connection.h"
 #include "support/testsupport.h"
+#include "widgets/result_grid.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,10 +1,12 @@
 #pragma once
-// The shared database connection and the small query helpers every window uses.
+// The one shared database connection every window works on, and the two small helpers that read or
+// set one column of a row found by its key.
 
 #include "core/db.h"
 
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 namespace darvel {
 
@@ -30,14 +32,6 @@ bool IsConnected();
 // Closes the shared connection (sign-out, outdated version).
 void CloseConnection();
 
-// The value as text with leading and trailing blanks removed; null gives "".
-QString TrimText(const QString& value);
-QString TrimText(const QVariant& value);
-// TrimText with every apostrophe replaced by a blank.
-QString NeutraliseQuotes(const QString& value);
-// TrimText, "," to ";", trimmed again, CR LF to "|||".
-QString CleanCsvField(const QString& value);
-
 // The rows of `table` whose `keyColumn` equals `keyValue` (bound), on the given connection; the
 // statement the lookups of one record by its key share. Throws db::Error.
 std::unique_ptr<db::Recordset> SelectByKey(db::Connection& conn, const QString& table,
@@ -51,17 +45,8 @@ QString LookupField(const QString& table, const QString& keyColumn, const QVaria
 // Sets one column of the rows whose key matches. Returns kUpdateDone, kUpdateNoRow or kConnectionLost.
 QString UpdateField(const QString& table, const QString& column, const QVariant& newValue,
                     const QString& keyColumn, const QVariant& keyValue);
-
-// Today as the number YYYYMMDD.
-double TodayNumber();
-
-// The number written by the text's leading characters: blanks skipped, an optional sign, digits with
-// at most one decimal point and an optional exponent; 0 when the text does not start with a number.
-double LeadingNumber(const QString& text);
-// A number as plain decimal text: 20140106, 12.5 (never an exponent).
-QString NumberText(double value);
-
-// Let pending window events run (no-op without an application object).
-void ProcessEvents();
+// The same on a given connection; throws db::Error instead of returning kConnectionLost.
+QString UpdateFieldOn(db::Connection& conn, const QString& table, const QString& column,
+                      const QVariant& newValue, const QString& keyColumn, const QVariant& keyValue);
 
 } // namespace darvel

@@ -1,4 +1,4 @@
-#include "core/form_fields.h"
+#include "widgets/form_fields.h"
 
 #include <QGridLayout>
 #include <QLabel>

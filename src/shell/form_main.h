@@ -1,6 +1,8 @@
 #pragma once
 // The start window: six image buttons, the menu bar and the rotating news headline.
 
+#include "core/messages.h"
+
 #include <QMainWindow>
 
 class QLabel;
@@ -19,8 +21,6 @@ inline qint16 SelectedNewsIndex = 0;
 
 inline const QString kSignInFirst = QStringLiteral("قم بتسجيل دخولك اولا الي Darvel");
 inline const QString kPleaseSignIn = QStringLiteral("برجاء تسجيل الدخول اولا");
-inline const QString kServiceStopped = QStringLiteral(
-    "تم ايقاف الخدمة موقتا من قبل ادارة Darvel وذلك لاعمال الصيانة يمكنك المتابعة في وقت لاحق");
 
 class FormMain : public QMainWindow {
     Q_OBJECT

@@ -1,10 +1,9 @@
-#include "core/queries.h"
+#include "core/connection.h"
 
-#include "core/clock.h"
+#include "core/events.h"
 #include "core/settings.h"
+#include "core/text.h"
 
-#include <QCoreApplication>
-#include <cmath>
 #include <memory>
 
 namespace darvel {
@@ -28,11 +27,6 @@ QString connValue(const QString& v) {
     return v;
 }
 } // namespace
-
-void ProcessEvents() {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
-}
 
 db::Connection& Conn() {
     if (!shared())
@@ -66,8 +60,7 @@ QString ConnectDatabase() {
     try {
         shared()->open(ConnString);
     } catch (const db::Error& e) {
-        // 2005 is the driver's "unknown server host"; 11001 is the same case on Windows.
-        if (e.nativeCode() == 2005 || e.nativeCode() == 11001 || e.text().contains(QLatin1String("11001")))
+        if (e.isUnknownHost())
             return kServerNotFound;
         return e.text();
     }
@@ -82,35 +75,6 @@ bool IsConnected() {
 void CloseConnection() {
     if (shared())
         shared()->close();
-}
-
-QString TrimText(const QString& value) {
-    qsizetype b = 0, e = value.size();
-    while (b < e && value.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && value.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return value.isNull() ? QString(QLatin1String("")) : value.mid(b, e - b);
-}
-
-QString TrimText(const QVariant& value) {
-    if (value.isNull() || !value.isValid())
-        return QString(QLatin1String(""));
-    return TrimText(value.toString());
-}
-
-QString NeutraliseQuotes(const QString& value) {
-    QString s = TrimText(value);
-    s.replace(QLatin1Char('\''), QLatin1Char(' '));
-    return s;
-}
-
-QString CleanCsvField(const QString& value) {
-    QString s = TrimText(value);
-    s.replace(QLatin1Char(','), QLatin1Char(';'));
-    s = TrimText(s);
-    s.replace(QLatin1String("\r\n"), QLatin1String("|||"));
-    return s;
 }
 
 std::unique_ptr<db::Recordset> SelectByKey(db::Connection& conn, const QString& table,
@@ -136,80 +100,22 @@ QString LookupField(const QString& table, const QString& keyColumn, const QVaria
     }
 }
 
+QString UpdateFieldOn(db::Connection& conn, const QString& table, const QString& column,
+                      const QVariant& newValue, const QString& keyColumn, const QVariant& keyValue) {
+    const qint64 n = conn.exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column +
+                                   QStringLiteral(" = ? ") + QStringLiteral(" WHERE ") + keyColumn +
+                                   QStringLiteral(" = ? "),
+                               {newValue, keyValue});
+    return n > 0 ? kUpdateDone : kUpdateNoRow;
+}
+
 QString UpdateField(const QString& table, const QString& column, const QVariant& newValue,
                     const QString& keyColumn, const QVariant& keyValue) {
     try {
-        const qint64 n = Conn().exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column +
-                                         QStringLiteral(" = ? ") + QStringLiteral(" WHERE ") + keyColumn +
-                                         QStringLiteral(" = ? "),
-                                     {newValue, keyValue});
-        return n > 0 ? kUpdateDone : kUpdateNoRow;
+        return UpdateFieldOn(Conn(), table, column, newValue, keyColumn, keyValue);
     } catch (const db::Error&) {
         return kConnectionLost;
     }
-}
-
-double TodayNumber() {
-    return currentDateTime().date().toString(QStringLiteral("yyyyMMdd")).toDouble();
-}
-
-double LeadingNumber(const QString& text) {
-    QString digits;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    auto skipBlanks = [&] {
-        while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
-            ++i;
-    };
-    skipBlanks();
-    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
-        digits += text[i++];
-    bool seenDigit = false, seenPoint = false;
-    for (;; ++i) {
-        skipBlanks();
-        if (i >= n)
-            break;
-        const QChar c = text[i];
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            digits += c;
-            seenDigit = true;
-        } else if (c == QLatin1Char('.') && !seenPoint) {
-            digits += c;
-            seenPoint = true;
-        } else {
-            break;
-        }
-    }
-    if (!seenDigit)
-        return 0;
-    // An exponent counts only when digits follow it.
-    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
-        qsizetype j = i + 1;
-        QString exp = QStringLiteral("e");
-        if (j < n && (text[j] == QLatin1Char('-') || text[j] == QLatin1Char('+')))
-            exp += text[j++];
-        bool expDigit = false;
-        while (j < n && text[j].isDigit() && text[j].unicode() < 128) {
-            exp += text[j++];
-            expDigit = true;
-        }
-        if (expDigit)
-            digits += exp;
-    }
-    bool ok = false;
-    const double v = digits.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
-}
-
-QString NumberText(double value) {
-    if (value == std::floor(value) && std::fabs(value) < 1e15)
-        return QString::number(value, 'f', 0);
-    QString s = QString::number(value, 'f', 6);
-    while (s.endsWith(QLatin1Char('0')))
-        s.chop(1);
-    if (s.endsWith(QLatin1Char('.')))
-        s.chop(1);
-    return s;
 }
 
 } // namespace darvel

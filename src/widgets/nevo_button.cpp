@@ -1,6 +1,6 @@
-#include "controls/nevo_button.h"
+#include "widgets/nevo_button.h"
 
-#include "core/queries.h"
+#include "core/events.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,12 +1,13 @@
 // The main window's gates, sign-in sequence and version check, the headline store and rotation, and the
 // service flags, against the private server.
 #include "accounts/session.h"
-#include "core/apphelpers.h"
+#include "admin/form_controls.h"
+#include "core/connection.h"
 #include "core/flags.h"
-#include "core/form_controls.h"
-#include "core/form_main.h"
-#include "core/queries.h"
+#include "core/ids_dates.h"
 #include "core/settings.h"
+#include "news/news_store.h"
+#include "shell/form_main.h"
 #include "support/testsupport.h"
 
 #include <QAction>

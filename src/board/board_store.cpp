@@ -1,0 +1,78 @@
+#include "board/board_store.h"
+
+#include "core/connection.h"
+#include "core/ids_dates.h"
+#include "core/text.h"
+
+namespace darvel {
+
+namespace {
+QString contains(const QString& part) {
+    return QStringLiteral("%") + part + QStringLiteral("%");
+}
+} // namespace
+
+std::unique_ptr<db::Recordset> SearchPostsByAddress(db::Connection& conn, const QString& part) {
+    return conn.execute(QStringLiteral("select * from rakid where  adress  like ?"), {contains(part)});
+}
+
+std::unique_ptr<db::Recordset> SearchOwnPosts(db::Connection& conn, const QString& pharmacy) {
+    // The own name is also looked for in the threads, so the posts one has commented on come too.
+    return conn.execute(QStringLiteral("select * from rakid where  pharmacyname  = ?  OR detail like ?"),
+                        {pharmacy, contains(pharmacy)});
+}
+
+std::unique_ptr<db::Recordset> SearchPostsSince(db::Connection& conn, double day) {
+    return conn.execute(QStringLiteral("select * from rakid where  date  > ?"), {NumberText(day)});
+}
+
+std::unique_ptr<db::Recordset> SearchPostsByDrugName(db::Connection& conn, const QString& part) {
+    return conn.execute(QStringLiteral("select * from rakid where  drugname  like ?"), {contains(part)});
+}
+
+std::unique_ptr<db::Recordset> SearchPostsByPharmacy(db::Connection& conn, const QString& part) {
+    return conn.execute(QStringLiteral("select * from rakid where  pharmacyname  like ?"), {contains(part)});
+}
+
+std::optional<BoardPost> ReadPost(db::Connection& conn, double postid) {
+    qint64 affected = 0;
+    auto rs =
+        SelectByKey(conn, QStringLiteral("rakid"), QStringLiteral("postid"), NumberText(postid), &affected);
+    if (affected <= 0 || !rs || rs->eof())
+        return std::nullopt;
+    BoardPost p;
+    p.postid = postid;
+    p.drugname = TrimText(rs->field(QStringLiteral("drugname")));
+    p.pharmacyname = TrimText(rs->field(QStringLiteral("pharmacyname")));
+    p.tel = TrimText(rs->field(QStringLiteral("tel")));
+    p.detail = TrimText(rs->field(QStringLiteral("detail")));
+    p.adress = TrimText(rs->field(QStringLiteral("adress")));
+    p.date = LeadingNumber(rs->field(QStringLiteral("date")));
+    return p;
+}
+
+qint64 WithdrawPost(db::Connection& conn, double postid) {
+    return conn.exec(QStringLiteral("DELETE FROM rakid  WHERE ") + QStringLiteral("postid=?"),
+                     {NumberText(postid)});
+}
+
+PublishResult PublishPost(db::Connection& conn, const NewPost& post) {
+    auto same =
+        conn.execute(QStringLiteral("select drugname from rakid where drugname = ? AND  pharmacyname =?"),
+                     {post.drugname, post.pharmacyname}, nullptr, db::Cursor::Static);
+    if (same && same->recordCount() > 0)
+        return PublishResult::Duplicate;
+    same.reset();
+
+    const QString sql = QStringLiteral("INSERT INTO rakid ( postid,drugname , price , quant , pharmacyname , "
+                                       "date,adress,tel,expire,HaveNeed,detail)") +
+                        QStringLiteral("VALUES (?,?,?,?,?,?,?,?,?,?,?);");
+    const qint64 affected =
+        InsertWithNewId(conn, sql,
+                        {QString(), post.drugname, post.price, post.quant, post.pharmacyname, post.date,
+                         post.adress, post.tel, post.expire, post.haveNeed, post.detail},
+                        0);
+    return affected > 0 ? PublishResult::Published : PublishResult::NotPublished;
+}
+
+} // namespace darvel

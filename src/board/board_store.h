@@ -1,0 +1,65 @@
+#pragma once
+// The drug exchange board's store: the posts of table `rakid`, their searches, one post by its id,
+// publishing and withdrawal. Windows hand in values and get values (or a cursor over found posts) back.
+
+#include "core/db.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace darvel {
+
+// One post as the detail panel shows it.
+struct BoardPost {
+    double postid = 0;
+    QString drugname;
+    QString pharmacyname;
+    QString tel;
+    QString detail;
+    QString adress;
+    double date = 0;
+};
+
+// What the posting window publishes; every value as it is written (numbers as plain decimal text).
+struct NewPost {
+    QString drugname;
+    QString price;
+    QString quant;
+    QString pharmacyname;
+    QString date;
+    QString adress;
+    QString tel;
+    QString expire;
+    QString haveNeed;
+    QString detail;
+};
+
+enum class PublishResult { Published, Duplicate, NotPublished };
+
+// The post fields that fill board grid columns 0 to 9.
+inline const QStringList kBoardGridFields = {QStringLiteral("HaveNeed"), QStringLiteral("drugname"),
+                                             QStringLiteral("price"),    QStringLiteral("quant"),
+                                             QStringLiteral("expire"),   QStringLiteral("pharmacyname"),
+                                             QStringLiteral("adress"),   QStringLiteral("date"),
+                                             QStringLiteral("tel"),      QStringLiteral("postid")};
+
+// Searches: a cursor over the matching posts in the server's order. Throw db::Error.
+std::unique_ptr<db::Recordset> SearchPostsByAddress(db::Connection& conn, const QString& part);
+// The pharmacy's own posts and the posts whose thread names it.
+std::unique_ptr<db::Recordset> SearchOwnPosts(db::Connection& conn, const QString& pharmacy);
+// Posts dated after the day YYYYMMDD.
+std::unique_ptr<db::Recordset> SearchPostsSince(db::Connection& conn, double day);
+std::unique_ptr<db::Recordset> SearchPostsByDrugName(db::Connection& conn, const QString& part);
+std::unique_ptr<db::Recordset> SearchPostsByPharmacy(db::Connection& conn, const QString& part);
+
+// The post with this id (texts trimmed, "" for Null); nullopt when there is none. Throws db::Error.
+std::optional<BoardPost> ReadPost(db::Connection& conn, double postid);
+// Deletes the post; the number of rows deleted. Throws db::Error.
+qint64 WithdrawPost(db::Connection& conn, double postid);
+// One post per drug name and pharmacy, whatever its type; a new post gets a fresh random id, drawn
+// again when it is taken. Throws db::Error.
+PublishResult PublishPost(db::Connection& conn, const NewPost& post);
+
+} // namespace darvel

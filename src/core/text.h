@@ -1,0 +1,25 @@
+#pragma once
+// Text rules shared by every window and store: trimming, the apostrophe rule of stored names, CSV
+// cells, and numbers read from and written into text.
+
+#include <QString>
+
+class QVariant;
+
+namespace darvel {
+
+// The value as text with leading and trailing blanks removed; null gives "".
+QString TrimText(const QString& value);
+QString TrimText(const QVariant& value);
+// TrimText with every apostrophe replaced by a blank.
+QString NeutraliseQuotes(const QString& value);
+// TrimText, "," to ";", trimmed again, CR LF to "|||".
+QString CleanCsvField(const QString& value);
+
+// The number written by the text's leading characters: blanks skipped, an optional sign, digits with
+// at most one decimal point and an optional exponent; 0 when the text does not start with a number.
+double LeadingNumber(const QString& text);
+// A number as plain decimal text: 20140106, 12.5 (never an exponent).
+QString NumberText(double value);
+
+} // namespace darvel
