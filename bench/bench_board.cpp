@@ -1,19 +1,17 @@
-// Drug exchange board figures: a search over 100,000 posts loaded into the result grid (against the
-// mariadb command-line client fetching the same rows), sorting that grid, and comments appended to one
-// post by eight connections at once.
+// Drug exchange board figures: a search of the board's store over 100,000 posts loaded into the result
+// grid (against the mariadb command-line client fetching the same rows), sorting that grid, and comments
+// appended to one post by eight connections at once.
 #include "bench.h"
 
-#include "board/form_search.h"
+#include "board/board_store.h"
 #include "core/clock.h"
 #include "core/comment_thread.h"
 #include "core/connection.h"
 #include "core/db.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "core/ui.h"
 #include "widgets/result_grid.h"
 
-#include <QDialog>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -34,19 +32,6 @@ constexpr int kCommentsEach = 25;
 constexpr double kStressPost = 987654321;
 // Every generated drug name holds it, so the search matches every post.
 const QString kSearchText = QStringLiteral("rug");
-
-// Answers the search's input box and keeps any message, so that a failed search shows up.
-class BenchResponder : public ui::Responder {
-  public:
-    QStringList messages;
-    void message(const QString& text, const QString&) override { messages << text; }
-    bool askYesNo(const QString&, const QString&) override { return false; }
-    QString inputBox(const QString&, const QString&, const QString&) override { return kSearchText; }
-    int showModal(QDialog* d) override {
-        d->close();
-        return QDialog::Rejected;
-    }
-};
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -163,26 +148,31 @@ bool runBoard() {
         return false;
     }
 
-    BenchResponder responder;
-    ui::setResponder(&responder);
-    FormSearch window;
+    // The board's search as the window runs it: the store's cursor loaded into a reset result grid.
+    ResultGrid grid(nullptr, 30, 10);
+    auto search = [&] {
+        ResetResultGrid(&grid);
+        auto rs = SearchPostsByDrugName(Conn(), kSearchText);
+        FillResultGrid(&grid, *rs, kBoardGridFields);
+    };
     std::vector<double> fill, client;
-    // One unmeasured round each warms the server's buffers and the program's allocations.
-    window.LLLDrugNameSearch_Click();
-    clientFetchMs(port);
-    for (int round = 0; round < 3; ++round) {
-        QElapsedTimer t;
-        t.start();
-        window.LLLDrugNameSearch_Click();
-        fill.push_back(double(t.nsecsElapsed()) / 1e6);
-        client.push_back(clientFetchMs(port));
+    try {
+        // One unmeasured round each warms the server's buffers and the program's allocations.
+        search();
+        clientFetchMs(port);
+        for (int round = 0; round < 3; ++round) {
+            QElapsedTimer t;
+            t.start();
+            search();
+            fill.push_back(double(t.nsecsElapsed()) / 1e6);
+            client.push_back(clientFetchMs(port));
+        }
+    } catch (const db::Error& e) {
+        std::fprintf(stderr, "board: %s\n", qPrintable(e.text()));
+        return false;
     }
-    ui::setResponder(nullptr);
-    ResultGrid* grid = window.grid();
-    if (!responder.messages.isEmpty() || grid->rowCount() != kPosts + 30 ||
-        *std::min_element(client.begin(), client.end()) < 0) {
-        std::fprintf(stderr, "board: the search or the client fetch failed (%d rows) %s\n", grid->rowCount(),
-                     qPrintable(responder.messages.join(QLatin1Char(' '))));
+    if (grid.rowCount() != kPosts + 30 || *std::min_element(client.begin(), client.end()) < 0) {
+        std::fprintf(stderr, "board: the search or the client fetch failed (%d rows)\n", grid.rowCount());
         return false;
     }
     const double fillMs = median(fill);
@@ -198,9 +188,9 @@ bool runBoard() {
     for (const auto& sort : sorts) {
         QElapsedTimer t;
         t.start();
-        SortGrid(grid, sort.col, QLatin1String(sort.mode));
+        SortGrid(&grid, sort.col, QLatin1String(sort.mode));
         slowest = std::max(slowest, double(t.nsecsElapsed()) / 1e6);
-        if (grid->rowCount() != kPosts + 30)
+        if (grid.rowCount() != kPosts + 30)
             return false;
     }
     darvel::bench::report("board_sort_100k", slowest, "ms");

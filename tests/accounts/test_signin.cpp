@@ -48,11 +48,7 @@ QString welcome(const QString& name) {
 class TestSignin : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() {
-        QString why;
-        if (!test::useTestDatabase(&why))
-            QSKIP(qPrintable(why));
-    }
+    void initTestCase() { DARVEL_REQUIRE_DATABASE(); }
     void init() {
         test::truncate({QStringLiteral("pharmacy")});
         test::connectShared();

@@ -104,9 +104,7 @@ class TestSignUp : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() {
-        QString why;
-        if (!test::useTestDatabase(&why))
-            QSKIP(qPrintable(why));
+        DARVEL_REQUIRE_DATABASE();
         FillAddressArray();
     }
     void init() {

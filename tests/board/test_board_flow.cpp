@@ -23,16 +23,11 @@ class TestBoardFlow : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() {
-        QString why;
-        if (!test::useTestDatabase(&why))
-            QSKIP(qPrintable(why));
+        DARVEL_REQUIRE_DATABASE();
         test::connectShared();
         test::truncate({QStringLiteral("rakid")});
-        ClearSession();
-        SessionId = 77;
-        SessionName = QStringLiteral("Sara");
-        SessionAdress = QStringLiteral("القاهرة.المعادي");
-        SessionTel = QStringLiteral("0100");
+        test::signIn(QStringLiteral("Sara"), QStringLiteral("القاهرة.المعادي"), 0, QStringLiteral("0100"),
+                     77);
         setFixedNow(QDateTime(QDate(2014, 1, 6), QTime(14, 7, 9)));
     }
     void cleanupTestCase() { setFixedNow(QDateTime()); }

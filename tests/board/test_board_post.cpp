@@ -65,19 +65,12 @@ double repeatTakenIdOnce() {
 class TestBoardPost : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() {
-        QString why;
-        if (!test::useTestDatabase(&why))
-            QSKIP(qPrintable(why));
-    }
+    void initTestCase() { DARVEL_REQUIRE_DATABASE(); }
     void init() {
         test::connectShared();
         test::truncate({QStringLiteral("rakid")});
-        ClearSession();
-        SessionId = 55;
-        SessionName = QStringLiteral("Sara");
-        SessionAdress = QStringLiteral("Cairo.Nasr City");
-        SessionTel = QStringLiteral("0100");
+        test::signIn(QStringLiteral("Sara"), QStringLiteral("Cairo.Nasr City"), 0, QStringLiteral("0100"),
+                     55);
         setFixedNow(QDateTime(QDate(2014, 1, 6), QTime(14, 7, 9)));
         DrawRecordId = nullptr;
     }

@@ -57,23 +57,6 @@ void loadPosts() {
                    p.detail ? QVariant(QString::fromUtf8(p.detail)) : QVariant()});
 }
 
-void signIn(const QString& name, const QString& adress, qint16 auth = 0,
-            const QString& tel = QStringLiteral("0100")) {
-    ClearSession();
-    SessionId = 1234;
-    SessionName = name;
-    SessionAdress = adress;
-    SessionTel = tel;
-    SessionAuth = auth;
-}
-
-QStringList gridIds(const ResultGrid* g) {
-    QStringList ids;
-    for (int r = 1; r < g->rowCount() && !g->textMatrix(r, 9).isEmpty(); ++r)
-        ids << g->textMatrix(r, 9);
-    return ids;
-}
-
 // The grid holds the rows of `query` in reverse order, the header, and 29 empty rows below.
 void checkGridShows(const ResultGrid* g, const QString& query, const QVariantList& params) {
     QStringList expected;
@@ -81,7 +64,7 @@ void checkGridShows(const ResultGrid* g, const QString& query, const QVariantLis
     for (; rs && !rs->eof(); rs->moveNext())
         expected.prepend(rs->field(QStringLiteral("postid")));
     QCOMPARE(g->rowCount(), 30 + int(expected.size()));
-    QCOMPARE(gridIds(g), expected);
+    QCOMPARE(test::gridColumn(g, 9), expected);
     QCOMPARE(g->textMatrix(0, 1), QStringLiteral("Drug name"));
     QCOMPARE(g->textMatrix(0, 8), QStringLiteral("تلفون"));
     for (int r = int(expected.size()) + 1; r < g->rowCount(); ++r)
@@ -94,31 +77,11 @@ QStringList sorted(QStringList l) {
     return l;
 }
 
-// A modal action for the date dialog: pick the items and press "ارسل".
-std::function<void(QDialog*)> pickDay(const QString& y, const QString& m, const QString& d) {
-    return [=](QDialog* dlg) {
-        test::child<QComboBox>(dlg, QStringLiteral("cccYear"))->setCurrentText(y);
-        test::child<QComboBox>(dlg, QStringLiteral("cccMonth"))->setCurrentText(m);
-        test::child<QComboBox>(dlg, QStringLiteral("CCCDay"))->setCurrentText(d);
-        test::child<QPushButton>(dlg, QStringLiteral("Command1"))->click();
-    };
-}
-
-void clickRow(FormSearch& w, int row) {
-    ResultGrid* g = w.grid();
-    g->scrollTo(g->model()->index(row, 1));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 1)).center());
-}
-
 int rowOf(const ResultGrid* g, int postid) {
     for (int r = 1; r < g->rowCount(); ++r)
         if (g->textMatrix(r, 9) == QString::number(postid))
             return r;
     return -1;
-}
-
-QString labelText(FormSearch& w, const char* name) {
-    return test::child<QLabel>(&w, QLatin1String(name))->text();
 }
 
 QPlainTextEdit* box(FormSearch& w, const char* name) {
@@ -130,15 +93,11 @@ QPlainTextEdit* box(FormSearch& w, const char* name) {
 class TestBoardSearch : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() {
-        QString why;
-        if (!test::useTestDatabase(&why))
-            QSKIP(qPrintable(why));
-    }
+    void initTestCase() { DARVEL_REQUIRE_DATABASE(); }
     void init() {
         test::connectShared();
         loadPosts();
-        signIn(QStringLiteral("Sara"), QStringLiteral("القاهرة.المعادي"));
+        test::signIn(QStringLiteral("Sara"), QStringLiteral("القاهرة.المعادي"));
         ChosenAddress.clear();
         setFixedNow(QDateTime(QDate(2014, 3, 15), QTime(10, 0)));
     }
@@ -215,7 +174,7 @@ class TestBoardSearch : public QObject {
                 w.LLLSA_Click();
         });
         QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('|')));
-        QCOMPARE(sorted(gridIds(w.grid())), ids);
+        QCOMPARE(sorted(test::gridColumn(w.grid(), 9)), ids);
         checkGridShows(w.grid(), query, params);
         QVERIFY(box(w, "tttDetail")->toPlainText().isEmpty());
         QCOMPARE(CurrentPost.postid, 0.0);
@@ -231,7 +190,7 @@ class TestBoardSearch : public QObject {
         w.Label4_Click();
         QVERIFY(r.messages.isEmpty());
         // Sara's own posts 1 and 7, and post 2 of Omar whose thread names her; by pharmacy name.
-        QCOMPARE(sorted(gridIds(w.grid())), (QStringList{"1", "2", "7"}));
+        QCOMPARE(sorted(test::gridColumn(w.grid(), 9)), (QStringList{"1", "2", "7"}));
         QStringList names;
         for (int row = 1; row <= 3; ++row)
             names << w.grid()->textMatrix(row, 5);
@@ -240,24 +199,24 @@ class TestBoardSearch : public QObject {
     }
 
     void ownPostsWithAnApostropheInTheName() {
-        signIn(QStringLiteral("Mona's"), QStringLiteral("الاسكندرية.حي وسط"));
+        test::signIn(QStringLiteral("Mona's"), QStringLiteral("الاسكندرية.حي وسط"));
         test::ScriptedResponder r;
         FormSearch w;
         w.Label4_Click();
         QVERIFY(r.messages.isEmpty());
-        QCOMPARE(gridIds(w.grid()), QStringList{"4"});
+        QCOMPARE(test::gridColumn(w.grid(), 9), QStringList{"4"});
         QCOMPARE(test::column(QStringLiteral("select count(*) from rakid")), QStringList{"7"});
     }
 
     void sinceADate() {
         test::ScriptedResponder r;
-        r.modalActions.push_back(pickDay("2014", "03", "01"));
+        r.modalActions.push_back(test::pickDay("2014", "03", "01"));
         FormSearch w;
         w.LLLDate_Click();
         QVERIFY(r.messages.isEmpty());
         QCOMPARE(r.modalNames, QStringList{QStringLiteral("FFFDay")});
         QCOMPARE(ChosenDate, 20140301.0);
-        QCOMPARE(sorted(gridIds(w.grid())), (QStringList{"2", "5", "6"}));
+        QCOMPARE(sorted(test::gridColumn(w.grid(), 9)), (QStringList{"2", "5", "6"}));
         checkGridShows(w.grid(), QStringLiteral("select * from rakid where date > ?"),
                        {QStringLiteral("20140301")});
     }
@@ -291,7 +250,7 @@ class TestBoardSearch : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         r.inputs.push_back(QStringLiteral("Panadol"));
         w.LLLDrugNameSearch_Click();
-        clickRow(w, 1);
+        test::clickRow(w.grid(), 1);
         const QString shown = box(w, "tttDetail")->toPlainText();
         QVERIFY(!shown.isEmpty());
         test::sql(QStringLiteral("DELETE FROM rakid"));
@@ -315,7 +274,7 @@ class TestBoardSearch : public QObject {
         else
             w.LLLSA_Click();
         QVERIFY(r.messages.isEmpty());
-        QCOMPARE(gridIds(w.grid()).size(), 2);
+        QCOMPARE(test::gridColumn(w.grid(), 9).size(), 2);
         QCOMPARE(box(w, "tttDetail")->toPlainText(), shown);
     }
 
@@ -343,7 +302,7 @@ class TestBoardSearch : public QObject {
         FormSearch w;
         r.inputs.push_back(QStringLiteral("Panadol"));
         w.LLLDrugNameSearch_Click();
-        QCOMPARE(gridIds(w.grid()).size(), 2);
+        QCOMPARE(test::gridColumn(w.grid(), 9).size(), 2);
         if (!connected)
             CloseConnection();
         r.inputs.push_back(QStringLiteral("Zantac"));
@@ -361,7 +320,7 @@ class TestBoardSearch : public QObject {
         else
             QCOMPARE(r.messages.first(), message);
         QVERIFY(r.modalNames.isEmpty());
-        QCOMPARE(gridIds(w.grid()).size(), 2);
+        QCOMPARE(test::gridColumn(w.grid(), 9).size(), 2);
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 
@@ -386,10 +345,10 @@ class TestBoardSearch : public QObject {
         r.inputs.push_back(QStringLiteral("  "));
         w.LLLPharmacist_Click(); // "a" is refused; "  " has two characters and finds every post
         w.LLLPharmacist_Click();
-        QCOMPARE(gridIds(w.grid()).size(), 0);
+        QCOMPARE(test::gridColumn(w.grid(), 9).size(), 0);
         r.inputs.push_back(QStringLiteral("%%"));
         w.LLLDrugNameSearch_Click();
-        QCOMPARE(gridIds(w.grid()).size(), 7);
+        QCOMPARE(test::gridColumn(w.grid(), 9).size(), 7);
         box(w, "tttDetail")->setPlainText(QStringLiteral("kept"));
         test::child<QAction>(&w, entry)->trigger();
         QCOMPARE(w.grid()->rowCount(), 37);
@@ -435,15 +394,17 @@ class TestBoardSearch : public QObject {
         w.LLLDrugNameSearch_Click();
         const int row = rowOf(w.grid(), postid);
         QVERIFY(row > 0);
-        clickRow(w, row);
+        test::clickRow(w.grid(), row);
         QVERIFY(r.messages.isEmpty());
         QCOMPARE(w.grid()->currentRow(), row);
         QCOMPARE(CurrentPost.postid, double(postid));
         QCOMPARE(box(w, "tttDetail")->toPlainText(), detail);
-        QCOMPARE(labelText(w, "LLLDrugName"), drug);
-        QCOMPARE(labelText(w, "LLLDateNormal"), date);
-        QCOMPARE(labelText(w, "LLLPharmacistNameV"), QString::fromUtf8(kPosts[postid - 1].pharmacy));
-        QCOMPARE(labelText(w, "LLLADress"), QString::fromUtf8(kPosts[postid - 1].adress));
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLDrugName")), drug);
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLDateNormal")), date);
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLPharmacistNameV")),
+                 QString::fromUtf8(kPosts[postid - 1].pharmacy));
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLADress")),
+                 QString::fromUtf8(kPosts[postid - 1].adress));
     }
 
     void emptyRowClickKeepsThePanel() {
@@ -453,13 +414,13 @@ class TestBoardSearch : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         r.inputs.push_back(QStringLiteral("Panadol"));
         w.LLLDrugNameSearch_Click();
-        clickRow(w, rowOf(w.grid(), 1));
-        clickRow(w, 5);
+        test::clickRow(w.grid(), rowOf(w.grid(), 1));
+        test::clickRow(w.grid(), 5);
         QVERIFY(r.messages.isEmpty());
         QCOMPARE(w.grid()->currentRow(), 5);
         QCOMPARE(CurrentPost.postid, 0.0);
         QCOMPARE(box(w, "tttDetail")->toPlainText(), QStringLiteral("Need 10 boxes"));
-        QCOMPARE(labelText(w, "LLLDrugName"), QStringLiteral("Panadol Extra"));
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLDrugName")), QStringLiteral("Panadol Extra"));
         // Nothing to comment on, and the owner's withdrawal finds no post.
         box(w, "tttAdd")->setPlainText(QStringLiteral("Is it still there?"));
         w.Label1_Click();
@@ -470,7 +431,7 @@ class TestBoardSearch : public QObject {
     }
 
     void commentThreadByteForByte() {
-        signIn(QStringLiteral("Sara"), QStringLiteral("Cairo.Nasr City"), 0, QStringLiteral("0100"));
+        test::signIn(QStringLiteral("Sara"), QStringLiteral("Cairo.Nasr City"), 0, QStringLiteral("0100"));
         setFixedNow(QDateTime(QDate(2014, 1, 6), QTime(14, 7, 9)));
         test::ScriptedResponder r;
         FormSearch w;
@@ -478,7 +439,7 @@ class TestBoardSearch : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         r.inputs.push_back(QStringLiteral("Panadol Extra"));
         w.LLLDrugNameSearch_Click();
-        clickRow(w, 1);
+        test::clickRow(w.grid(), 1);
         box(w, "tttAdd")->setPlainText(QStringLiteral("Still there?"));
         w.Label1_Click();
         QCOMPARE(r.messages, QStringList{QStringLiteral("يجري الان ارسال تعليقك الي الخادم")});
@@ -486,7 +447,7 @@ class TestBoardSearch : public QObject {
                                     "\r\nSara\r\n2014-01-06 14:07:09  Cairo.Nasr City   0100\r\nStill there?";
         QCOMPARE(test::column(QStringLiteral("select hex(detail) from rakid where postid = 1")),
                  QStringList{QString::fromLatin1(expected.toHex().toUpper())});
-        QCOMPARE(labelText(w, "LLLStatus"), kUpdateDone);
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLStatus")), kUpdateDone);
         QVERIFY(box(w, "tttAdd")->toPlainText().isEmpty());
         QCOMPARE(box(w, "tttDetail")->toPlainText(), QString::fromLatin1(expected).replace("\r\n", "\n"));
     }
@@ -524,7 +485,7 @@ class TestBoardSearch : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         r.inputs.push_back(QStringLiteral("Cataflam"));
         w.LLLDrugNameSearch_Click();
-        clickRow(w, 1);
+        test::clickRow(w.grid(), 1);
         QCOMPARE(CurrentPost.postid, 5.0);
         box(w, "tttAdd")->setPlainText(typed);
         w.Label1_Click();
@@ -556,11 +517,11 @@ class TestBoardSearch : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         r.inputs.push_back(QStringLiteral("Cataflam"));
         w.LLLDrugNameSearch_Click();
-        clickRow(w, 1);
+        test::clickRow(w.grid(), 1);
         QCOMPARE(CurrentPost.detail.size(), thread.size());
         QCOMPARE(CurrentPost.detail, thread);
         QCOMPARE(box(w, "tttDetail")->toPlainText(), QString(thread).replace("\r\n", "\n"));
-        QCOMPARE(labelText(w, "LLLDrugName"), QStringLiteral("Cataflam"));
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLDrugName")), QStringLiteral("Cataflam"));
     }
 
     void commentsOfOthersSurvive() {
@@ -570,7 +531,7 @@ class TestBoardSearch : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         r.inputs.push_back(QStringLiteral("Zantac"));
         w.LLLDrugNameSearch_Click();
-        clickRow(w, 1);
+        test::clickRow(w.grid(), 1);
         // Another pharmacist comments after the click and before the send.
         test::sql(QStringLiteral("UPDATE rakid SET detail = CONCAT(detail, ?) WHERE postid = 6"),
                   {QStringLiteral("\r\nfrom Omar")});
@@ -590,11 +551,11 @@ class TestBoardSearch : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         r.inputs.push_back(QStringLiteral("Zantac"));
         w.LLLDrugNameSearch_Click();
-        clickRow(w, 1);
+        test::clickRow(w.grid(), 1);
         test::sql(QStringLiteral("DELETE FROM rakid WHERE postid = 6"));
         box(w, "tttAdd")->setPlainText(QStringLiteral("anyone?"));
         w.Label1_Click();
-        QCOMPARE(labelText(w, "LLLStatus"), kUpdateNoRow);
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLStatus")), kUpdateNoRow);
         QCOMPARE(box(w, "tttAdd")->toPlainText(), QStringLiteral("anyone?"));
         QCOMPARE(box(w, "tttDetail")->toPlainText(), QStringLiteral("y"));
     }
@@ -622,7 +583,7 @@ class TestBoardSearch : public QObject {
         QFETCH(QString, name);
         QFETCH(int, auth);
         QFETCH(bool, allowed);
-        signIn(name, QStringLiteral("القاهرة.المعادي"), qint16(auth));
+        test::signIn(name, QStringLiteral("القاهرة.المعادي"), qint16(auth));
         test::ScriptedResponder r;
         FormSearch w;
         w.show();
@@ -630,7 +591,7 @@ class TestBoardSearch : public QObject {
         r.inputs.push_back(QStringLiteral("Hany"));
         w.LLLPharmacist_Click();
         const int row = rowOf(w.grid(), 5);
-        clickRow(w, row);
+        test::clickRow(w.grid(), row);
         w.mnu983474_Click();
         if (!allowed) {
             QCOMPARE(r.messages, QStringList{QStringLiteral(
@@ -645,7 +606,7 @@ class TestBoardSearch : public QObject {
                  QStringList{"0"});
         QCOMPARE(test::column(QStringLiteral("select count(*) from rakid")), QStringList{"6"});
         QCOMPARE(w.grid()->rowCount(), 31);
-        QCOMPARE(gridIds(w.grid()), QStringList{"6"});
+        QCOMPARE(test::gridColumn(w.grid(), 9), QStringList{"6"});
         QCOMPARE(w.grid()->currentRow(), 0);
         // The header row is current now: a second withdrawal does nothing until a row is clicked.
         w.mnu983474_Click();

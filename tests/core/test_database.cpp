@@ -13,11 +13,7 @@ using namespace darvel;
 class TestDatabase : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() {
-        QString why;
-        if (!test::useTestDatabase(&why))
-            QSKIP(qPrintable(why));
-    }
+    void initTestCase() { DARVEL_REQUIRE_DATABASE(); }
     void init() {
         test::truncate({QStringLiteral("pharmacy"), QStringLiteral("control")});
         test::connectShared();
@@ -96,6 +92,8 @@ class TestDatabase : public QObject {
                 e.nativeCode() == 1969,
                 qPrintable(
                     QStringLiteral("%1 %2 after %3 ms").arg(e.nativeCode()).arg(e.text()).arg(t.elapsed())));
+            QVERIFY(e.isTimeout());
+            QVERIFY(!e.isConnectionLost());
         }
         QVERIFY(IsConnected());
         QCOMPARE(Conn().exec(QStringLiteral("SELECT 1")), qint64(1));
@@ -155,6 +153,13 @@ class TestDatabase : public QObject {
                                        QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("cid"));
         QVERIFY(!id.isEmpty());
         test::sql(QStringLiteral("KILL ") + QString::number(id.toLongLong()));
+        try {
+            Conn().exec(QStringLiteral("SELECT 1"));
+            QFAIL("the killed connection still answered");
+        } catch (const db::Error& e) {
+            QVERIFY2(e.isConnectionLost(), qPrintable(e.sqlState() + QLatin1Char(' ') + e.text()));
+            QVERIFY(!e.isTimeout());
+        }
         QCOMPARE(LookupField(QStringLiteral("pharmacy"), QStringLiteral("id"), QStringLiteral("1"),
                              QStringLiteral("name")),
                  kConnectionLost);
@@ -202,7 +207,39 @@ class TestDatabase : public QObject {
         } catch (const db::Error& e) {
             QCOMPARE(e.nativeCode(), 1062);
             QVERIFY(e.text().contains(QStringLiteral("Duplicate entry")));
+            QVERIFY(e.isDuplicateKey());
+            QVERIFY(!e.isConnectionLost());
         }
+    }
+
+    void transactionStoresAllOrNothing() {
+        test::truncate({QStringLiteral("rakid")});
+        {
+            db::Transaction t(Conn());
+            Conn().exec(QStringLiteral("INSERT INTO rakid (postid) VALUES (1)"));
+            Conn().exec(QStringLiteral("INSERT INTO rakid (postid) VALUES (2)"));
+            // Left without a commit: both rows are rolled back.
+        }
+        QCOMPARE(test::column(QStringLiteral("SELECT COUNT(*) FROM rakid")), QStringList{"0"});
+        try {
+            db::Transaction t(Conn());
+            Conn().exec(QStringLiteral("INSERT INTO rakid (postid) VALUES (3)"));
+            Conn().exec(QStringLiteral("INSERT INTO rakid (postid) VALUES (3)"));
+            t.commit();
+            QFAIL("no error");
+        } catch (const db::Error& e) {
+            QVERIFY(e.isDuplicateKey());
+        }
+        QCOMPARE(test::column(QStringLiteral("SELECT COUNT(*) FROM rakid")), QStringList{"0"});
+        {
+            db::Transaction t(Conn());
+            Conn().exec(QStringLiteral("INSERT INTO rakid (postid) VALUES (4)"));
+            t.commit();
+        }
+        // After the guard the connection writes at once again.
+        Conn().exec(QStringLiteral("INSERT INTO rakid (postid) VALUES (5)"));
+        QCOMPARE(test::column(QStringLiteral("SELECT postid FROM rakid ORDER BY postid")),
+                 (QStringList{"4", "5"}));
     }
 
     void textHelpers_data() {

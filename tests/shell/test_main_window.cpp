@@ -29,20 +29,14 @@ void setFlags(const QString& version, int write, int read, int newAccounts) {
         {version, write, read, newAccounts});
 }
 void signInAs(double id, qint16 auth) {
-    SessionId = id;
-    SessionName = QStringLiteral("صيدلية الشفاء");
-    SessionAuth = auth;
+    test::signIn(QStringLiteral("صيدلية الشفاء"), QString(), auth, QString(), id);
 }
 } // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() {
-        QString why;
-        if (!test::useTestDatabase(&why))
-            QSKIP(qPrintable(why));
-    }
+    void initTestCase() { DARVEL_REQUIRE_DATABASE(); }
     void init() {
         test::useTestDatabase();
         test::truncate({QStringLiteral("livenews"), QStringLiteral("control")});
@@ -94,7 +88,7 @@ class TestMainWindow : public QObject {
         QFETCH(QString, message);
         QFETCH(QString, window);
         if (connected)
-            test::connectShared();
+            DARVEL_CHECKED(test::connectShared());
         SessionId = sessionId;
         WriteBlocked = qint16(write);
         ReadBlocked = qint16(read);
@@ -156,7 +150,7 @@ class TestMainWindow : public QObject {
         test::ScriptedResponder r;
         main.mnu7845636_Click();
         QCOMPARE(r.messages, QStringList{kSignInFirst});
-        test::connectShared();
+        DARVEL_CHECKED(test::connectShared());
         signInAs(12345, 9);
         SessionTel = QStringLiteral("0100");
         SessionPw = QStringLiteral("secret");
@@ -218,7 +212,7 @@ class TestMainWindow : public QObject {
             test::sql(QStringLiteral("INSERT INTO livenews (date, title, detail) VALUES (?, ?, ?)"),
                       {QStringLiteral("201401%1").arg(i, 2, 10, QLatin1Char('0')),
                        QStringLiteral("title %1").arg(i), QStringLiteral("detail %1").arg(i)});
-        test::connectShared();
+        DARVEL_CHECKED(test::connectShared());
         LoadNewsHeadlines();
         QCOMPARE(NewsCount, qint16(20));
         QCOMPARE(NewsTitles[1], QStringLiteral("title 1"));
@@ -265,7 +259,7 @@ class TestMainWindow : public QObject {
         QFETCH(QString, version);
         QFETCH(int, expectedVersion);
         setFlags(version, 0, 1, 0);
-        test::connectShared();
+        DARVEL_CHECKED(test::connectShared());
         LoadControlFlags();
         QCOMPARE(ServerVersion, qint16(expectedVersion));
         QCOMPARE(WriteBlocked, qint16(0));
@@ -279,7 +273,7 @@ class TestMainWindow : public QObject {
             "INSERT INTO control (pos, function, value) VALUES (1, 'Version', 7), (2, 'WriteStatus', 1)"));
         ReadBlocked = 1;
         NewAccountsBlocked = 1;
-        test::connectShared();
+        DARVEL_CHECKED(test::connectShared());
         LoadControlFlags();
         QCOMPARE(ServerVersion, qint16(7));
         QCOMPARE(WriteBlocked, qint16(1));
@@ -292,7 +286,7 @@ class TestMainWindow : public QObject {
 
     void controlsWindowStoresByName() {
         setFlags(QStringLiteral("2"), 0, 0, 0);
-        test::connectShared();
+        DARVEL_CHECKED(test::connectShared());
         LoadControlFlags();
         FormControls w;
         QCOMPARE(test::child<QLineEdit>(&w, QStringLiteral("tttVersion"))->text(), QStringLiteral("2"));
@@ -314,10 +308,28 @@ class TestMainWindow : public QObject {
         QCOMPARE(r.messages, QStringList{QStringLiteral("تم قطع الاتصال بالانترنت")});
     }
 
+    void controlsWindowStoresAllOrNothing() {
+        // The third of the four stores fails: none of them is kept, and the window says so.
+        setFlags(QStringLiteral("2"), 0, 0, 0);
+        test::sql(QStringLiteral("CREATE TRIGGER control_refuse BEFORE UPDATE ON control FOR EACH ROW "
+                                 "IF NEW.function = 'ReadStatus' THEN SIGNAL SQLSTATE '45000'; END IF"));
+        DARVEL_CHECKED(test::connectShared());
+        FormControls w;
+        test::child<QLineEdit>(&w, QStringLiteral("tttVersion"))->setText(QStringLiteral("7"));
+        test::child<QCheckBox>(&w, QStringLiteral("CK_Write"))->setChecked(true);
+        test::ScriptedResponder r;
+        test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
+        test::sql(QStringLiteral("DROP TRIGGER control_refuse"));
+        QCOMPARE(r.messages, QStringList{kConnectionLost});
+        QCOMPARE(test::column(QStringLiteral("SELECT CONCAT(function, '=', value) FROM control")),
+                 (QStringList{QStringLiteral("Version=2"), QStringLiteral("WriteStatus=0"),
+                              QStringLiteral("ReadStatus=0"), QStringLiteral("NewAccounts=0")}));
+    }
+
     void controlsWindowReportsLastStore() {
         // Without a NewAccounts... row only the WriteStatus store (the last) is reported.
         test::truncate({QStringLiteral("control")});
-        test::connectShared();
+        DARVEL_CHECKED(test::connectShared());
         FormControls w;
         test::ScriptedResponder r;
         test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();

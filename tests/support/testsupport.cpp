@@ -1,7 +1,13 @@
 #include "support/testsupport.h"
 
+#include "accounts/session.h"
 #include "core/connection.h"
 #include "core/settings.h"
+#include "widgets/result_grid.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 
 #include <QFile>
 #include <QTest>
@@ -73,6 +79,21 @@ int testPort() {
     return QString::fromLatin1(f.readAll()).trimmed().toInt();
 }
 
+Server privateServer(QString* why) {
+    if (useTestDatabase(why))
+        return Server::Ready;
+    if (qEnvironmentVariable("DARVEL_TEST_SKIP_DATABASE") == QLatin1String("1"))
+        return Server::Skip;
+    if (why)
+        *why =
+            qEnvironmentVariableIsEmpty("DARVEL_TEST_DB_DIR")
+                ? QStringLiteral("no private database server: run the tests with scripts/test (or ctest), "
+                                 "which starts one; DARVEL_TEST_SKIP_DATABASE=1 skips them instead")
+                : QStringLiteral("the private database server of this run did not start (see %1/error.log)")
+                      .arg(qEnvironmentVariable("DARVEL_TEST_DB_DIR"));
+    return Server::Missing;
+}
+
 bool useTestDatabase(QString* why) {
     const int port = testPort();
     if (port <= 0) {
@@ -85,6 +106,41 @@ bool useTestDatabase(QString* why) {
     s.port = port;
     appSettings() = s;
     return true;
+}
+
+void signIn(const QString& name, const QString& adress, qint16 auth, const QString& tel, double id) {
+    ClearSession();
+    SessionId = id;
+    SessionName = name;
+    SessionAdress = adress;
+    SessionTel = tel;
+    SessionAuth = auth;
+}
+
+QStringList gridColumn(const ResultGrid* grid, int col) {
+    QStringList cells;
+    for (int r = 1; r < grid->rowCount() && !grid->textMatrix(r, col).isEmpty(); ++r)
+        cells << grid->textMatrix(r, col);
+    return cells;
+}
+
+void clickRow(ResultGrid* grid, int row, int col) {
+    const QModelIndex cell = grid->model()->index(row, col);
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+}
+
+QString labelText(QObject* parent, const QString& name) {
+    return child<QLabel>(parent, name)->text();
+}
+
+std::function<void(QDialog*)> pickDay(const QString& year, const QString& month, const QString& day) {
+    return [=](QDialog* dlg) {
+        child<QComboBox>(dlg, QStringLiteral("cccYear"))->setCurrentText(year);
+        child<QComboBox>(dlg, QStringLiteral("cccMonth"))->setCurrentText(month);
+        child<QComboBox>(dlg, QStringLiteral("CCCDay"))->setCurrentText(day);
+        child<QPushButton>(dlg, QStringLiteral("Command1"))->click();
+    };
 }
 
 void connectShared() {

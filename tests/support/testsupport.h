@@ -8,9 +8,14 @@
 #include <QDialog>
 #include <QList>
 #include <QStringList>
+#include <QTest>
 #include <QVariant>
 #include <deque>
 #include <functional>
+
+namespace darvel {
+class ResultGrid;
+}
 
 namespace darvel::test {
 
@@ -40,9 +45,17 @@ class ScriptedResponder : public ui::Responder {
     ui::Responder* m_previous;
 };
 
-// Points the program's settings at the private test server and returns true; false (with a QSKIP-able
-// reason in `why`) when no server was started for this run.
+// Whether the private server of this run can be used: Ready (the settings now point at it), Skip (none,
+// and DARVEL_TEST_SKIP_DATABASE=1 asks to skip the programs that need one), or Missing (none: the program
+// was run outside the test command, or the server did not start).
+enum class Server { Ready, Skip, Missing };
+Server privateServer(QString* why = nullptr);
+// Points the program's settings at the private test server; false when there is none.
 bool useTestDatabase(QString* why = nullptr);
+
+// Signs a pharmacist in without the sign-in window, as a successful sign-in leaves the session.
+void signIn(const QString& name, const QString& adress = QString(), qint16 auth = 0,
+            const QString& tel = QStringLiteral("0100"), double id = 1234);
 // Connects the shared connection to the test server; fails the test on error.
 void connectShared();
 // A separate connection to the test server, for checking rows behind the program's back.
@@ -56,6 +69,15 @@ QStringList column(const QString& query, const QVariantList& params = {});
 // Port of the private server.
 int testPort();
 
+// The texts of one grid column from row 1 down to the first empty cell.
+QStringList gridColumn(const ResultGrid* grid, int col);
+// Clicks a cell of row `row` as the user would (the row is scrolled into view first).
+void clickRow(ResultGrid* grid, int row, int col = 1);
+// The caption of the child label called `name`.
+QString labelText(QObject* parent, const QString& name);
+// A modal action for the date dialog: pick the year, month and day and press "ارسل".
+std::function<void(QDialog*)> pickDay(const QString& year, const QString& month, const QString& day);
+
 // Finds a child by object name and fails loudly when it is missing.
 template <typename T> T* child(QObject* parent, const QString& name) {
     T* w = parent->findChild<T*>(name);
@@ -65,3 +87,24 @@ template <typename T> T* child(QObject* parent, const QString& name) {
 }
 
 } // namespace darvel::test
+
+// In initTestCase of a program that needs the private server: points the settings at it, or fails the
+// program loudly when there is none (or skips it, when asked to).
+#define DARVEL_REQUIRE_DATABASE()                                                                            \
+    do {                                                                                                     \
+        QString why_;                                                                                        \
+        const auto server_ = ::darvel::test::privateServer(&why_);                                           \
+        if (server_ == ::darvel::test::Server::Skip)                                                         \
+            QSKIP(qPrintable(why_));                                                                         \
+        if (server_ == ::darvel::test::Server::Missing)                                                      \
+            QFAIL(qPrintable(why_));                                                                         \
+    } while (false)
+
+// Calls a helper that checks things itself (QVERIFY, QCOMPARE) and ends the calling test function when
+// the helper failed; without it the test would go on after the helper's failure.
+#define DARVEL_CHECKED(call)                                                                                 \
+    do {                                                                                                     \
+        call;                                                                                                \
+        if (QTest::currentTestFailed())                                                                      \
+            return;                                                                                          \
+    } while (false)

@@ -35,9 +35,7 @@ class TestResultGrid : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() {
-        QString why;
-        if (!test::useTestDatabase(&why))
-            QSKIP(qPrintable(why));
+        DARVEL_REQUIRE_DATABASE();
         test::connectShared();
     }
 
