@@ -446,11 +446,13 @@ void ResetResultGrid(ResultGrid* grid) {
     grid->setRowCount(30);
 }
 
-void FillResultGrid(ResultGrid* grid, db::Recordset& rs, const QStringList& fields) {
+void FillResultGrid(ResultGrid* grid, db::Recordset& rs, const QStringList& fields, CellRule rule) {
     std::vector<QString> rows;
     rows.reserve(size_t(std::max<qint64>(rs.recordCount(), 0)));
     std::vector<int> at;
     std::vector<const QString*> cells;
+    std::vector<QString> changed; // cells the rule rewrites, for the row being built
+    const QString empty(QLatin1String(""));
     // Each record would go to row 1, pushing the earlier ones down; building the rows first and
     // handing them over once, last record first, gives the same grid in linear time.
     auto handOver = [&] {
@@ -461,8 +463,8 @@ void FillResultGrid(ResultGrid* grid, db::Recordset& rs, const QStringList& fiel
         while (!rs.eof()) {
             if (at.empty()) {
                 for (const QString& f : fields) {
-                    const int i = rs.fieldIndex(f);
-                    if (i < 0)
+                    const int i = f.isEmpty() ? -1 : rs.fieldIndex(f);
+                    if (i < 0 && !f.isEmpty())
                         throw db::Error(
                             QStringLiteral("HY000"), 0,
                             QStringLiteral("Item cannot be found in the collection corresponding to "
@@ -470,13 +472,25 @@ void FillResultGrid(ResultGrid* grid, db::Recordset& rs, const QStringList& fiel
                     at.push_back(i);
                 }
                 cells.resize(at.size());
+                changed.resize(at.size());
             }
             const std::vector<QString>& record = rs.row();
             for (size_t k = 0; k < at.size(); ++k) {
+                if (at[k] < 0) {
+                    cells[k] = &empty;
+                    continue;
+                }
                 const QString& v = record[size_t(at[k])];
-                if (v.isNull())
-                    throw db::Error(QStringLiteral("HY000"), 94, QStringLiteral("Invalid use of Null"));
-                cells[k] = &v;
+                if (v.isNull()) {
+                    if (!rule.nullAsEmpty)
+                        throw db::Error(QStringLiteral("HY000"), 94, QStringLiteral("Invalid use of Null"));
+                    cells[k] = &empty;
+                } else if (rule.trim) {
+                    changed[k] = TrimText(v);
+                    cells[k] = &changed[k];
+                } else {
+                    cells[k] = &v;
+                }
             }
             rows.push_back(GridModel::packRow(cells.data(), int(cells.size())));
             rs.moveNext();
@@ -486,6 +500,22 @@ void FillResultGrid(ResultGrid* grid, db::Recordset& rs, const QStringList& fiel
         throw;
     }
     handOver();
+}
+
+int FindRowByKey(const ResultGrid* grid, int col, const QString& key) {
+    for (int r = 1; r < grid->rowCount(); ++r)
+        if (grid->textMatrix(r, col) == key)
+            return r;
+    return -1;
+}
+
+bool RemoveRowByKey(ResultGrid* grid, int col, const QString& key) {
+    const int row = FindRowByKey(grid, col, key);
+    if (row < 0)
+        return false;
+    grid->removeRowAt(row);
+    grid->setCurrentRow(0);
+    return true;
 }
 
 } // namespace darvel

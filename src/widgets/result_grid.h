@@ -109,9 +109,20 @@ void LeftAlignColumn(ResultGrid* grid, int col);
 void SortGrid(ResultGrid* grid, qint16 col, const QString& mode);
 // Only the header row, then 29 empty rows below it.
 void ResetResultGrid(ResultGrid* grid);
+// How FillResultGrid turns a field into a cell.
+struct CellRule {
+    bool trim = false;        // blanks at both ends removed
+    bool nullAsEmpty = false; // a database Null shown as "" instead of failing the fill
+};
 // Loads every record of the recordset, each as if inserted at row 1 (so the last record read ends up
-// on top). `fields` names the record field of each grid column, from column 0 on. Throws db::Error
-// when a field has no text form (a database Null); the records read before it are in the grid then.
-void FillResultGrid(ResultGrid* grid, db::Recordset& rs, const QStringList& fields);
+// on top). `fields` names the record field of each grid column, from column 0 on; an empty name leaves
+// that column empty. Unless the rule says otherwise, a field with no text form (a database Null) throws
+// db::Error; the records read before it are in the grid then.
+void FillResultGrid(ResultGrid* grid, db::Recordset& rs, const QStringList& fields, CellRule rule = {});
+// The first row from row 1 down whose cell in column `col` holds `key`; -1 when there is none.
+int FindRowByKey(const ResultGrid* grid, int col, const QString& key);
+// Removes the row whose hidden key column holds `key` (the record just deleted), wherever the arrow keys
+// or a sort have moved the current row, and makes the header row current. False when no row holds it.
+bool RemoveRowByKey(ResultGrid* grid, int col, const QString& key);
 
 } // namespace darvel

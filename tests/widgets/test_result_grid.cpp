@@ -201,6 +201,37 @@ class TestResultGrid : public QObject {
         QCOMPARE(g.rowCount(), 31);
         QCOMPARE(g.textMatrix(1, 0), QStringLiteral("a"));
     }
+
+    void fillRules() {
+        // Columns with no field stay empty; the rule trims and shows a Null as "".
+        test::truncate({QStringLiteral("rakid")});
+        test::sql(QStringLiteral("INSERT INTO rakid (postid, drugname, detail) VALUES (1, '  a  ', NULL)"));
+        ResultGrid g(nullptr, 30, 4);
+        ResetResultGrid(&g);
+        auto rs = Conn().execute(QStringLiteral("select * from rakid"));
+        FillResultGrid(
+            &g, *rs,
+            {QString(), QStringLiteral("drugname"), QStringLiteral("detail"), QStringLiteral("postid")},
+            CellRule{true, true});
+        QCOMPARE(g.rowCount(), 31);
+        QCOMPARE(columnOf(g, 0, 1, 1), QStringList{""});
+        QCOMPARE(columnOf(g, 1, 1, 1), QStringList{"a"});
+        QCOMPARE(columnOf(g, 2, 1, 1), QStringList{""});
+        QCOMPARE(columnOf(g, 3, 1, 1), QStringList{"1"});
+    }
+
+    void removeRowByKey() {
+        // The row that holds the key goes, wherever the current row is.
+        ResultGrid g;
+        load(g, 1, {"a", "b", "c"});
+        g.setCurrentRow(1);
+        QVERIFY(RemoveRowByKey(&g, 9, QStringLiteral("2")));
+        QCOMPARE(columnOf(g, 9, 1, 2), (QStringList{"1", "3"}));
+        QCOMPARE(g.currentRow(), 0);
+        QCOMPARE(g.rowCount(), 32);
+        QVERIFY(!RemoveRowByKey(&g, 9, QStringLiteral("2")));
+        QCOMPARE(g.rowCount(), 32);
+    }
 };
 
 QTEST_MAIN(TestResultGrid)
