@@ -103,7 +103,8 @@ qint16 FindDrug(const QString& text);
 QString DrugTradeNameField(int n);
 // The adjusted price of entry n (0 .. 12000).
 float DrugPrice(int n);
-// A price as the program writes it: decimal, up to 7 significant digits, no trailing zeros.
+// A price as the program shows and posts it: decimal, up to 7 significant digits, no trailing zeros
+// (the lookup window's price label and the price the posting window takes from a picked drug).
 QString DrugPriceText(float price);
 
 } // namespace darvel
