@@ -433,6 +433,34 @@ class TestDrugfileBuilder : public QObject {
             QVERIFY2(FindDrug(QString::fromLatin1(name)) != 0, name);
     }
 
+    void arabicNamesReachTheBrands_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("brand");
+        QTest::newRow("as listed") << QStringLiteral("أوجمينتين") << "AUGMENTIN";
+        QTest::newRow("bare alef") << QStringLiteral("اوجمينتين") << "AUGMENTIN";
+        QTest::newRow("the start") << QStringLiteral("اوجمين") << "AUGMENTIN";
+        QTest::newRow("Panadol") << QStringLiteral("بانادول") << "PANADOL";
+        QTest::newRow("Cataflam") << QStringLiteral("كاتافلام") << "CATAFLAM";
+    }
+    void arabicNamesReachTheBrands() {
+        // The shown entries whose Arabic name holds the folded text are the brand's packs on sale, all
+        // of them: the Arabic name went into the spare field of the right records.
+        QFETCH(QString, typed);
+        QFETCH(QString, brand);
+        loadBuilt();
+        const QString wanted = FoldArabic(typed);
+        QStringList found;
+        for (int n = 1; n <= drugfile::kShownRecords; ++n)
+            if (DrugTableData().foldedArabicName(n).contains(wanted))
+                found << DrugTableData().tradeName(n).toString();
+        QStringList packs;
+        for (const auto& r : m_listRows)
+            if (r.tradeName.startsWith(brand + QLatin1Char(' ')) && !r.withdrawn && r.medicine)
+                packs << r.tradeName;
+        packs.sort();
+        QCOMPARE(found, packs);
+    }
+
     void everyIngredientIsSearchable() {
         // Each active ingredient of a medicine on sale has a shown entry, its generic name as the file
         // holds it (code page, width).
