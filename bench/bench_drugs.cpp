@@ -1,5 +1,6 @@
 // Drug index figures: loading the full drug data file against reading its bytes, the slowest
-// keystroke in the lookup window's trade-name box, and the memory the loaded table holds.
+// keystroke in the lookup window's trade-name box (English and Arabic names), and the memory the
+// loaded table holds.
 
 #include "bench.h"
 
@@ -27,7 +28,8 @@ double medianMs(std::vector<double> samples) {
 double typeKey(QWidget* box, QChar c) {
     QElapsedTimer timer;
     timer.start();
-    const int key = c.toUpper().unicode(); // Qt::Key_A .. Qt::Key_Z are the letters' codes
+    // Qt::Key_A .. Qt::Key_Z are the letters' codes; an Arabic letter's key comes with its own code.
+    const int key = c.toUpper().unicode();
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
     QApplication::sendEvent(box, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
@@ -80,18 +82,28 @@ bool benchDrugs() {
     if (!text1)
         return false;
     text1->setFocus();
-    const QStringList sequences = {QStringLiteral("para"), QStringLiteral("a"), QStringLiteral("e"),
-                                   QStringLiteral("tab"), QStringLiteral("o")};
-    double worst = 0;
-    for (int round = 0; round < 3; ++round) {
-        for (const QString& typed : sequences) {
-            text1->clear();
-            QApplication::processEvents();
-            for (QChar c : typed)
-                worst = std::max(worst, typeKey(text1, c));
+    // The slowest keystroke over a few rounds of the sequences, each typed into an emptied box.
+    auto worstKeystroke = [&](const QStringList& sequences) {
+        double worst = 0;
+        for (int round = 0; round < 3; ++round) {
+            for (const QString& typed : sequences) {
+                text1->clear();
+                QApplication::processEvents();
+                for (QChar c : typed)
+                    worst = std::max(worst, typeKey(text1, c));
+            }
         }
-    }
-    darvel::bench::report("drug_keystroke_worst", worst, "ms");
+        return worst;
+    };
+    darvel::bench::report("drug_keystroke_worst",
+                          worstKeystroke({QStringLiteral("para"), QStringLiteral("a"), QStringLiteral("e"),
+                                          QStringLiteral("tab"), QStringLiteral("o")}),
+                          "ms");
+    // Arabic names: a lone alef or ya lists nearly every entry.
+    darvel::bench::report("drug_keystroke_worst_arabic",
+                          worstKeystroke({QStringLiteral("بانادول"), QStringLiteral("ا"), QStringLiteral("ي"),
+                                          QStringLiteral("اوجمين"), QStringLiteral("كو")}),
+                          "ms");
     return true;
 }
 

@@ -135,7 +135,8 @@ void FormAddQuesFromEnUser::tttDrugName_DblClick() {
         return;
     tttDrugName->setText(DrugTradeNameField(n));
     tttDrugName->setCursorPosition(0); // the name, not its trailing blanks, in view
-    tttPrice->setText(NumberText(double(DrugPrice(n))));
+    // The price as the lookup window showed it (49.9, not the single's 49.900002).
+    tttPrice->setText(DrugPriceText(DrugPrice(n)));
     tttQuant->setFocus();
     tttQuant->clear();
 }

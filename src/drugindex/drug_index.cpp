@@ -40,6 +40,29 @@ QStringView trimBlanks(QStringView s) {
     return s;
 }
 
+// One character as FoldArabic turns it; 0 when it is dropped.
+char16_t foldArabicChar(char16_t c) {
+    switch (c) {
+    case 0x0622: // alef with madda above
+    case 0x0623: // alef with hamza above
+    case 0x0625: // alef with hamza below
+    case 0x0671: // alef wasla
+        return 0x0627;
+    case 0x0629: // ta marbuta
+        return 0x0647;
+    case 0x0649: // alef maqsura
+        return 0x064A;
+    case 0x0640: // tatweel
+    case 0x0670: // superscript alef
+        return 0;
+    default:
+        break;
+    }
+    if (c >= 0x064B && c <= 0x065F) // tashkeel and the other marks above and below the letters
+        return 0;
+    return static_cast<char16_t>(QChar::toCaseFolded(char32_t(c)));
+}
+
 } // namespace
 
 DrugTable::DrugTable() : m_entries(kSize), m_tradeNames(kSize) {}
@@ -64,6 +87,22 @@ DrugTable::Text DrugTable::addText(const unsigned char* field, bool fold) {
     return t;
 }
 
+DrugTable::Text DrugTable::addArabic(const unsigned char* field) {
+    int end = drugfile::kTextWidth;
+    while (end > 0 && (field[end - 1] == ' ' || field[end - 1] == 0))
+        --end;
+    int lead = 0;
+    while (lead < end && (field[lead] == ' ' || field[lead] == 0))
+        ++lead;
+    Text t;
+    t.offset = static_cast<std::uint32_t>(m_arabic.size());
+    for (int i = lead; i < end; ++i)
+        if (const char16_t c = foldArabicChar(field[i] == 0 ? u' ' : cp1256::kToUnicode[field[i]]))
+            m_arabic.push_back(c);
+    t.length = static_cast<std::uint8_t>(m_arabic.size() - t.offset);
+    return t;
+}
+
 DrugTable DrugTable::fromBytes(const char* data, std::size_t size) {
     DrugTable table;
     const std::size_t records =
@@ -71,6 +110,7 @@ DrugTable DrugTable::fromBytes(const char* data, std::size_t size) {
     // Most texts are far shorter than their fields; this avoids regrowing the pools many times.
     table.m_pool.reserve(records * 120);
     table.m_folded.reserve(records * 120);
+    table.m_arabic.reserve(records * 24);
     for (std::size_t i = 0; i < records; ++i) {
         const auto* rec = reinterpret_cast<const unsigned char*>(data) + i * drugfile::kRecordSize;
         const int n = static_cast<int>(i) + 1;
@@ -79,12 +119,14 @@ DrugTable DrugTable::fromBytes(const char* data, std::size_t size) {
         e.generic = table.addText(rec + drugfile::kGenericNameAt, true);
         e.company = table.addText(rec + drugfile::kCompanyAt, true);
         e.tabCap = table.addText(rec + drugfile::kTabCapAt, false);
+        e.arabic = table.addArabic(rec + drugfile::kSpareTextAt);
         e.forValue = readLittleEndian<qint16>(rec + drugfile::kForValueAt);
         const float stored = readLittleEndian<float>(rec + drugfile::kPriceAt);
         e.price = static_cast<float>(static_cast<double>(stored) - drugfile::PriceAdjustment(n));
     }
     table.m_pool.shrink_to_fit();
     table.m_folded.shrink_to_fit();
+    table.m_arabic.shrink_to_fit();
     // Entries past the end of a short file keep blank texts; their price still takes the
     // adjustment, as a blank record of a full-length file would.
     for (int n = static_cast<int>(records) + 1; n <= drugfile::kRecords; ++n)
@@ -97,7 +139,7 @@ DrugTable DrugTable::fromBytes(const char* data, std::size_t size) {
 std::size_t DrugTable::memoryBytes() const {
     std::size_t bytes = sizeof(*this) + m_entries.capacity() * sizeof(Entry) +
                         m_tradeNames.capacity() * sizeof(QString) +
-                        (m_pool.capacity() + m_folded.capacity()) * sizeof(char16_t);
+                        (m_pool.capacity() + m_folded.capacity() + m_arabic.capacity()) * sizeof(char16_t);
     for (const QString& s : m_tradeNames)
         if (!s.isEmpty())
             bytes += 16 + (s.capacity() + 1) * sizeof(char16_t); // header and terminator of each string
@@ -168,6 +210,26 @@ void ResetDrugTable() {
     tableSlot() = std::make_unique<DrugTable>();
     loadedFromProgramFolder = false;
     SelectedDrug = 0;
+}
+
+bool HasArabicLetters(QStringView text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool arabicBlock = (u >= 0x0600 && u <= 0x06FF) || (u >= 0x0750 && u <= 0x077F) ||
+                                 (u >= 0xFB50 && u <= 0xFDFF) || (u >= 0xFE70 && u <= 0xFEFF);
+        if (arabicBlock && c.isLetter())
+            return true;
+    }
+    return false;
+}
+
+QString FoldArabic(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (const char16_t folded = foldArabicChar(c.unicode()))
+            out += QChar(folded);
+    return out;
 }
 
 qint16 FindDrug(const QString& text) {

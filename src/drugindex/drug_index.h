@@ -24,7 +24,8 @@ struct DrugRecord {
 };
 
 // The loaded table, entries 0 .. 12000. Texts live in one pool and are handed out as views; the
-// trade, generic and company names also come case-folded so that a search keystroke is a plain scan.
+// trade, generic and company names also come case-folded, and the Arabic name (kept in the record's
+// spare text field) folded by FoldArabic, so that a search keystroke is a plain scan.
 class DrugTable {
   public:
     static constexpr int kSize = 12001;
@@ -47,6 +48,11 @@ class DrugTable {
     QStringView foldedTradeName(int n) const { return folded(m_entries[n].trade, true); }
     QStringView foldedGenericNameStored(int n) const { return folded(m_entries[n].generic, false); }
     QStringView foldedCompanyStored(int n) const { return folded(m_entries[n].company, false); }
+    // The Arabic name, trimmed and folded by FoldArabic (its length may differ from the stored text's).
+    QStringView foldedArabicName(int n) const {
+        const Text& t = m_entries[n].arabic;
+        return QStringView(m_arabic.data() + t.offset, t.length);
+    }
 
     float price(int n) const { return m_entries[n].price; }
     qint16 forValue(int n) const { return m_entries[n].forValue; }
@@ -65,6 +71,7 @@ class DrugTable {
     };
     struct Entry {
         Text trade, generic, company, tabCap;
+        Text arabic; // into m_arabic, folded and trimmed
         float price = 0;
         qint16 forValue = 0;
     };
@@ -77,11 +84,13 @@ class DrugTable {
         return QStringView(m_folded.data() + t.offset + skip, t.length - skip);
     }
     Text addText(const unsigned char* field, bool fold);
+    Text addArabic(const unsigned char* field);
 
     std::vector<Entry> m_entries;
     std::vector<QString> m_tradeNames;
     std::u16string m_pool;
     std::u16string m_folded;
+    std::u16string m_arabic;
 };
 
 // The table as loaded at start-up (blank until then).
@@ -97,13 +106,21 @@ bool LoadDrugFileFrom(const QString& path, QString* error = nullptr);
 // Empties the table and forgets that it was loaded; SelectedDrug back to 0. For tests.
 void ResetDrugTable();
 
+// Whether the text holds an Arabic letter.
+bool HasArabicLetters(QStringView text);
+// Arabic as the lookup compares it, with the spellings people mix up made one: the alef forms
+// أ إ آ ٱ become ا, ta marbuta ة becomes ه, alef maqsura ى becomes ي, and the diacritics (tashkeel,
+// the superscript alef) and the tatweel are dropped. Other letters are case-folded.
+QString FoldArabic(QStringView text);
+
 // The lowest entry 1 .. 10000 whose trimmed trade name equals the trimmed text; 0 when none.
 qint16 FindDrug(const QString& text);
 // The trade name field of entry n (0 .. 12000) as stored: 100 characters, padded with blanks.
 QString DrugTradeNameField(int n);
 // The adjusted price of entry n (0 .. 12000).
 float DrugPrice(int n);
-// A price as the program writes it: decimal, up to 7 significant digits, no trailing zeros.
+// A price as the program shows and posts it: decimal, up to 7 significant digits, no trailing zeros
+// (the lookup window's price label and the price the posting window takes from a picked drug).
 QString DrugPriceText(float price);
 
 } // namespace darvel

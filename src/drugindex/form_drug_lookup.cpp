@@ -42,6 +42,23 @@ bool containsInField(QStringView stored, QStringView pattern) {
     return stored.endsWith(pattern.chopped(blanks)) && stored.size() + blanks <= drugfile::kTextWidth;
 }
 
+// A name typed into the trade-name boxes as the search compares it: with an Arabic letter, folded and
+// matched against the Arabic names; otherwise case-folded and matched against the trade names.
+struct NameQuery {
+    QString text;
+    bool arabic = false;
+};
+
+NameQuery nameQuery(const QString& typed) {
+    if (HasArabicLetters(typed))
+        return {FoldArabic(typed), true};
+    return {folded(typed), false};
+}
+
+bool nameMatches(const DrugTable& table, int n, const NameQuery& q) {
+    return (q.arabic ? table.foldedArabicName(n) : table.foldedTradeName(n)).contains(q.text);
+}
+
 } // namespace
 
 FFFDS::FFFDS(QWidget* parent) : QDialog(parent) {
@@ -257,12 +274,10 @@ void FFFDS::Text1_Change() {
     const double p = LeadingNumber(m_price->text());
     if (m_text1->text().isEmpty())
         return; // the list keeps its previous content
-    const QString wanted = folded(m_text1->text());
+    const NameQuery wanted = nameQuery(m_text1->text());
     const float price = static_cast<float>(p);
     const DrugTable& table = DrugTableData();
-    fillWith([&](int n) {
-        return table.foldedTradeName(n).contains(wanted) && (p == 0 || table.price(n) == price);
-    });
+    fillWith([&](int n) { return nameMatches(table, n, wanted) && (p == 0 || table.price(n) == price); });
 }
 
 void FFFDS::TXTSearchTrade2_Change() {
@@ -271,13 +286,11 @@ void FFFDS::TXTSearchTrade2_Change() {
         m_text1->setFocus();
         return;
     }
-    const QString first = folded(m_text1->text());
-    const QString second = folded(m_trade2->text());
+    // Each box is matched in its own script: an Arabic name refined by an English strength works.
+    const NameQuery first = nameQuery(m_text1->text());
+    const NameQuery second = nameQuery(m_trade2->text());
     const DrugTable& table = DrugTableData();
-    fillWith([&](int n) {
-        const QStringView name = table.foldedTradeName(n);
-        return name.contains(first) && name.contains(second);
-    });
+    fillWith([&](int n) { return nameMatches(table, n, first) && nameMatches(table, n, second); });
 }
 
 void FFFDS::TextPrice_Change() {

@@ -6,14 +6,18 @@
 #include "core/ids_dates.h"
 #include "core/text.h"
 #include "drugindex/drug_index.h"
+#include "drugindex/drugfile_fixture.h"
 #include "support/testsupport.h"
 #include "widgets/clickable_label.h"
 #include "widgets/form_day.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace darvel;
@@ -320,7 +324,7 @@ class TestBoardPost : public QObject {
         if (changes) {
             QCOMPARE(edit(&w, "tttDrugName")->text(), DrugTradeNameField(picked));
             QCOMPARE(edit(&w, "tttDrugName")->text().size(), 100);
-            QCOMPARE(edit(&w, "tttPrice")->text(), NumberText(double(DrugPrice(picked))));
+            QCOMPARE(edit(&w, "tttPrice")->text(), DrugPriceText(DrugPrice(picked)));
             QVERIFY(edit(&w, "tttQuant")->text().isEmpty());
         } else {
             QCOMPARE(edit(&w, "tttDrugName")->text(), QStringLiteral("typed"));
@@ -331,6 +335,58 @@ class TestBoardPost : public QObject {
         test::child<ClickableLabel>(&w, QStringLiteral("Label6"))->clicked();
         QCOMPARE(r.modalNames.size(), 2);
         SelectedDrug = 0;
+    }
+
+    void pickedDrugIsPostedAtTheShownPrice_data() {
+        QTest::addColumn<int>("record");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one decimal") << 3 << 49.9 << "49.9";
+        QTest::newRow("two decimals") << 57 << 12.35 << "12.35";
+        QTest::newRow("whole pounds") << 10 << 96.0 << "96";
+        QTest::newRow("thousands") << 987 << 1234.75 << "1234.75";
+        QTest::newRow("under a pound") << 4 << 0.5 << "0.5";
+        QTest::newRow("a price the single cannot hold") << 11 << 33.6 << "33.6";
+    }
+    void pickedDrugIsPostedAtTheShownPrice() {
+        // The drug is found and picked in the real lookup window; the price the window shows is the
+        // one the posting window takes and the board stores.
+        QFETCH(int, record);
+        QFETCH(double, price);
+        QFETCH(QString, shown);
+        const QString name = QStringLiteral("AUGMENTIN 1 GM 14 F.C.TABS.");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("KVB.Dll"));
+        QVERIFY(test::writeFile(
+            path, test::fixtureFile({{record, name, QStringLiteral("AMOXICILLIN"), QStringLiteral("GSK"),
+                                      test::storedFor(price, record), 14, QString()}},
+                                    record)));
+        QString error;
+        QVERIFY2(LoadDrugFileFrom(path, &error), qPrintable(error));
+
+        test::ScriptedResponder r;
+        QString lookupPrice;
+        r.modalActions.push_back([&](QDialog* d) {
+            auto* text1 = test::child<QLineEdit>(d, QStringLiteral("Text1"));
+            QTest::keyClicks(text1, QStringLiteral("augmentin"));
+            QTest::keyClick(text1, Qt::Key_Down); // to the list, first row selected and shown
+            lookupPrice = test::child<QLabel>(d, QStringLiteral("LLLPrice"))->text();
+            QTest::keyClick(test::child<QListView>(d, QStringLiteral("List1")), Qt::Key_Return);
+        });
+        FormAddQuesFromEnUser w;
+        w.show();
+        QTest::mouseDClick(edit(&w, "tttDrugName"), Qt::LeftButton);
+        QCOMPARE(SelectedDrug, qint16(record));
+        QCOMPARE(lookupPrice, shown);
+        QCOMPARE(edit(&w, "tttPrice")->text(), shown);
+        edit(&w, "tttQuant")->setText(QStringLiteral("2"));
+        edit(&w, "tttExpire")->setText(QStringLiteral("202712"));
+        test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
+        QCOMPARE(r.messages, QStringList{kPublished});
+        QCOMPARE(test::column(QStringLiteral("select concat(trim(drugname), '|', price) from rakid")),
+                 QStringList{name + QLatin1Char('|') + shown});
+        SelectedDrug = 0;
+        ResetDrugTable();
     }
 
     void expiryChooser_data() {

@@ -21,6 +21,7 @@ struct FixtureDrug {
     float storedPrice = 0;
     qint16 forValue = 0;
     QString tabCap;
+    QString arabicName = QString(); // in the spare text field, where the builder keeps it
 };
 
 inline QByteArray fixtureText(const QString& text, int width = drugfile::kTextWidth) {
@@ -68,6 +69,7 @@ inline QByteArray fixtureFile(const QList<FixtureDrug>& drugs, int records, int 
         put(drugfile::kGenericNameAt, fixtureText(d.genericName));
         put(drugfile::kCompanyAt, fixtureText(d.company));
         put(drugfile::kTabCapAt, fixtureText(d.tabCap));
+        put(drugfile::kSpareTextAt, fixtureText(d.arabicName));
         std::uint32_t bits;
         std::memcpy(&bits, &d.storedPrice, 4);
         for (int i = 0; i < 4; ++i)

@@ -10,6 +10,7 @@
 #include <limits>
 
 using namespace darvel;
+using namespace Qt::StringLiterals;
 
 class TestDrugIndex : public QObject {
     Q_OBJECT
@@ -227,6 +228,55 @@ class TestDrugIndex : public QObject {
         QFETCH(float, price);
         QFETCH(QString, text);
         QCOMPARE(DrugPriceText(price), text);
+    }
+
+    void foldArabic_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("folded");
+        QTest::newRow("alef forms") << u"أإآٱا"_s << u"ااااا"_s;
+        QTest::newRow("ta marbuta to ha") << u"كبسولة"_s << u"كبسوله"_s;
+        QTest::newRow("alef maqsura to ya") << u"مستشفى"_s << u"مستشفي"_s;
+        QTest::newRow("tashkeel dropped") << u"أُوجْمِينْتِينٌ"_s << u"اوجمينتين"_s;
+        QTest::newRow("shadda and superscript alef dropped") << u"هٰذا مُرّ"_s << u"هذا مر"_s;
+        QTest::newRow("tatweel dropped") << u"بـانـادول"_s << u"بانادول"_s;
+        QTest::newRow("other letters kept") << u"ؤئءبتث"_s << u"ؤئءبتث"_s;
+        QTest::newRow("Latin case-folded, digits and signs kept")
+            << u"Extra 500 /إكسترا"_s << u"extra 500 /اكسترا"_s;
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void foldArabic() {
+        QFETCH(QString, text);
+        QFETCH(QString, folded);
+        QCOMPARE(FoldArabic(text), folded);
+    }
+
+    void hasArabicLetters_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("arabic");
+        QTest::newRow("Arabic") << u"بانادول"_s << true;
+        QTest::newRow("mixed") << u"panadol بانادول"_s << true;
+        QTest::newRow("English") << u"panadol 500"_s << false;
+        QTest::newRow("Arabic-Indic digits") << u"٥٠٠"_s << false;
+        QTest::newRow("a mark alone") << u"\u064E"_s << false;
+        QTest::newRow("presentation form") << u"\uFE8D"_s << true;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void hasArabicLetters() {
+        QFETCH(QString, text);
+        QFETCH(bool, arabic);
+        QCOMPARE(HasArabicLetters(text), arabic);
+    }
+
+    void arabicNamesFoldedAtLoad() {
+        test::FixtureDrug augmentin{1, QStringLiteral("AUGMENTIN 1 GM"), {}, {}, 0, 0, {}};
+        augmentin.arabicName = u"  أوجمينتين إس-600"_s;
+        test::FixtureDrug plain{2, QStringLiteral("PLAIN"), {}, {}, 0, 0, {}};
+        load(test::fixtureFile({augmentin, plain}, 3));
+        QCOMPARE(DrugTableData().foldedArabicName(1).toString(), u"اوجمينتين اس-600"_s);
+        QCOMPARE(DrugTableData().foldedArabicName(2).toString(), QString());
+        QCOMPARE(DrugTableData().foldedArabicName(3).toString(), QString());
+        // The trade name is what the table hands out as the name.
+        QCOMPARE(Drugs(1).TradeName, QStringLiteral("AUGMENTIN 1 GM"));
     }
 };
 

@@ -16,6 +16,7 @@
 #include <memory>
 
 using namespace darvel;
+using namespace Qt::StringLiterals;
 
 namespace {
 const QString kParacetamol = QStringLiteral("PARACETAMOL 500MG 20 TABS");
@@ -25,6 +26,11 @@ const QString kSuprapara = QStringLiteral("SUPRAPARA GEL");
 const QString kParadox = QStringLiteral("PARADOX");
 const QString kTwelve = QStringLiteral("TWELVE");
 const QString k995 = QStringLiteral("NINE NINE FIVE");
+const QString kAugmentin1g = QStringLiteral("AUGMENTIN 1 GM 14 F.C.TABS.");
+const QString kAugmentin625 = QStringLiteral("AUGMENTIN 625 MG 10 F.C.TABS.");
+const QString kAugmentinDuo = QStringLiteral("AUGMENTIN DUO 228MG/5ML SUSP. 70 ML");
+const QString kAstonin = QStringLiteral("ASTONIN-H 0.1MG 30 TAB.");
+const QString kAbcImmune = QStringLiteral("ABC IMMUNE 10 SACHETS");
 } // namespace
 
 class TestDrugLookup : public QObject {
@@ -36,11 +42,17 @@ class TestDrugLookup : public QObject {
     QLineEdit* box(const char* name) { return test::child<QLineEdit>(w.get(), QString::fromLatin1(name)); }
     QLabel* label(const char* name) { return test::child<QLabel>(w.get(), QString::fromLatin1(name)); }
     QListView* list() { return test::child<QListView>(w.get(), QStringLiteral("List1")); }
-    // Types into a box as a keyboard would, each key pressed and released.
+    // Types into a box as a keyboard would, each key pressed and released. An Arabic keyboard's keys
+    // come with the letter's code as their key code.
     void type(const char* name, const QString& text) {
         QLineEdit* b = box(name);
         b->setFocus();
-        QTest::keyClicks(b, text);
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(b, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, b, Qt::Key(c.unicode()), QString(c), Qt::NoModifier);
+        }
     }
 
   private slots:
@@ -48,27 +60,36 @@ class TestDrugLookup : public QObject {
         ResetDrugTable();
         const QString path = m_dir.filePath(QStringLiteral("KVB.Dll"));
         auto drug = [](int n, const QString& trade, const char* generic, const char* company, double price,
-                       qint16 forValue = 0, const char* tabCap = "") {
+                       qint16 forValue = 0, const char* tabCap = "", const QString& arabic = QString()) {
             return test::FixtureDrug{n,
                                      trade,
                                      QString::fromLatin1(generic),
                                      QString::fromLatin1(company),
                                      test::storedFor(price, n),
                                      forValue,
-                                     QString::fromLatin1(tabCap)};
+                                     QString::fromLatin1(tabCap),
+                                     arabic};
         };
         QVERIFY(test::writeFile(
-            path, test::fixtureFile(
-                      {drug(1, kParacetamol, "PARACETAMOL", "PHARCO", 12.5, 20, "20 TABS - ORAL.SOLID"),
-                       drug(2, kPanadol, "PARACETAMOL+CAFFEINE", "GSK", 30, 24),
-                       drug(3, kCataflam, "DICLOFENAC", "NOVARTIS PHARMA", 12.5, 20),
-                       drug(4, kSuprapara, "PARACETAMOL", "EVA PHARMA", 12.5),
-                       drug(5, kParadox, "PARACETAMOL", "PHARCO", 7, 10, "10 CAPS"),
-                       drug(6, kParadox, "OTHER", "ACME", 8),
-                       drug(12, kTwelve, "TWELVE GENERIC", "TWELVE CO", 9.95),
-                       drug(995, k995, "NINES", "NINES CO", 3),
-                       drug(10001, QStringLiteral("PARA HIDDEN"), "PARACETAMOL", "PHARCO", 12.5)},
-                      10001)));
+            path,
+            test::fixtureFile(
+                {drug(1, kParacetamol, "PARACETAMOL", "PHARCO", 12.5, 20, "20 TABS - ORAL.SOLID"),
+                 drug(2, kPanadol, "PARACETAMOL+CAFFEINE", "GSK", 30, 24, "", u"بانادول إكسترا"_s),
+                 drug(3, kCataflam, "DICLOFENAC", "NOVARTIS PHARMA", 12.5, 20),
+                 drug(4, kSuprapara, "PARACETAMOL", "EVA PHARMA", 12.5),
+                 drug(5, kParadox, "PARACETAMOL", "PHARCO", 7, 10, "10 CAPS"),
+                 drug(6, kParadox, "OTHER", "ACME", 8),
+                 drug(12, kTwelve, "TWELVE GENERIC", "TWELVE CO", 9.95),
+                 drug(20, kAugmentin1g, "AMOXICILLIN+CLAVULANIC ACID", "GSK", 96, 14, "", u"أوجمينتين"_s),
+                 drug(21, kAugmentin625, "AMOXICILLIN+CLAVULANIC ACID", "GSK", 71, 10, "", u"أوجمينتين"_s),
+                 drug(22, kAugmentinDuo, "AMOXICILLIN+CLAVULANIC ACID", "GSK", 53, 0, "",
+                      u"أوجمينتين دوو /"_s),
+                 drug(23, kAstonin, "FLUDROCORTISONE", "MERCK", 33, 30, "", u"أستونين-ه"_s),
+                 drug(24, kAbcImmune, "ZINC+VITAMIN C", "ORGANIX", 40, 10, "", u"أبك إمموني"_s),
+                 drug(995, k995, "NINES", "NINES CO", 3),
+                 drug(10001, QStringLiteral("PARA HIDDEN"), "PARACETAMOL", "PHARCO", 12.5, 0, "",
+                      u"أوجمينتين مخفي"_s)},
+                10001)));
         QString error;
         QVERIFY2(LoadDrugFileFrom(path, &error), qPrintable(error));
     }
@@ -134,6 +155,65 @@ class TestDrugLookup : public QObject {
         QCOMPARE(w->listItems(), expected);
         QCOMPARE(box("TextPrice")->text(), price);
         QVERIFY(list()->isVisible());
+    }
+
+    void arabicNameSearch_data() {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList augmentin{kAugmentin1g, kAugmentin625, kAugmentinDuo};
+        QTest::newRow("as stored, alef with hamza") << "" << u"أوجمينتين"_s << augmentin;
+        QTest::newRow("bare alef") << "" << u"اوجمينتين"_s << augmentin;
+        QTest::newRow("the start of the name") << "" << u"اوجمين"_s << augmentin;
+        QTest::newRow("alef with hamza below") << "" << u"إوجمين"_s << augmentin;
+        QTest::newRow("alef with madda") << "" << u"آوجمين"_s << augmentin;
+        QTest::newRow("alef wasla") << "" << u"ٱوجمين"_s << augmentin;
+        QTest::newRow("with tashkeel") << "" << u"أُوجْمِينْتِين"_s << augmentin;
+        QTest::newRow("with tatweel") << "" << u"اوجـمـيـن"_s << augmentin;
+        QTest::newRow("two words") << "" << u"اوجمينتين دوو"_s << QStringList{kAugmentinDuo};
+        QTest::newRow("ta marbuta for the stored ha") << "" << u"استونين-ة"_s << QStringList{kAstonin};
+        QTest::newRow("stored ha typed as ha") << "" << u"استونين-ه"_s << QStringList{kAstonin};
+        QTest::newRow("alef maqsura for the stored ya") << "" << u"اممونى"_s << QStringList{kAbcImmune};
+        QTest::newRow("alef in the middle") << "" << u"بانادول"_s << QStringList{kPanadol};
+        QTest::newRow("a letter left out matches nothing") << "" << u"بنادول"_s << QStringList{};
+        QTest::newRow("with a price") << "53" << u"اوجمين"_s << QStringList{kAugmentinDuo};
+        QTest::newRow("with a price no pack has") << "12.5" << u"اوجمين"_s << QStringList{};
+    }
+    void arabicNameSearch() {
+        // The Arabic name is searched, the trade names listed; entries past 10000 stay out of reach.
+        QFETCH(QString, price);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, expected);
+        if (!price.isEmpty())
+            type("TextPrice", price);
+        type("Text1", typed);
+        QCOMPARE(w->listItems(), expected);
+        QCOMPARE(box("TextPrice")->text(), price);
+    }
+
+    void arabicNameRefined_data() {
+        QTest::addColumn<QString>("refinement");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("English strength") << "625" << QStringList{kAugmentin625};
+        QTest::newRow("English, any case") << "susp" << QStringList{kAugmentinDuo};
+        QTest::newRow("Arabic word") << u"دوو"_s << QStringList{kAugmentinDuo};
+    }
+    void arabicNameRefined() {
+        QFETCH(QString, refinement);
+        QFETCH(QStringList, expected);
+        type("Text1", u"اوجمين"_s);
+        type("TXTSearchTrade2", refinement);
+        QCOMPARE(w->listItems(), expected);
+    }
+
+    void pickingAfterAnArabicSearch() {
+        type("Text1", u"اوجمينتين دوو"_s);
+        QTest::keyClick(box("Text1"), Qt::Key_Down);
+        QCOMPARE(label("LLLPrice")->text(), QStringLiteral("53"));
+        QCOMPARE(label("LLLCO")->text(), QStringLiteral("GSK"));
+        QTest::keyClick(list(), Qt::Key_Return);
+        QCOMPARE(SelectedDrug, qint16(22));
+        QCOMPARE(w->result(), int(QDialog::Accepted));
     }
 
     void erasingTheNameKeepsTheList() {

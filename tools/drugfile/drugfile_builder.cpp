@@ -128,6 +128,13 @@ CountAt findCount(const QStringList& tokens) {
 
 } // namespace
 
+QString blankControls(QString text) {
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    return text;
+}
+
 std::vector<QStringList> parseCsv(const QString& text) {
     std::vector<QStringList> records;
     QStringList fields;
@@ -206,7 +213,8 @@ std::vector<DrugRow> readDrugRows(const QString& csvText, QString* error) {
     rows.reserve(records.size());
     for (std::size_t r = 1; r < records.size(); ++r) {
         const QStringList& f = records[r];
-        auto at = [&](int k) { return col[k] < f.size() ? f[col[k]].trimmed() : QString(); };
+        // A few fields of the list carry line feeds or tabs; no field of the file may.
+        auto at = [&](int k) { return col[k] < f.size() ? blankControls(f[col[k]]).trimmed() : QString(); };
         DrugRow row;
         row.tradeName = at(0);
         if (row.tradeName.isEmpty())
@@ -221,6 +229,7 @@ std::vector<DrugRow> readDrugRows(const QString& csvText, QString* error) {
             row.price = 0;
         row.withdrawn = withdrawnMark().match(row.tradeName).hasMatch();
         row.medicine = isMedicine(at(6), row.route);
+        row.originator = isOriginator(row.company);
         rows.push_back(row);
     }
     return rows;
@@ -240,30 +249,104 @@ bool isMedicine(const QString& drugClass, const QString& route) {
     return true;
 }
 
-std::vector<DrugRow> chooseRecords(std::vector<DrugRow> rows) {
+bool isOriginator(const QString& manufacturer) {
+    // The research-based companies (and their former names) that hold the original brands sold in
+    // Egypt. La Roche-Posay is a cosmetics house, not Roche.
+    static const QRegularExpression re(QStringLiteral(
+        R"(\b(?:PFIZER|WYETH|SANOFI|AVENTIS|NOVARTIS|GLAXO|SMITHKLINE|BEECHAM|GSK|ASTRA ?ZENECA|MERCK|MSD|)"
+        R"(SCHERING|ORGANON|BAYER|ROCHE(?!-POSAY)|HOFFMANN?|ABBOTT|ABBVIE|LILLY|JANSSEN|JOHNSON & JOHNSON|)"
+        R"(BOEHRINGER|NOVO NORDISK|BRISTOL|TAKEDA|NYCOMED|SERVIER|ASTELLAS|LUNDBECK|ALLERGAN|UCB|AMGEN|)"
+        R"(LEO PHARMA(?:CEUTICAL)?|FERRING|GALDERMA|IPSEN|MENARINI|EISAI|DAIICHI)\b)"));
+    return re.match(manufacturer.toUpper()).hasMatch();
+}
+
+QString brandKey(const QString& tradeName, const QSet<QString>& ingredientWords) {
+    const QStringList words = withoutMark(tradeName).toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return QString();
+    QString core = words[0];
+    core.removeIf([](QChar c) { return !c.isLetterOrNumber(); });
+    bool number = !core.isEmpty();
+    for (QChar c : core)
+        number = number && c.isDigit();
+    if (words.size() > 1 && (number || core.size() < 4 || ingredientWords.contains(core)))
+        return words[0] + QLatin1Char(' ') + words[1];
+    return words[0];
+}
+
+std::vector<DrugRow> chooseRecords(std::vector<DrugRow> rows, int shown, int total) {
     std::stable_sort(rows.begin(), rows.end(),
                      [](const DrugRow& a, const DrugRow& b) { return a.tradeName < b.tradeName; });
-    // The program shows only the first 10000 records, and the list has more than twice that many
-    // products. Withdrawn products go last, then cosmetics and products of no stated route. Among the
-    // medicines every active ingredient gets its first brand before any gets a second, so what can be
-    // shown spans all generics (and their substitutes) and the whole alphabet, not just its start.
-    std::vector<int> brandRank(rows.size());
-    QHash<QString, int> brandsSoFar;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        brandRank[i] = brandsSoFar[rows[i].genericName.simplified().toUpper()]++;
-    std::vector<std::size_t> order(rows.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
+    const std::size_t n = rows.size();
+
+    // Without sales figures, a brand sold in many strengths and forms, and an originator's brand, are
+    // taken as the ones pharmacists handle most. Withdrawn packs do not count.
+    constexpr int kOriginatorWeight = 4;
+    static const QRegularExpression nonWord(QStringLiteral("[^A-Z0-9]+"));
+    QSet<QString> ingredientWords;
+    std::vector<QString> ingredient(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        ingredient[i] = rows[i].genericName.simplified().toUpper();
+        for (const QString& w : ingredient[i].split(nonWord, Qt::SkipEmptyParts))
+            ingredientWords.insert(w);
+    }
+    std::vector<QString> brand(n);
+    QHash<QString, int> packs;
+    QHash<QString, bool> originatorBrand;
+    QHash<QString, QSet<QString>> brandsOfIngredient;
+    for (std::size_t i = 0; i < n; ++i) {
+        brand[i] = brandKey(rows[i].tradeName, ingredientWords);
+        if (rows[i].withdrawn)
+            continue;
+        ++packs[brand[i]];
+        originatorBrand[brand[i]] = originatorBrand.value(brand[i]) || rows[i].originator;
+        if (rows[i].medicine)
+            brandsOfIngredient[ingredient[i]].insert(brand[i]);
+    }
+    // How widely the brand's ingredients are copied: a tie-break among brands of equal standing.
+    QHash<QString, qsizetype> breadth;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!rows[i].withdrawn && rows[i].medicine)
+            breadth[brand[i]] =
+                std::max(breadth.value(brand[i]), brandsOfIngredient.value(ingredient[i]).size());
+    std::vector<int> use(n);
+    for (std::size_t i = 0; i < n; ++i)
+        use[i] = packs.value(brand[i]) + (originatorBrand.value(brand[i]) ? kOriginatorWeight : 0);
+    auto moreUsed = [&](std::size_t a, std::size_t b) {
+        if (use[a] != use[b])
+            return use[a] > use[b];
+        const qsizetype ba = breadth.value(brand[a]), bb = breadth.value(brand[b]);
+        if (ba != bb)
+            return ba > bb;
+        if (brand[a] != brand[b])
+            return brand[a] < brand[b];
+        return a < b; // trade-name order within a brand
+    };
+
+    // Tier 0: the most used product of every active ingredient of a medicine; 1: the other medicines;
+    // 2: cosmetics, care products and products of no stated route; 3: withdrawn products.
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const DrugRow &x = rows[a], &y = rows[b];
-        if (x.withdrawn != y.withdrawn)
-            return !x.withdrawn;
-        if (x.medicine != y.medicine)
-            return x.medicine;
-        return brandRank[a] < brandRank[b];
-    });
-    if (order.size() > static_cast<std::size_t>(kRecords))
-        order.resize(kRecords);
+    std::sort(order.begin(), order.end(), moreUsed);
+    std::vector<int> tier(n);
+    QSet<QString> represented;
+    for (std::size_t i : order) {
+        const DrugRow& r = rows[i];
+        if (r.withdrawn)
+            tier[i] = 3;
+        else if (!r.medicine)
+            tier[i] = 2;
+        else
+            tier[i] = represented.contains(ingredient[i]) ? 1 : 0;
+        if (tier[i] == 0)
+            represented.insert(ingredient[i]);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return tier[a] < tier[b]; });
+    if (order.size() > static_cast<std::size_t>(std::max(total, 0)))
+        order.resize(std::max(total, 0));
+
     // Each part, the shown records and the loaded-only ones after them, in trade-name order within
     // its kind (a short list keeps its withdrawn products last).
     auto byKindAndName = [&](std::size_t a, std::size_t b) {
@@ -275,7 +358,7 @@ std::vector<DrugRow> chooseRecords(std::vector<DrugRow> rows) {
         return x.tradeName < y.tradeName;
     };
     const auto shownEnd =
-        order.begin() + std::min<std::ptrdiff_t>(kShownRecords, std::ptrdiff_t(order.size()));
+        order.begin() + std::min<std::ptrdiff_t>(std::max(shown, 0), std::ptrdiff_t(order.size()));
     std::sort(order.begin(), shownEnd, byKindAndName);
     std::sort(shownEnd, order.end(), byKindAndName);
     std::vector<DrugRow> chosen;
@@ -316,6 +399,10 @@ QByteArray fieldBytes(const QString& text, int width) {
     for (const char32_t c : QStringView(text).toUcs4()) {
         if (out.size() >= width)
             break;
+        if (QChar::category(c) == QChar::Other_Control) {
+            out.append(' ');
+            continue;
+        }
         const int b = cp1256::fromUnicode(c);
         out.append(b < 0 ? '?' : static_cast<char>(b));
     }
