@@ -1,4 +1,5 @@
 #include "core/settings.h"
+#include "core/ui.h"
 #include "shell/form_main.h"
 
 #include <QApplication>
@@ -11,9 +12,11 @@ int main(int argc, char** argv) {
     QFont font(QStringLiteral("Noto Sans Arabic"));
     font.setPointSize(10);
     QApplication::setFont(font);
-    darvel::loadSettings();
+    const QString settingsProblem = darvel::loadSettings();
 
     darvel::FormMain main;
+    if (!settingsProblem.isEmpty())
+        darvel::ui::message(settingsProblem);
     if (!main.startUp())
         return 1;
     main.show();

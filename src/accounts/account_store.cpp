@@ -3,9 +3,58 @@
 #include "accounts/password.h"
 #include "core/text.h"
 
+#include <QHash>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace darvel {
+
+namespace {
+
+// The widest text each column of `pharmacy` holds, as the server describes the table; a column the
+// server gives no length for is left out.
+QHash<QString, qint64> columnWidths(db::Connection& conn) {
+    QHash<QString, qint64> widths;
+    auto rs = conn.execute(QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM "
+                                          "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                                          "TABLE_NAME = 'pharmacy'"));
+    for (; rs && !rs->eof(); rs->moveNext())
+        if (!rs->isNull(1))
+            widths.insert(rs->field(0).toLower(), rs->field(1).toLongLong());
+    return widths;
+}
+
+// The first of the values that its column cannot hold whole; "" when all fit.
+QString tooLong(const QHash<QString, qint64>& widths,
+                const std::vector<std::pair<QString, QString>>& values) {
+    for (const auto& [column, value] : values) {
+        const auto w = widths.constFind(column);
+        if (w != widths.cend() && value.size() > *w)
+            return column;
+    }
+    return QString();
+}
+
+// What goes into `pw` for a password: its hash, or where the column cannot hold one, the password as
+// the network stores it today. "" when hashing failed.
+QString storedPassword(const QHash<QString, qint64>& widths, const QString& password) {
+    const QString hash = HashPassword(password);
+    if (hash.isEmpty())
+        return hash;
+    const auto w = widths.constFind(QStringLiteral("pw"));
+    return w != widths.cend() && hash.size() > *w ? password : hash;
+}
+
+} // namespace
+
+bool PasswordsCanBeHashed(db::Connection& conn) {
+    const QHash<QString, qint64> widths = columnWidths(conn);
+    const auto w = widths.constFind(QStringLiteral("pw"));
+    // Every hash this program writes has the same length.
+    static const qint64 hashLength = HashPassword(QStringLiteral("x")).size();
+    return w == widths.cend() || *w >= hashLength;
+}
 
 std::optional<Account> SignIn(db::Connection& conn, const QString& user, const QString& password) {
     qint64 affected = 0;
@@ -17,15 +66,15 @@ std::optional<Account> SignIn(db::Connection& conn, const QString& user, const Q
             if (!VerifyPassword(stored, password))
                 continue;
         } else {
-            // An account from before passwords were hashed: accepted on an exact match, and its
-            // clear password replaced by a hash straight away.
+            // An account from before passwords were hashed (its clear password may even begin like a
+            // hash): accepted on an exact match, and its password replaced by a hash straight away
+            // where the column can hold one.
             if (TrimText(stored).isEmpty() || TrimText(stored) != password)
                 continue;
-            const QString hash = HashPassword(password);
-            if (hash.isEmpty())
-                continue;
-            conn.exec(QStringLiteral("UPDATE pharmacy SET pw = ? WHERE id = ? AND pw = ?"),
-                      {hash, rs->field(QStringLiteral("id")), stored});
+            const QString replacement = storedPassword(columnWidths(conn), password);
+            if (!replacement.isEmpty() && replacement != password)
+                conn.exec(QStringLiteral("UPDATE pharmacy SET pw = ? WHERE id = ? AND pw = ?"),
+                          {replacement, rs->field(QStringLiteral("id")), stored});
         }
         Account a;
         a.id = TrimText(rs->field(QStringLiteral("id")));
@@ -39,35 +88,56 @@ std::optional<Account> SignIn(db::Connection& conn, const QString& user, const Q
     return std::nullopt;
 }
 
-CreateResult CreateAccount(db::Connection& conn, const NewAccount& account) {
-    const QString hash = HashPassword(account.password);
-    if (hash.isEmpty())
-        return CreateResult::NotCreated;
+SaveResult CreateAccount(db::Connection& conn, const NewAccount& account, QString* field) {
+    const QHash<QString, qint64> widths = columnWidths(conn);
+    const QString pw = storedPassword(widths, account.password);
+    if (pw.isEmpty())
+        return SaveResult::NotSaved;
+    const QString longValue = tooLong(widths, {{QStringLiteral("name"), account.name},
+                                               {QStringLiteral("pw"), pw},
+                                               {QStringLiteral("id"), account.id},
+                                               {QStringLiteral("email"), account.email},
+                                               {QStringLiteral("tel"), account.tel},
+                                               {QStringLiteral("joindate"), account.joindate},
+                                               {QStringLiteral("adress"), account.adress}});
+    if (!longValue.isEmpty()) {
+        if (field)
+            *field = longValue;
+        return SaveResult::TooLong;
+    }
     qint64 affected = 0;
     try {
         conn.execute(
             QStringLiteral("INSERT INTO pharmacy (name,pw,id,email,tel,joindate,adress)"
                            "VALUES (?,?,?,?,?,?,?);"),
-            {account.name, hash, account.id, account.email, account.tel, account.joindate, account.adress},
+            {account.name, pw, account.id, account.email, account.tel, account.joindate, account.adress},
             &affected);
     } catch (const db::Error& e) {
         if (e.isDuplicateKey())
-            return CreateResult::NumberTaken;
+            return SaveResult::NumberTaken;
         throw;
     }
-    return affected >= 1 ? CreateResult::Created : CreateResult::NotCreated;
+    return affected >= 1 ? SaveResult::Saved : SaveResult::NotSaved;
 }
 
-bool UpdateAccount(db::Connection& conn, const QString& id, const QString& name, const QString& password,
-                   const QString& email, const QString& tel) {
-    const QString hash = HashPassword(password);
-    if (hash.isEmpty())
-        return false;
+SaveResult UpdateAccount(db::Connection& conn, const QString& id, const QString& name,
+                         const QString& password, const QString& email, const QString& tel, QString* field) {
+    const QHash<QString, qint64> widths = columnWidths(conn);
+    const QString pw = storedPassword(widths, password);
+    if (pw.isEmpty())
+        return SaveResult::NotSaved;
+    const QString longValue = tooLong(
+        widths, {{QStringLiteral("pw"), pw}, {QStringLiteral("email"), email}, {QStringLiteral("tel"), tel}});
+    if (!longValue.isEmpty()) {
+        if (field)
+            *field = longValue;
+        return SaveResult::TooLong;
+    }
     const qint64 affected = conn.exec(QStringLiteral("UPDATE pharmacy SET ") + QStringLiteral(" pw = ? , ") +
                                           QStringLiteral(" email = ? , ") + QStringLiteral(" tel = ? ") +
                                           QStringLiteral(" WHERE id = ? And name = ?"),
-                                      {hash, email, tel, id, name});
-    return affected >= 1;
+                                      {pw, email, tel, id, name});
+    return affected >= 1 ? SaveResult::Saved : SaveResult::NotSaved;
 }
 
 } // namespace darvel

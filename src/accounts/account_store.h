@@ -1,6 +1,6 @@
 #pragma once
 // The accounts' store: rows of table `pharmacy` for signing in, creating an account and editing one's
-// own. Passwords go in as typed and are stored only as hash strings.
+// own. Passwords go in as typed and are stored as hash strings wherever the column can hold one.
 
 #include "core/db.h"
 
@@ -22,7 +22,7 @@ struct Account {
 // A new account as the sign-up window sends it (apostrophes already replaced where stored data wants).
 struct NewAccount {
     QString name;
-    QString password; // as typed, trimmed; stored as a hash
+    QString password; // as typed, trimmed
     QString id;
     QString email;
     QString tel;
@@ -30,18 +30,29 @@ struct NewAccount {
     QString adress;
 };
 
-enum class CreateResult { Created, NumberTaken, NotCreated };
+enum class SaveResult {
+    Saved,
+    NumberTaken, // a new account whose number is already registered
+    NotSaved,    // no row written or matched
+    TooLong,     // a value longer than its column holds; nothing was written
+};
+
+// Whether the `pw` column is wide enough for a password hash. A network whose column is narrower keeps
+// its passwords as they are stored today (in the clear), since a hash cut short would lock the account
+// for good. Throws db::Error.
+bool PasswordsCanBeHashed(db::Connection& conn);
 
 // The account whose membership number or name is `user` and whose password is `password`. Accounts
 // that share the identifier are tried in the server's order, and the first whose password matches
-// wins. An account from before passwords were hashed is accepted on an exact match and its password is
-// replaced by a hash at once. nullopt when none matches. Throws db::Error.
+// wins. An account from before passwords were hashed is accepted on an exact match, and its password is
+// replaced by a hash at once where the column can hold one. nullopt when none matches. Throws db::Error.
 std::optional<Account> SignIn(db::Connection& conn, const QString& user, const QString& password);
-// Throws db::Error for failures other than a number already registered.
-CreateResult CreateAccount(db::Connection& conn, const NewAccount& account);
-// Sets the password, e-mail and telephone of the account with this number and name; false when no
-// row matched. Throws db::Error.
-bool UpdateAccount(db::Connection& conn, const QString& id, const QString& name, const QString& password,
-                   const QString& email, const QString& tel);
+// `field` receives the column of a value that is too long. Throws db::Error for other failures.
+SaveResult CreateAccount(db::Connection& conn, const NewAccount& account, QString* field = nullptr);
+// Sets the password, e-mail and telephone of the account whose number (exactly as stored) and name
+// match. Throws db::Error.
+SaveResult UpdateAccount(db::Connection& conn, const QString& id, const QString& name,
+                         const QString& password, const QString& email, const QString& tel,
+                         QString* field = nullptr);
 
 } // namespace darvel

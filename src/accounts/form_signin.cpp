@@ -63,6 +63,26 @@ void FormSignin::Form_Activate() {
     m_answer->clear();
 }
 
+namespace {
+
+// Whether this run has already told an administrator that the passwords cannot be protected yet.
+bool toldAboutPasswords = false;
+
+void tellAdministratorAboutPasswords(qint16 auth) {
+    if (auth < 9 || toldAboutPasswords)
+        return;
+    try {
+        if (PasswordsCanBeHashed(Conn()))
+            return;
+    } catch (const db::Error&) {
+        return; // asked again at the next sign-in
+    }
+    toldAboutPasswords = true;
+    ui::message(kPasswordColumnNarrow);
+}
+
+} // namespace
+
 void FormSignin::Command1_Click() {
     // Exact comparison: a blank typed after the number is a wrong answer.
     if (m_answer->text() != m_expectedAnswer) {
@@ -80,15 +100,20 @@ void FormSignin::Command1_Click() {
         account = SignIn(Conn(), user, typed);
     } catch (const db::Error& e) {
         ui::message(e.text());
+        Form_Activate();
         return;
     }
     ProcessEvents();
     if (!account) {
         ui::message(kWrongCredentials);
+        // One reading of the number is good for one try.
+        Form_Activate();
         return;
     }
     ui::message(QStringLiteral("Wel Come   ") + QStringLiteral("\r\n") + account->name);
+    tellAdministratorAboutPasswords(account->auth);
     SessionId = LeadingNumber(account->id);
+    SessionIdText = account->id;
     SessionName = account->name;
     SessionTel = account->tel;
     SessionEmail = account->email;

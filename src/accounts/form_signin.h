@@ -12,6 +12,10 @@ namespace darvel {
 inline const QString kWrongCredentials =
     QStringLiteral("يبدو ان بيانات الدخول غير صحيحة او حدث خطأ في الاتصال بالسريفر اعد المحاولة من جديد");
 inline const QString kAnswerFirst = QStringLiteral("اجب عن سؤال الامان اولا");
+// Told once a run to an administrator whose database cannot hold password hashes yet.
+inline const QString kPasswordColumnNarrow = QStringLiteral(
+    "عمود كلمات المرور (pw) في قاعدة البيانات اضيق من ان يحفظ كلمات المرور محمية، لذلك تحفظ كما هي."
+    "\r\nلتوسيعه شغل الامر scripts/upgrade-db ثم اتبع خطوات \"Protected passwords\" في ملف README.");
 
 class FormSignin : public QDialog {
     Q_OBJECT

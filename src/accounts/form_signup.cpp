@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,21 @@ namespace darvel {
 
 // The confirmation names the new account's password line but never shows the password on screen.
 const QString kMaskedPassword = QStringLiteral("********");
+
+namespace {
+// A value longer than the database keeps is refused, not cut short; the message names the box.
+QString fieldTooLong(const QString& column) {
+    static const QHash<QString, QString> captions = {
+        {QStringLiteral("name"), QStringLiteral("اسم الصيدلي")},
+        {QStringLiteral("pw"), QStringLiteral("كلمة المرور")},
+        {QStringLiteral("id"), QStringLiteral("رقم  النقابة العامة")},
+        {QStringLiteral("email"), QStringLiteral("الايميل")},
+        {QStringLiteral("tel"), QStringLiteral("التلفون")},
+        {QStringLiteral("adress"), QStringLiteral("العنوان")}};
+    return QStringLiteral("القيمة المكتوبة في حقل \"%1\" اطول مما تحفظه قاعدة البيانات")
+        .arg(captions.value(column, column));
+}
+} // namespace
 
 FormSignUp::FormSignUp(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormSignUp"));
@@ -75,7 +91,7 @@ FormSignUp::FormSignUp(QWidget* parent) : QDialog(parent) {
     }
     if (SessionId > 0) {
         m_email->setText(SessionEmail);
-        m_id->setText(NumberText(SessionId));
+        m_id->setText(SessionIdText.isEmpty() ? NumberText(SessionId) : SessionIdText);
         m_name->setText(SessionName);
         m_password->setText(SessionPw);
         m_tel->setText(SessionTel);
@@ -169,19 +185,24 @@ void FormSignUp::createAccount() {
     account.tel = NeutraliseQuotes(m_tel->text());
     account.joindate = NumberText(TodayNumber());
     account.adress = NeutraliseQuotes(m_address->text());
-    CreateResult result;
+    SaveResult result;
+    QString field;
     try {
         ui::WaitCursor wait;
-        result = CreateAccount(Conn(), account);
+        result = CreateAccount(Conn(), account, &field);
     } catch (const db::Error& e) {
         ui::message(e.text());
         return;
     }
-    if (result == CreateResult::NumberTaken) {
+    if (result == SaveResult::NumberTaken) {
         ui::message(kNumberTaken);
         return;
     }
-    if (result != CreateResult::Created) {
+    if (result == SaveResult::TooLong) {
+        ui::message(fieldTooLong(field));
+        return;
+    }
+    if (result != SaveResult::Saved) {
         ui::message(kCreateFailed);
         return;
     }
@@ -194,16 +215,23 @@ void FormSignUp::createAccount() {
 }
 
 void FormSignUp::updateAccount() {
-    bool updated = false;
+    SaveResult result;
+    QString field;
     try {
         ui::WaitCursor wait;
-        updated = UpdateAccount(Conn(), NumberText(SessionId), SessionName, TrimText(m_password->text()),
-                                NeutraliseQuotes(m_email->text()), NeutraliseQuotes(m_tel->text()));
+        // The row is found by the number as it is stored: "012345" is not the number 12345.
+        result = UpdateAccount(Conn(), SessionIdText.isEmpty() ? NumberText(SessionId) : SessionIdText,
+                               SessionName, TrimText(m_password->text()), NeutraliseQuotes(m_email->text()),
+                               NeutraliseQuotes(m_tel->text()), &field);
     } catch (const db::Error& e) {
         ui::message(e.text());
         return;
     }
-    if (!updated) {
+    if (result == SaveResult::TooLong) {
+        ui::message(fieldTooLong(field));
+        return;
+    }
+    if (result != SaveResult::Saved) {
         ui::message(kUpdateFailed);
         return;
     }

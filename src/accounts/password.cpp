@@ -28,7 +28,14 @@ QString HashPassword(const QString& password) {
 }
 
 bool IsPasswordHash(const QString& stored) {
-    return stored.startsWith(QLatin1String("$argon2id$")) || stored.startsWith(QLatin1String("$argon2i$"));
+    if (!stored.startsWith(QLatin1String("$argon2id$")) && !stored.startsWith(QLatin1String("$argon2i$")))
+        return false;
+    const QByteArray hash = stored.toLatin1();
+    if (!sodiumReady() || hash.size() >= qsizetype(crypto_pwhash_STRBYTES) || hash.contains('\0'))
+        return false;
+    // The library answers -1 for a string that is not a hash it could verify.
+    return crypto_pwhash_str_needs_rehash(hash.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) >= 0;
 }
 
 bool VerifyPassword(const QString& stored, const QString& password) {

@@ -8,7 +8,8 @@ namespace darvel {
 // A fresh Argon2id hash string (random salt) for the password; "" only when hashing itself failed
 // (out of memory).
 QString HashPassword(const QString& password);
-// True when the stored value is a hash string this program writes (rather than an old clear password).
+// True when the stored value is a well-formed hash string of the kind this program writes (rather than
+// an old clear password, which may happen to begin like one).
 bool IsPasswordHash(const QString& stored);
 // True when the stored hash string was made from this password.
 bool VerifyPassword(const QString& stored, const QString& password);

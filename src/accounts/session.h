@@ -6,6 +6,8 @@
 namespace darvel {
 
 inline double SessionId = 0; // membership number; above 0 means signed in
+// The membership number exactly as stored ("012345", "10002x"): the key of the account's own row.
+inline QString SessionIdText;
 inline QString SessionName;
 inline QString SessionPw; // what the pharmacist typed at sign-in; never shown, logged or stored
 inline QString SessionTel;
@@ -20,6 +22,7 @@ inline void ClearSession() {
     SessionName.clear();
     SessionPw.clear();
     SessionId = 0;
+    SessionIdText.clear();
     SessionAuth = 0;
 }
 

@@ -38,28 +38,63 @@ bool HasConnection() {
     return shared() != nullptr;
 }
 
+QStringList& StatementLimitSettings() {
+    // MariaDB ends a statement after max_statement_time seconds and keeps the connection; MySQL has
+    // max_execution_time (milliseconds, SELECT only). The limit stays under the driver's 5-second read
+    // timeout so that the server's answer arrives first; the read timeout then only catches a server
+    // that stopped answering altogether.
+    static QStringList settings = {QStringLiteral("SET SESSION max_statement_time=4.5"),
+                                   QStringLiteral("SET SESSION max_execution_time=4500")};
+    return settings;
+}
+
 QString BuildConnectionString() {
     const Settings& s = appSettings();
-    // The driver ignores the ODBC timeout attributes; its own keys bound connecting and writing to 5
-    // seconds. The server ends a statement after 5 seconds and the connection stays usable; the read
-    // timeout, a little longer so that the server's answer wins, only catches a stalled server (it
-    // drops the connection).
+    // The driver ignores the ODBC timeout attributes; its own keys bound connecting, reading and
+    // writing to 5 seconds (a read timeout drops the connection).
     return QStringLiteral("Driver={MySQL ODBC 3.51 Driver};") + QStringLiteral("PORT=") +
            QString::number(s.port) + QStringLiteral(";") + QStringLiteral("SERVER=") + connValue(s.host) +
            QStringLiteral(";") + QStringLiteral("DATABASE=") + connValue(s.database) + QStringLiteral(";") +
            QStringLiteral("UID=") + connValue(s.user) + QStringLiteral(";") + QStringLiteral("PWD=") +
            connValue(s.password) + QStringLiteral(";") + QStringLiteral("OPTION=3;") +
-           QStringLiteral("STMT=;") + QStringLiteral("CONN_TIMEOUT=5;READ_TIMEOUT=10;WRITE_TIMEOUT=5;") +
-           QStringLiteral("INITSTMT={SET SESSION max_statement_time=5};CHARSET=utf8mb4;");
+           QStringLiteral("STMT=;") + QStringLiteral("CONN_TIMEOUT=5;READ_TIMEOUT=5;WRITE_TIMEOUT=5;") +
+           QStringLiteral("CHARSET=utf8mb4;");
+}
+
+void ApplySessionLimits(db::Connection& conn) {
+    // A server that knows none of the statement limits is used without one: the read timeout still
+    // bounds every statement.
+    for (const QString& setting : StatementLimitSettings()) {
+        try {
+            conn.exec(setting);
+            break;
+        } catch (const db::Error& e) {
+            if (e.isConnectionLost())
+                throw;
+        }
+    }
+    // A row lock held elsewhere ends the wait with an error of its own before the read timeout would
+    // drop the connection.
+    try {
+        conn.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout=4"));
+    } catch (const db::Error& e) {
+        if (e.isConnectionLost())
+            throw;
+    }
 }
 
 QString ConnectDatabase() {
     ProcessEvents();
     shared() = std::make_unique<db::Connection>();
+    const QString problem = SettingsProblem(appSettings());
+    if (!problem.isEmpty())
+        return problem;
     ConnString = BuildConnectionString();
     try {
         shared()->open(ConnString);
+        ApplySessionLimits(*shared());
     } catch (const db::Error& e) {
+        shared()->close();
         if (e.isUnknownHost())
             return kServerNotFound;
         return e.text();

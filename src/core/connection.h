@@ -5,6 +5,7 @@
 #include "core/db.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -24,10 +25,16 @@ db::Connection& Conn();
 bool HasConnection();
 
 // Opens a fresh shared connection with the configured settings. Returns "" on success, otherwise
-// the text to show the user.
+// the text to show the user (a setting that is not valid is named).
 QString ConnectDatabase();
 // Builds the connection string for the current settings.
 QString BuildConnectionString();
+// The session statements that bound a statement's time on the server, tried in order after connecting
+// until one is accepted (MariaDB's, then MySQL's). Tests replace the list.
+QStringList& StatementLimitSettings();
+// Runs the first statement limit the server accepts, and bounds row lock waits. Throws db::Error only
+// when the connection is lost.
+void ApplySessionLimits(db::Connection& conn);
 bool IsConnected();
 // Closes the shared connection (sign-out, outdated version).
 void CloseConnection();

@@ -75,13 +75,23 @@ bool Error::isDeadlock() const {
 
 // ---- Recordset ----
 
-Recordset::Recordset(void* stmt, Cursor cursor) : m_stmt(stmt), m_cursor(cursor), m_buffer(8192) {
+Recordset::Recordset(void* stmt, Cursor cursor, std::shared_ptr<bool> lost)
+    : m_stmt(stmt), m_cursor(cursor), m_lost(std::move(lost)), m_buffer(8192) {
     try {
         open();
+    } catch (const Error& e) {
+        close();
+        fail(e);
     } catch (...) {
         close();
         throw;
     }
+}
+
+void Recordset::fail(const Error& e) {
+    if (m_lost && e.isConnectionLost())
+        *m_lost = true;
+    throw e;
 }
 
 void Recordset::open() {
@@ -192,16 +202,21 @@ bool Recordset::fetchRow(std::vector<QString>& into) {
 }
 
 void Recordset::moveNext() {
-    if (m_cursor == Cursor::Static) {
-        if (m_next < m_rows.size()) {
-            m_row = m_rows[m_next++];
-            m_eof = false;
-        } else {
+    if (m_cursor == Cursor::ForwardOnly) {
+        try {
+            m_eof = !fetchRow(m_row);
+        } catch (const Error& e) {
             m_eof = true;
+            fail(e);
         }
         return;
     }
-    m_eof = !fetchRow(m_row);
+    if (m_next < m_rows.size()) {
+        m_row = m_rows[m_next++];
+        m_eof = false;
+    } else {
+        m_eof = true;
+    }
 }
 
 int Recordset::fieldIndex(const QString& name) const {
@@ -251,15 +266,11 @@ void Connection::open(const QString& connectionString) {
         throw e;
     }
     m_open = true;
+    m_lost = std::make_shared<bool>(false);
 }
 
 bool Connection::isOpen() const {
-    if (!m_dbc || !m_open)
-        return false;
-    SQLUINTEGER dead = SQL_CD_FALSE;
-    if (SQL_SUCCEEDED(SQLGetConnectAttr(m_dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)))
-        return dead == SQL_CD_FALSE;
-    return true;
+    return m_dbc && m_open && !*m_lost;
 }
 
 void Connection::close() {
@@ -274,6 +285,17 @@ void Connection::close() {
 
 std::unique_ptr<Recordset> Connection::execute(const QString& sql, const QVariantList& params,
                                                qint64* affected, Cursor cursor) {
+    try {
+        return run(sql, params, affected, cursor);
+    } catch (const Error& e) {
+        if (e.isConnectionLost())
+            *m_lost = true;
+        throw;
+    }
+}
+
+std::unique_ptr<Recordset> Connection::run(const QString& sql, const QVariantList& params, qint64* affected,
+                                           Cursor cursor) {
     if (!m_dbc || !m_open)
         throw Error("08003", 0, "Connection not open");
     SQLHSTMT h = SQL_NULL_HSTMT;
@@ -325,7 +347,7 @@ std::unique_ptr<Recordset> Connection::execute(const QString& sql, const QVarian
     if (cols <= 0)
         return nullptr;
     guard.h = nullptr;
-    auto rs = std::unique_ptr<Recordset>(new Recordset(h, cursor));
+    auto rs = std::unique_ptr<Recordset>(new Recordset(h, cursor, m_lost));
     if (affected && cursor == Cursor::Static)
         *affected = rs->recordCount();
     return rs;

@@ -62,12 +62,15 @@ class Recordset {
 
   private:
     friend class Connection;
-    Recordset(void* stmt, Cursor cursor);
+    Recordset(void* stmt, Cursor cursor, std::shared_ptr<bool> lost);
     void open();
+    // Marks the connection lost when the failure says so, and rethrows it.
+    [[noreturn]] void fail(const Error& e);
     bool fetchRow(std::vector<QString>& into);
 
     void* m_stmt = nullptr;
     Cursor m_cursor;
+    std::shared_ptr<bool> m_lost;
     QStringList m_names;
     std::vector<QString> m_row;
     std::vector<std::vector<QString>> m_rows; // static cursor: every row, read at open
@@ -89,7 +92,8 @@ class Connection {
 
     // Opens the connection; throws Error on failure.
     void open(const QString& connectionString);
-    // True while the connection is open and the driver has not seen it die.
+    // True while the connection is open and no statement has found it gone. It asks nothing of the
+    // server: a connection that died silently shows up at its next statement.
     bool isOpen() const;
     void close();
 
@@ -108,8 +112,13 @@ class Connection {
     void rollback();
 
   private:
+    std::unique_ptr<Recordset> run(const QString& sql, const QVariantList& params, qint64* affected,
+                                   Cursor cursor);
+
     void* m_dbc = nullptr;
     bool m_open = false;
+    // Set by the first statement (or fetch) that finds the connection gone; shared with its recordsets.
+    std::shared_ptr<bool> m_lost = std::make_shared<bool>(false);
 };
 
 // Statements run between construction and commit() are stored together or not at all: the destructor

@@ -1,12 +1,35 @@
 #include "core/settings.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
 namespace darvel {
+
+namespace {
+
+// Limits of the server's own names, with room to spare: a value past them is a mistake, and the
+// connection string the driver reads must stay short.
+constexpr int kMaxHostLength = 255;
+constexpr int kMaxNameLength = 64;
+constexpr int kMaxUserLength = 80;
+constexpr int kMaxPasswordLength = 256;
+
+bool hasControl(const QString& v) {
+    for (const QChar c : v)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            return true;
+    return false;
+}
+
+QString invalid(const QString& key) {
+    return QStringLiteral("قيمة الاعداد \"%1\" في ملف الاعدادات غير صالحة او طويلة جدا").arg(key) +
+           QStringLiteral("\r\n") + settingsFilePath();
+}
+
+} // namespace
 
 Settings& appSettings() {
     static Settings s;
@@ -21,12 +44,31 @@ QString settingsFilePath() {
     return dir + QStringLiteral("/Darvel/darvel.ini");
 }
 
-void loadSettings() {
+QString loadSettings() {
     Settings s;
-    QSettings ini(settingsFilePath(), QSettings::IniFormat);
+    const QString path = settingsFilePath();
+    const QFileInfo info(path);
+    if (info.exists()) {
+        QFile probe(path);
+        if (!info.isFile() || !probe.open(QIODevice::ReadOnly)) {
+            appSettings() = s;
+            return QStringLiteral("لا يمكن قراءة ملف الاعدادات، سيستخدم البرنامج اعداداته الاصلية") +
+                   QStringLiteral("\r\n") + path;
+        }
+    }
+    QSettings ini(path, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError) {
+        appSettings() = s;
+        return QStringLiteral("ملف الاعدادات غير سليم، سيستخدم البرنامج اعداداته الاصلية") +
+               QStringLiteral("\r\n") + path;
+    }
     ini.beginGroup(QStringLiteral("database"));
     s.host = ini.value(QStringLiteral("host"), s.host).toString();
-    s.port = ini.value(QStringLiteral("port"), s.port).toInt();
+    const QVariant port = ini.value(QStringLiteral("port"), s.port);
+    bool portOk = false;
+    s.port = port.toString().trimmed().toInt(&portOk);
+    if (!portOk)
+        s.port = 0; // reported by SettingsProblem when connecting
     s.database = ini.value(QStringLiteral("name"), s.database).toString();
     s.user = ini.value(QStringLiteral("user"), s.user).toString();
     s.password = ini.value(QStringLiteral("password"), s.password).toString();
@@ -36,29 +78,25 @@ void loadSettings() {
     s.organisation = ini.value(QStringLiteral("title"), s.organisation).toString();
     ini.endGroup();
     appSettings() = s;
+    return QString();
 }
 
-bool saveSettings(const Settings& s, const QString& path) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    {
-        QSettings ini(path, QSettings::IniFormat);
-        ini.beginGroup(QStringLiteral("database"));
-        ini.setValue(QStringLiteral("host"), s.host);
-        ini.setValue(QStringLiteral("port"), s.port);
-        ini.setValue(QStringLiteral("name"), s.database);
-        ini.setValue(QStringLiteral("user"), s.user);
-        ini.setValue(QStringLiteral("password"), s.password);
-        ini.endGroup();
-        ini.beginGroup(QStringLiteral("organisation"));
-        ini.setValue(QStringLiteral("webpage"), s.webPage);
-        ini.setValue(QStringLiteral("title"), s.organisation);
-        ini.endGroup();
-        ini.sync();
-        if (ini.status() != QSettings::NoError)
-            return false;
-    }
-    // The file holds the database password.
-    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+QString SettingsProblem(const Settings& s) {
+    // A host name, an IPv4 address or a bracketed IPv6 address; nothing that could end the
+    // connection string's value or add a key of its own.
+    static const QRegularExpression host(
+        QStringLiteral("^(?:[A-Za-z0-9](?:[A-Za-z0-9._-]*[A-Za-z0-9])?|\\[[0-9A-Fa-f:.]+\\])$"));
+    if (s.host.isEmpty() || s.host.size() > kMaxHostLength || !host.match(s.host).hasMatch())
+        return invalid(QStringLiteral("host"));
+    if (s.port < 1 || s.port > 65535)
+        return invalid(QStringLiteral("port"));
+    if (s.database.isEmpty() || s.database.size() > kMaxNameLength || hasControl(s.database))
+        return invalid(QStringLiteral("name"));
+    if (s.user.isEmpty() || s.user.size() > kMaxUserLength || hasControl(s.user))
+        return invalid(QStringLiteral("user"));
+    if (s.password.size() > kMaxPasswordLength || hasControl(s.password))
+        return invalid(QStringLiteral("password"));
+    return QString();
 }
 
 } // namespace darvel

@@ -18,10 +18,13 @@ struct Settings {
 
 // The settings file: $DARVEL_SETTINGS when set, else darvel.ini in the user's configuration folder.
 QString settingsFilePath();
-// Reads the settings file (missing keys keep their defaults) into the process-wide settings.
-void loadSettings();
-// Writes the given settings to the file, readable by its owner only.
-bool saveSettings(const Settings& s, const QString& path);
+// Reads the settings file (missing keys keep their defaults) into the process-wide settings. Returns ""
+// or, when the file exists but cannot be read or parsed, a message naming it (the built-in values are
+// kept then).
+QString loadSettings();
+// "" when the connection settings can be used; otherwise a message naming the first setting that is
+// too long or malformed.
+QString SettingsProblem(const Settings& s);
 Settings& appSettings();
 
 } // namespace darvel

@@ -26,8 +26,9 @@ class TestDatabase : public QObject {
         const QString cs = BuildConnectionString();
         QVERIFY(cs.startsWith(QStringLiteral("Driver={MySQL ODBC 3.51 Driver};PORT=3306;SERVER=db.example;"
                                              "DATABASE=woeecjf;UID=fwsjkfe;PWD=8264913;OPTION=3;STMT=;")));
-        QVERIFY(cs.contains(QStringLiteral("READ_TIMEOUT=10;")));
-        QVERIFY(cs.contains(QStringLiteral("INITSTMT={SET SESSION max_statement_time=5};")));
+        QVERIFY(cs.contains(QStringLiteral("READ_TIMEOUT=5;")));
+        // The statement limit is set after connecting, so that a server without it still connects.
+        QVERIFY(!cs.contains(QStringLiteral("INITSTMT")));
         s.password = QStringLiteral("a;b}c");
         appSettings() = s;
         QVERIFY(BuildConnectionString().contains(QStringLiteral("PWD={a;b}}c};")));

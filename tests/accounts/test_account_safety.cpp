@@ -1,0 +1,236 @@
+// Accounts that must stay usable whatever the database looks like: a password column too narrow for a
+// hash, an old clear password that begins like a hash, membership numbers that are not plain digits,
+// column names in another letter case; and a new check number after every failed sign-in.
+#include "accounts/address.h"
+#include "accounts/form_signin.h"
+#include "accounts/form_signup.h"
+#include "accounts/password.h"
+#include "accounts/session.h"
+#include "core/connection.h"
+#include "support/testsupport.h"
+#include "widgets/nevo_button.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+
+using namespace darvel;
+
+namespace {
+
+const QString kName = QStringLiteral("صيدلية السلامة الكبرى");
+const QString kAddress = QStringLiteral("القاهرة.شبرا");
+
+void addAccount(const QString& id, const QString& pw, const QString& auth = QStringLiteral("0"),
+                const QString& name = kName) {
+    test::sql(QStringLiteral("INSERT INTO pharmacy (name, pw, id, email, tel, joindate, adress, auth)"
+                             " VALUES (?, ?, ?, 'a@b.example', '0100', '20140106', ?, ?)"),
+              {name, pw, id, kAddress, auth});
+}
+
+QString storedPw(const QString& id) {
+    return test::column(QStringLiteral("SELECT pw FROM pharmacy WHERE id = ?"), {id}).value(0);
+}
+
+QLineEdit* box(QWidget* w, const char* name) {
+    return test::child<QLineEdit>(w, QLatin1String(name));
+}
+
+// Signs in through the window; returns the messages it showed.
+QStringList signInWindow(const QString& id, const QString& password) {
+    test::ScriptedResponder r;
+    FormSignin w;
+    w.show();
+    box(&w, "tttAnswer")->setText(w.expectedAnswer());
+    box(&w, "tttCenterId")->setText(id);
+    box(&w, "tttPassWord")->setText(password);
+    test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
+    return r.messages;
+}
+
+// Opens the account window for the signed-in pharmacist, types a new password and sends it.
+QStringList editOwnAccount(const QString& newPassword) {
+    SignUpMode = 2;
+    test::ScriptedResponder r;
+    FormSignUp w;
+    w.show();
+    if (!QTest::qWaitForWindowActive(&w))
+        return {QStringLiteral("the account window did not come up")};
+    box(&w, "ttt_add_PassWord")->setText(newPassword);
+    box(&w, "tttAnswer")->setText(w.expectedAnswer());
+    QTest::mouseClick(test::child<NevoButton>(&w, QStringLiteral("CmdAddNew"))->captionLabel(),
+                      Qt::LeftButton);
+    return r.messages;
+}
+
+} // namespace
+
+class TestAccountSafety : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() {
+        DARVEL_REQUIRE_DATABASE();
+        FillAddressArray();
+    }
+    void init() {
+        test::truncate({QStringLiteral("pharmacy")});
+        test::connectShared();
+        ClearSession();
+    }
+    void cleanup() {
+        // Whatever a test did to the table, the next one finds it as the schema makes it.
+        test::sql(QStringLiteral("ALTER TABLE pharmacy MODIFY pw VARCHAR(255) NOT NULL DEFAULT ''"));
+        for (const char* c : {"name", "pw", "id", "email", "tel", "joindate", "adress", "auth"})
+            test::sql(QStringLiteral("ALTER TABLE pharmacy RENAME COLUMN %1 TO %1").arg(QLatin1String(c)));
+    }
+
+    void narrowPasswordColumnKeepsAccountsUsable() {
+        // A network whose pw column is narrower than a hash keeps its clear passwords: a hash cut to 50
+        // characters would lock the account for good.
+        test::sql(QStringLiteral("ALTER TABLE pharmacy MODIFY pw VARCHAR(50) NOT NULL DEFAULT ''"));
+        addAccount(QStringLiteral("40004"), QStringLiteral("old-clear"));
+        QCOMPARE(signInWindow(QStringLiteral("40004"), QStringLiteral("old-clear")).size(), 1);
+        QCOMPARE(SessionId, 40004.0);
+        QCOMPARE(storedPw(QStringLiteral("40004")), QStringLiteral("old-clear"));
+
+        // Editing stores the new password as the column can hold it, and it signs in.
+        QCOMPARE(editOwnAccount(QStringLiteral("new-clear")), QStringList{kUpdated});
+        QCOMPARE(storedPw(QStringLiteral("40004")), QStringLiteral("new-clear"));
+        ClearSession();
+        QCOMPARE(signInWindow(QStringLiteral("40004"), QStringLiteral("new-clear")).size(), 1);
+        QCOMPARE(SessionId, 40004.0);
+
+        // A new account too; a password longer than the column is refused, never cut.
+        ClearSession();
+        SignUpMode = 1;
+        for (const QString& pw : {QString(60, QLatin1Char('p')), QStringLiteral("fresh one")}) {
+            test::ScriptedResponder r;
+            r.modalActions.push_back([](QDialog* picker) {
+                auto* filter = test::child<QLineEdit>(picker, QStringLiteral("Text1"));
+                filter->setText(kAddress);
+                ChosenAddress = kAddress;
+                WholeAddressOnly = false;
+                picker->close();
+            });
+            FormSignUp w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QTest::mouseClick(box(&w, "CCCAdress"), Qt::LeftButton);
+            box(&w, "ttt_Add_Name")->setText(QStringLiteral("صيدلية الفجر الجديدة"));
+            box(&w, "ttt_add_Id")->setText(QStringLiteral("50005"));
+            box(&w, "ttt_add_PassWord")->setText(pw);
+            box(&w, "ttt_Add_tel")->setText(QStringLiteral("0111"));
+            box(&w, "ttt_Add_Email")->setText(QStringLiteral("f@example.com"));
+            box(&w, "tttAnswer")->setText(w.expectedAnswer());
+            QTest::mouseClick(test::child<NevoButton>(&w, QStringLiteral("CmdAddNew"))->captionLabel(),
+                              Qt::LeftButton);
+            QCOMPARE(r.messages.size(), 1);
+            QCOMPARE(storedPw(QStringLiteral("50005")), pw.size() > 50 ? QString() : pw);
+        }
+        QCOMPARE(signInWindow(QStringLiteral("50005"), QStringLiteral("fresh one")).size(), 1);
+        QCOMPARE(SessionId, 50005.0);
+    }
+
+    void administratorIsToldOnceAboutANarrowColumn() {
+        test::sql(QStringLiteral("ALTER TABLE pharmacy MODIFY pw VARCHAR(50) NOT NULL DEFAULT ''"));
+        addAccount(QStringLiteral("90009"), QStringLiteral("admin-pw"), QStringLiteral("9"));
+        addAccount(QStringLiteral("10001"), QStringLiteral("member-pw"), QStringLiteral("0"),
+                   QStringLiteral("صيدلية العضو العادي"));
+        QCOMPARE(signInWindow(QStringLiteral("10001"), QStringLiteral("member-pw")).size(), 1);
+        ClearSession();
+        const QStringList first = signInWindow(QStringLiteral("90009"), QStringLiteral("admin-pw"));
+        QCOMPARE(first.size(), 2);
+        QCOMPARE(first.last(), kPasswordColumnNarrow);
+        ClearSession();
+        QCOMPARE(signInWindow(QStringLiteral("90009"), QStringLiteral("admin-pw")).size(), 1);
+    }
+
+    void wideColumnGetsHashes() {
+        addAccount(QStringLiteral("40004"), QStringLiteral("old-clear"), QStringLiteral("9"));
+        QCOMPARE(signInWindow(QStringLiteral("40004"), QStringLiteral("old-clear")).size(), 1);
+        QVERIFY(VerifyPassword(storedPw(QStringLiteral("40004")), QStringLiteral("old-clear")));
+        QCOMPARE(editOwnAccount(QStringLiteral("next one")), QStringList{kUpdated});
+        QVERIFY(VerifyPassword(storedPw(QStringLiteral("40004")), QStringLiteral("next one")));
+    }
+
+    void clearPasswordThatLooksLikeAHash_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("prefix only") << "$argon2id$secret";
+        QTest::newRow("hash-shaped but not a hash") << "$argon2id$v=19$m=65536,t=2,p=1$abc$def";
+    }
+    void clearPasswordThatLooksLikeAHash() {
+        QFETCH(QString, stored);
+        addAccount(QStringLiteral("60006"), stored);
+        QCOMPARE(signInWindow(QStringLiteral("60006"), stored).size(), 1);
+        QCOMPARE(SessionId, 60006.0);
+        // Rewritten as a real hash of the same password.
+        QVERIFY(VerifyPassword(storedPw(QStringLiteral("60006")), stored));
+    }
+
+    void storedHashIsNoPassword() {
+        // A real hash is only ever verified: typing the hash text itself does not sign in.
+        addAccount(QStringLiteral("60007"), HashPassword(QStringLiteral("real")));
+        QCOMPARE(signInWindow(QStringLiteral("60007"), storedPw(QStringLiteral("60007"))),
+                 QStringList{kWrongCredentials});
+        QCOMPARE(SessionId, 0.0);
+    }
+
+    void failedSignInDrawsANewNumber() {
+        addAccount(QStringLiteral("70007"), HashPassword(QStringLiteral("right")));
+        test::ScriptedResponder r;
+        FormSignin w;
+        w.show();
+        QSet<QString> numbers;
+        for (int i = 0; i < 12; ++i) {
+            const QString number = w.expectedAnswer();
+            numbers << number;
+            box(&w, "tttAnswer")->setText(number);
+            box(&w, "tttCenterId")->setText(QStringLiteral("70007"));
+            box(&w, "tttPassWord")->setText(QStringLiteral("wrong %1").arg(i));
+            test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
+            QCOMPARE(r.lastMessage(), kWrongCredentials);
+            // The typed answer is gone: the next try needs the number read again.
+            QVERIFY(box(&w, "tttAnswer")->text().isEmpty());
+        }
+        QVERIFY(numbers.size() > 1);
+        // The number as printed now still lets the right password in.
+        box(&w, "tttAnswer")->setText(w.expectedAnswer());
+        box(&w, "tttPassWord")->setText(QStringLiteral("right"));
+        test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
+        QCOMPARE(SessionId, 70007.0);
+    }
+
+    void editingFindsNumbersThatAreNotPlainDigits_data() {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("leading zero") << "012345";
+        QTest::newRow("letter after the digits") << "10002x";
+    }
+    void editingFindsNumbersThatAreNotPlainDigits() {
+        QFETCH(QString, id);
+        addAccount(id, HashPassword(QStringLiteral("before")));
+        addAccount(QStringLiteral("12345"), HashPassword(QStringLiteral("other")), QStringLiteral("0"),
+                   kName); // the same name under the plain number must stay untouched
+        QCOMPARE(signInWindow(id, QStringLiteral("before")).size(), 1);
+        QCOMPARE(SessionIdText, id);
+        QCOMPARE(editOwnAccount(QStringLiteral("after")), QStringList{kUpdated});
+        QVERIFY(VerifyPassword(storedPw(id), QStringLiteral("after")));
+        QVERIFY(VerifyPassword(storedPw(QStringLiteral("12345")), QStringLiteral("other")));
+    }
+
+    void columnNamesInAnotherLetterCase() {
+        addAccount(QStringLiteral("80008"), HashPassword(QStringLiteral("pw")), QStringLiteral("6"));
+        for (const char* c : {"name", "pw", "id", "email", "tel", "adress", "auth"})
+            test::sql(QStringLiteral("ALTER TABLE pharmacy RENAME COLUMN %1 TO %2")
+                          .arg(QLatin1String(c), QString::fromLatin1(c).toUpper()));
+        QCOMPARE(signInWindow(QStringLiteral("80008"), QStringLiteral("pw")).size(), 1);
+        QCOMPARE(SessionId, 80008.0);
+        QCOMPARE(SessionName, kName);
+        QCOMPARE(SessionAdress, kAddress);
+        QCOMPARE(SessionTel, QStringLiteral("0100"));
+        QCOMPARE(SessionAuth, qint16(6));
+    }
+};
+
+QTEST_MAIN(TestAccountSafety)
+#include "test_account_safety.moc"
