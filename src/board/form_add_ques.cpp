@@ -2,6 +2,7 @@
 
 #include "accounts/session.h"
 #include "board/board_store.h"
+#include "core/comment_thread.h"
 #include "core/connection.h"
 #include "core/events.h"
 #include "core/ids_dates.h"
@@ -163,6 +164,10 @@ void FormAddQuesFromEnUser::Command1_Click() {
     if (TrimText(tttDrugName->text()).isEmpty() || TrimText(tttPrice->text()).isEmpty() ||
         TrimText(tttExpire->text()).isEmpty() || TrimText(tttQuant->text()).isEmpty()) {
         ui::message(kFieldsRequired);
+        return;
+    }
+    if (tttDetail->toPlainText().size() > kMaxTypedChars) {
+        ui::message(kTextTooLong);
         return;
     }
     NewPost post;

@@ -319,6 +319,10 @@ void FormSearch::Label1_Click() {
     // Blanks (only blanks) at both ends do not count towards the four characters.
     if (TrimText(tttAdd->toPlainText()).size() < 4)
         return;
+    if (tttAdd->toPlainText().size() > kMaxTypedChars) {
+        ui::message(kTextTooLong);
+        return;
+    }
     if (CurrentPost.postid == 0) {
         ui::message(kNoRecordId);
         return;

@@ -51,7 +51,16 @@ CommentResult SendComment(db::Connection& conn, const QString& table, const QStr
 }
 
 QString ThreadForDisplay(const QString& thread) {
-    QString s = thread;
+    QString s;
+    if (thread.size() <= kShownThreadChars) {
+        s = thread;
+    } else {
+        qsizetype start = thread.size() - kShownThreadChars;
+        const qsizetype lineStart = thread.indexOf(QLatin1Char('\n'), start);
+        if (lineStart >= 0 && lineStart - start < kShownThreadChars / 4)
+            start = lineStart + 1;
+        s = kThreadCutNote + QLatin1Char('\n') + thread.mid(start);
+    }
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return s;
 }

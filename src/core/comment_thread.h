@@ -36,7 +36,21 @@ struct CommentResult {
 CommentResult SendComment(db::Connection& conn, const QString& table, const QString& keyColumn,
                           const QVariant& keyValue, const QString& block, const QString& shownThread);
 
-// Threads are stored with CR LF line ends; a text box wants plain line feeds.
+// The most of a thread a panel shows: its newest part. Laying out text costs more than linear time
+// when a line has no break in it, so a thread of megabytes (older data, or comments written without
+// line breaks) would freeze the window; this bound keeps any thread quick to show.
+inline constexpr int kShownThreadChars = 20000;
+// Put in front of a thread that is shown cut.
+inline const QString kThreadCutNote =
+    QStringLiteral("… يعرض هنا اخر جزء من التعليقات فقط، والنص كاملا محفوظ");
+// A comment or description longer than this is refused when it is sent, with kTextTooLong; the text
+// stays in its box.
+inline constexpr int kMaxTypedChars = 4000;
+inline const QString kTextTooLong =
+    QStringLiteral("النص طويل جدا، اختصره الي %1 حرف على الاكثر ثم ارسله مرة اخري").arg(kMaxTypedChars);
+
+// Threads are stored with CR LF line ends; a text box wants plain line feeds. A thread longer than
+// kShownThreadChars gives its newest part, from a line start where one is near, behind kThreadCutNote.
 QString ThreadForDisplay(const QString& thread);
 // A text box's text with the line ends a stored thread uses.
 QString TypedText(const QString& boxText);

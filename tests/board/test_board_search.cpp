@@ -4,6 +4,7 @@
 #include "accounts/session.h"
 #include "board/form_search.h"
 #include "core/clock.h"
+#include "core/comment_thread.h"
 #include "core/connection.h"
 #include "core/messages.h"
 #include "core/text.h"
@@ -501,15 +502,22 @@ class TestBoardSearch : public QObject {
     }
 
     void longThreadReadWhole_data() {
-        QTest::addColumn<int>("repeat");
-        QTest::newRow("a little over a kilobyte") << 60;
-        QTest::newRow("several read chunks") << 2000;
+        QTest::addColumn<QString>("thread");
+        auto comments = [](int n) {
+            QString t;
+            for (int i = 0; i < n; ++i)
+                t += QStringLiteral("\r\nتعليق رقم %1 - comment number %1").arg(i);
+            return t;
+        };
+        QTest::newRow("a little over a kilobyte") << comments(60);
+        QTest::newRow("several read chunks") << comments(2000);
+        QTest::newRow("one line of 2 MB")
+            << QString(2 * 1024 * 1024, QLatin1Char('x')) + QStringLiteral("end");
     }
     void longThreadReadWhole() {
-        QFETCH(int, repeat);
-        QString thread;
-        for (int i = 0; i < repeat; ++i)
-            thread += QStringLiteral("\r\nتعليق رقم %1 - comment number %1").arg(i);
+        // The whole thread is read; the panel shows its newest part, marked as cut, so that a thread of
+        // any size opens at once.
+        QFETCH(QString, thread);
         test::sql(QStringLiteral("UPDATE rakid SET detail = ? WHERE postid = 5"), {thread});
         test::ScriptedResponder r;
         FormSearch w;
@@ -520,8 +528,31 @@ class TestBoardSearch : public QObject {
         test::clickRow(w.grid(), 1);
         QCOMPARE(CurrentPost.detail.size(), thread.size());
         QCOMPARE(CurrentPost.detail, thread);
-        QCOMPARE(box(w, "tttDetail")->toPlainText(), QString(thread).replace("\r\n", "\n"));
+        const QString shown = box(w, "tttDetail")->toPlainText();
+        const QString whole = QString(thread).replace("\r\n", "\n");
+        if (thread.size() <= kShownThreadChars) {
+            QCOMPARE(shown, whole);
+        } else {
+            QVERIFY(shown.startsWith(kThreadCutNote));
+            QVERIFY(shown.size() <= kShownThreadChars + kThreadCutNote.size() + 1);
+            QVERIFY(whole.endsWith(shown.mid(kThreadCutNote.size() + 1)));
+        }
         QCOMPARE(test::labelText(&w, QStringLiteral("LLLDrugName")), QStringLiteral("Cataflam"));
+    }
+
+    void overlongCommentIsRefusedAndKept() {
+        test::ScriptedResponder r;
+        FormSearch w;
+        w.show();
+        r.inputs.push_back(QStringLiteral("Cataflam"));
+        w.LLLDrugNameSearch_Click();
+        test::clickRow(w.grid(), 1);
+        const QString typed = QString(kMaxTypedChars + 1, QLatin1Char('c'));
+        box(w, "tttAdd")->setPlainText(typed);
+        w.Label1_Click();
+        QCOMPARE(r.messages, QStringList{kTextTooLong});
+        QCOMPARE(box(w, "tttAdd")->toPlainText(), typed);
+        QCOMPARE(test::column(QStringLiteral("select detail from rakid where postid = 5")), QStringList{"x"});
     }
 
     void commentsOfOthersSurvive() {

@@ -4,9 +4,13 @@
 #include "core/text.h"
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace darvel;
 
@@ -241,6 +245,138 @@ class TestDatabase : public QObject {
         Conn().exec(QStringLiteral("INSERT INTO rakid (postid) VALUES (5)"));
         QCOMPARE(test::column(QStringLiteral("SELECT postid FROM rakid ORDER BY postid")),
                  (QStringList{"4", "5"}));
+    }
+
+    void serverWithoutTheStatementLimit_data() {
+        QTest::addColumn<QStringList>("limits");
+        QTest::addColumn<QString>("applied"); // @@max_statement_time afterwards
+        // The server refuses the first form and takes the second, as a MySQL server takes its own.
+        QTest::newRow("second form taken")
+            << QStringList{QStringLiteral("SET SESSION no_such_limit=5"),
+                           QStringLiteral("SET SESSION max_statement_time=4.5")}
+            << "4.500000";
+        QTest::newRow("none taken") << QStringList{QStringLiteral("SET SESSION no_such_limit=5"),
+                                                   QStringLiteral("SET SESSION no_such_limit_either=5")}
+                                    << "0.000000";
+    }
+    void serverWithoutTheStatementLimit() {
+        QFETCH(QStringList, limits);
+        QFETCH(QString, applied);
+        const QStringList kept = StatementLimitSettings();
+        StatementLimitSettings() = limits;
+        const QString result = ConnectDatabase();
+        StatementLimitSettings() = kept;
+        QCOMPARE(result, QString());
+        QVERIFY(IsConnected());
+        auto rs = Conn().execute(QStringLiteral("SELECT @@max_statement_time, @@innodb_lock_wait_timeout"));
+        QCOMPARE(rs->field(0), applied);
+        QCOMPARE(rs->field(1), QStringLiteral("4"));
+    }
+
+    void lockWaitIsNotALostConnection() {
+        // Another pharmacy holds the row: the wait ends with an error, and the connection lives on.
+        test::truncate({QStringLiteral("rakid")});
+        test::sql(QStringLiteral("INSERT INTO rakid (postid, detail) VALUES (1, 'x')"));
+        db::Connection holder;
+        holder.open(BuildConnectionString());
+        db::Transaction hold(holder);
+        holder.exec(QStringLiteral("UPDATE rakid SET detail = 'held' WHERE postid = 1"));
+        try {
+            Conn().exec(QStringLiteral("UPDATE rakid SET detail = 'mine' WHERE postid = 1"));
+            QFAIL("the locked row was written");
+        } catch (const db::Error& e) {
+            QVERIFY2(e.isTimeout(), qPrintable(e.text()));
+            QVERIFY(!e.isConnectionLost());
+        }
+        QVERIFY(IsConnected());
+        QCOMPARE(Conn().exec(QStringLiteral("SELECT 1")), qint64(1));
+    }
+
+    void settingsAreCheckedBeforeConnecting_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("host name") << "host"
+                                   << "db-1.example.org" << true;
+        QTest::newRow("IPv6 address") << "host"
+                                      << "[::1]" << true;
+        QTest::newRow("host with a separator") << "host"
+                                               << "db;SERVER=other" << false;
+        QTest::newRow("host with a blank") << "host"
+                                           << "db example" << false;
+        QTest::newRow("empty host") << "host"
+                                    << "" << false;
+        QTest::newRow("65 KB host") << "host" << QString(65 * 1024, QLatin1Char('a')) << false;
+        QTest::newRow("port 0") << "port"
+                                << "0" << false;
+        QTest::newRow("port past 65535") << "port"
+                                         << "70000" << false;
+        QTest::newRow("long database name") << "name" << QString(65, QLatin1Char('d')) << false;
+        QTest::newRow("control character in the user") << "user"
+                                                       << "fws\njkfe" << false;
+        QTest::newRow("long password") << "password" << QString(300, QLatin1Char('p')) << false;
+        QTest::newRow("password with separators") << "password"
+                                                  << "a;b}c=d" << true;
+    }
+    void settingsAreCheckedBeforeConnecting() {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(bool, accepted);
+        Settings s;
+        if (key == QLatin1String("host"))
+            s.host = value;
+        else if (key == QLatin1String("port"))
+            s.port = value.toInt();
+        else if (key == QLatin1String("name"))
+            s.database = value;
+        else if (key == QLatin1String("user"))
+            s.user = value;
+        else
+            s.password = value;
+        const QString problem = SettingsProblem(s);
+        QCOMPARE(problem.isEmpty(), accepted);
+        if (accepted)
+            return;
+        QVERIFY2(problem.contains(QLatin1Char('"') + key + QLatin1Char('"')), qPrintable(problem));
+        // The connection is refused before the driver sees the value.
+        appSettings() = s;
+        QCOMPARE(ConnectDatabase(), problem);
+        QVERIFY(!IsConnected());
+        test::useTestDatabase();
+    }
+
+    void unusableSettingsFileIsNamed_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a pipe") << "fifo";
+        QTest::newRow("not an INI file") << "garbage";
+        QTest::newRow("port that is no number") << "port";
+    }
+    void unusableSettingsFileIsNamed() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("darvel.ini"));
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(kind == QLatin1String("port") ? "[database]\nport=33o6\n" : "[database\nhost=x\n");
+        }
+        const QByteArray kept = qgetenv("DARVEL_SETTINGS");
+        qputenv("DARVEL_SETTINGS", QFile::encodeName(path));
+        const QString problem = loadSettings();
+        const QString connecting = ConnectDatabase();
+        qputenv("DARVEL_SETTINGS", kept);
+        if (kind == QLatin1String("port")) {
+            QVERIFY(problem.isEmpty());
+            QVERIFY2(connecting.contains(QStringLiteral("\"port\"")), qPrintable(connecting));
+        } else {
+            QVERIFY2(problem.contains(path), qPrintable(problem));
+        }
+        test::useTestDatabase();
     }
 
     void textHelpers_data() {

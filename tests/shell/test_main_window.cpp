@@ -308,6 +308,26 @@ class TestMainWindow : public QObject {
         QCOMPARE(r.messages, QStringList{QStringLiteral("تم قطع الاتصال بالانترنت")});
     }
 
+    void gatedClickAsksNothingOfTheServer() {
+        // Whether the connection lives comes from what the last statement saw: a gated click costs no
+        // round trip (a stalled or distant server would otherwise block every click).
+        DARVEL_CHECKED(test::connectShared());
+        signInAs(12345, 0);
+        auto commands = [] {
+            qint64 n = 0;
+            auto rs = test::direct().execute(QStringLiteral(
+                "SHOW GLOBAL STATUS WHERE Variable_name IN ('Questions', 'Com_admin_commands')"));
+            for (; rs && !rs->eof(); rs->moveNext())
+                n += rs->field(1).toLongLong();
+            return n;
+        };
+        const qint64 before = commands();
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(FormMain::passGate(0));
+        const qint64 after = commands();
+        QCOMPARE(after - before, qint64(1)); // the second status query itself
+    }
+
     void controlsWindowStoresAllOrNothing() {
         // The third of the four stores fails: none of them is kept, and the window says so.
         setFlags(QStringLiteral("2"), 0, 0, 0);
