@@ -44,7 +44,7 @@ FormWorkReader::FormWorkReader(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormWorkReader"));
     setWindowTitle(QStringLiteral("بحث في طلبات العمل"));
     setLayoutDirection(Qt::RightToLeft);
-    resize(1100, 680);
+    resize(1240, 680);
 
     auto* Label4 = new QLabel(QStringLiteral("نوع الطلب"), this);
     Label4->setObjectName(QStringLiteral("Label4"));
