@@ -34,3 +34,22 @@ INSERT IGNORE INTO rakid (postid, drugname, price, quant, pharmacyname, date, ad
  (1000000001, 'PANADOL 500MG 24 TABS', 27, 10, 'صيدلية النور للأدوية', '20261210', 'القاهرة.شبرا', '0100000001', '202712', 'I Have', 'عشر علب متاحة للتبادل'),
  (1000000002, 'AUGMENTIN 1GM 14 TABS', 96, 3, 'صيدلية النور للأدوية', '20261211', 'القاهرة.شبرا', '0100000001', '202706', 'I Need', ''),
  (1000000003, 'BRUFEN 400MG 30 TABS', 45, 5, 'إدارة شبكة صيادلة مصر', '20261209', 'الجيزة.حى الدقي', '0100000009', '202801', 'I Have', 'صلاحية طويلة');
+
+-- Job notices of both accounts, dated back from the day the rows are loaded, so that the newest-notices
+-- search shows the first three; the first carries one comment.
+INSERT IGNORE INTO work (orderid, name, date, adress, need, detail, tel, email) VALUES
+ (2000000001, 'صيدلية النور للأدوية', DATE_FORMAT(CURDATE(), '%Y%m%d'), 'القاهرة.شبرا', 'مطلوب صيدلي للعمل',
+  CONCAT('مطلوب صيدلي للعمل فترة مسائية من 4 الى 12، خبرة سنة على الاقل', CHAR(13, 10 USING utf8mb4),
+         REPEAT('=', 33), CHAR(13, 10 USING utf8mb4), 'إدارة شبكة صيادلة مصر', CHAR(13, 10 USING utf8mb4),
+         DATE_FORMAT(CURDATE(), '%Y-%m-%d 10:15:00'), '  ', 'الجيزة.حى الدقي', '   ', '0100000009',
+         CHAR(13, 10 USING utf8mb4), 'يمكنك ايضا ارسال رقم الترخيص مع الطلب'),
+  '0100000001', 'nour@example.com'),
+ (2000000002, 'إدارة شبكة صيادلة مصر', DATE_FORMAT(CURDATE() - INTERVAL 1 DAY, '%Y%m%d'), 'الجيزة.حى الدقي',
+  'لدي صيدليه للايجار', 'صيدلية مرخصة بالدقي للايجار، مساحة 60 مترا على شارع رئيسي', '0100000009',
+  'admin@example.com'),
+ (2000000003, 'صيدلية النور للأدوية', DATE_FORMAT(CURDATE() - INTERVAL 2 DAY, '%Y%m%d'), 'القاهرة.شبرا',
+  'جاهز للعمل', 'صيدلي حديث التخرج جاهز للعمل صباحا في شبرا وما حولها', '0100000001', 'nour@example.com'),
+ (2000000004, 'إدارة شبكة صيادلة مصر', DATE_FORMAT(CURDATE() - INTERVAL 6 DAY, '%Y%m%d'), 'الجيزة.حى الدقي',
+  'مطلوب مدير', 'مطلوب مدير صيدلية بخبرة خمس سنوات لفرع جديد', '0100000009', 'admin@example.com'),
+ (2000000005, 'صيدلية النور للأدوية', DATE_FORMAT(CURDATE() - INTERVAL 12 DAY, '%Y%m%d'), 'القاهرة.شبرا',
+  'لدي صيدليه للبيع', 'صيدلية بكامل محتوياتها للبيع بسبب السفر', '0100000001', 'nour@example.com');

@@ -168,10 +168,17 @@ void FormSearch::setUpGrid() {
     LeftAlignColumn(xxx, 1);
 }
 
-void FormSearch::ClearResults() {
+namespace {
+// No post: id and date 0, every text empty.
+void forgetCurrentPost() {
     CurrentPost = BoardPost{};
     CurrentPost.drugname = CurrentPost.pharmacyname = CurrentPost.tel = CurrentPost.detail =
         CurrentPost.adress = QString(QLatin1String(""));
+}
+} // namespace
+
+void FormSearch::ClearResults() {
+    forgetCurrentPost();
     tttDetail->setPlainText(QString());
     LLLADress->setText(QString());
     LLLPharmacistNameV->setText(QString());
@@ -284,12 +291,17 @@ void FormSearch::LLLSA_Click() {
 
 bool FormSearch::GetPostById(double id) {
     ProcessEvents();
+    // When the post cannot be read, or there is none (an empty row, a post withdrawn meanwhile), no post
+    // is current: neither a comment nor the owner check of a withdrawal may pair the post shown before
+    // with this id. The panel keeps what it showed.
     try {
-        // No such post: the panel keeps what it showed.
         if (const std::optional<BoardPost> post = ReadPost(Conn(), id))
             CurrentPost = *post;
+        else
+            forgetCurrentPost();
         return true;
     } catch (const db::Error&) {
+        forgetCurrentPost();
         return false;
     }
 }
@@ -302,6 +314,9 @@ void FormSearch::xxx_Click() {
         ui::message(QStringLiteral("لم نتمكن من جلب المعلومات من السرفر حاول مرة اخري"));
         return;
     }
+    // No such post (an empty row, or one withdrawn meanwhile): the panel keeps what it showed.
+    if (CurrentPost.postid == 0)
+        return;
     tttDetail->setPlainText(ThreadForDisplay(CurrentPost.detail));
     LLLDrugName->setText(CurrentPost.drugname);
     LLLADress->setText(CurrentPost.adress);
@@ -345,6 +360,11 @@ void FormSearch::Label1_Click() {
 void FormSearch::mnu983474_Click() {
     if (xxx->currentRow() == 0)
         return;
+    // No post is current (an empty row was clicked, or its load failed): there is nothing to withdraw.
+    if (CurrentPost.postid == 0) {
+        ui::message(kWithdrawFailed);
+        return;
+    }
     if (SessionAuth < 6 && SessionName != CurrentPost.pharmacyname) {
         ui::message(kNotYourRecord);
         return;
@@ -352,8 +372,9 @@ void FormSearch::mnu983474_Click() {
     try {
         if (WithdrawPost(Conn(), CurrentPost.postid) > 0) {
             ui::message(kWithdrawn);
-            xxx->removeRowAt(xxx->currentRow());
-            xxx->setCurrentRow(0);
+            // The row of the withdrawn post, wherever the arrow keys or a sort have moved the current row.
+            if (!RemoveRowByKey(xxx, 9, NumberText(CurrentPost.postid)))
+                xxx->setCurrentRow(0);
         } else {
             ui::message(kWithdrawFailed);
         }

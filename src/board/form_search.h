@@ -37,7 +37,8 @@ class FormSearch : public QDialog {
     void ClearResults();
     // Loads every record of a search into the grid.
     void FillResultGrid(db::Recordset& rs);
-    // Fills CurrentPost from the post with this id; false on a database failure.
+    // Fills CurrentPost from the post with this id, or empties it when there is none; false (and
+    // CurrentPost empty) on a database failure.
     bool GetPostById(double id);
 
     void Label3_Click();

@@ -15,6 +15,8 @@
 #include "core/text.h"
 #include "core/ui.h"
 #include "drugindex/drug_index.h"
+#include "jobs/form_work_reader.h"
+#include "jobs/form_work_write.h"
 #include "news/news_store.h"
 #include "widgets/clickable_label.h"
 #include "widgets/nevo_button.h"
@@ -193,16 +195,17 @@ void FormMain::Command2_Click() {
         openWindow<FormSearch>();
 }
 
-// The job windows and the order window come with the job board and the orders; until then their
-// buttons only pass the gate.
 void FormMain::Command6_Click() {
-    passGate(ReadBlocked);
+    if (passGate(ReadBlocked))
+        openWindow<FormWorkWrite>();
 }
 
 void FormMain::Command7_Click() {
-    passGate(ReadBlocked);
+    if (passGate(ReadBlocked))
+        openWindow<FormWorkReader>();
 }
 
+// The order window comes with the orders; until then its button only passes the gate.
 void FormMain::NevoButton1_Click() {
     passGate(ReadBlocked);
 }

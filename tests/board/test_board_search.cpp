@@ -644,6 +644,95 @@ class TestBoardSearch : public QObject {
         QCOMPARE(r.messages.size(), 1);
         QCOMPARE(test::column(QStringLiteral("select count(*) from rakid")), QStringList{"6"});
     }
+
+    // The arrow keys or a sort move the current row away from the clicked post; the withdrawal deletes
+    // the clicked post and removes its row, and every other row stays.
+    void withdrawalRemovesTheClickedRow_data() {
+        QTest::addColumn<QString>("move"); // a key, or the sort entry triggered after the click
+        QTest::newRow("arrow down") << "down";
+        QTest::newRow("arrow up") << "up";
+        QTest::newRow("sort by drug name") << "mnu3564563";
+        QTest::newRow("sort by expiry") << "mnu4564";
+    }
+    void withdrawalRemovesTheClickedRow() {
+        QFETCH(QString, move);
+        test::signIn(QStringLiteral("Mona's"), QStringLiteral("الاسكندرية.حي وسط"));
+        test::ScriptedResponder r;
+        FormSearch w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        r.inputs.push_back(QStringLiteral("%%"));
+        w.LLLDrugNameSearch_Click();
+        const int clicked = rowOf(w.grid(), 4);
+        QVERIFY(clicked > 1 && clicked < 7);
+        test::clickRow(w.grid(), clicked);
+        QCOMPARE(CurrentPost.postid, 4.0);
+        if (move == QLatin1String("down"))
+            QTest::keyClick(w.grid(), Qt::Key_Down);
+        else if (move == QLatin1String("up"))
+            QTest::keyClick(w.grid(), Qt::Key_Up);
+        else
+            test::child<QAction>(&w, move)->trigger();
+        // The current row now holds another post.
+        QVERIFY(w.grid()->textMatrix(w.grid()->currentRow(), 9) != QStringLiteral("4"));
+        QVERIFY(!w.grid()->textMatrix(w.grid()->currentRow(), 9).isEmpty());
+        QStringList left = test::gridColumn(w.grid(), 9);
+        left.removeAll(QStringLiteral("4"));
+        w.mnu983474_Click();
+        QCOMPARE(r.messages, QStringList{QStringLiteral("تم حذف الطلب بنجاح")});
+        QCOMPARE(test::gridColumn(w.grid(), 9), left);
+        QCOMPARE(w.grid()->rowCount(), 36);
+        QCOMPARE(test::column(QStringLiteral("select postid from rakid order by postid")),
+                 (QStringList{"1", "2", "3", "5", "6", "7"}));
+        QCOMPARE(w.grid()->currentRow(), 0);
+    }
+
+    // Sara clicks her own post, then another pharmacy's post whose load fails: the owner check must not
+    // let her withdraw that post on the strength of the one shown before.
+    void failedLoadForgetsThePost() {
+        test::ScriptedResponder r;
+        FormSearch w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        r.inputs.push_back(QStringLiteral("%%"));
+        w.LLLDrugNameSearch_Click();
+        test::clickRow(w.grid(), rowOf(w.grid(), 1));
+        QCOMPARE(CurrentPost.pharmacyname, QStringLiteral("Sara"));
+        CloseConnection();
+        test::clickRow(w.grid(), rowOf(w.grid(), 2));
+        QCOMPARE(r.messages,
+                 QStringList{QStringLiteral("لم نتمكن من جلب المعلومات من السرفر حاول مرة اخري")});
+        QCOMPARE(CurrentPost.postid, 0.0);
+        QVERIFY(CurrentPost.pharmacyname.isEmpty());
+        QCOMPARE(box(w, "tttDetail")->toPlainText(), QStringLiteral("Need 10 boxes"));
+        DARVEL_CHECKED(test::connectShared());
+        r.clear();
+        w.mnu983474_Click();
+        QCOMPARE(r.messages, QStringList{QStringLiteral("Faild to delete")});
+        QCOMPARE(test::column(QStringLiteral("select count(*) from rakid")), QStringList{"7"});
+        QCOMPARE(test::gridColumn(w.grid(), 9).size(), 7);
+    }
+
+    // A post withdrawn by someone else after the search: its row click finds nothing and no post is
+    // current, so the owner of the post shown before cannot act on that row's id.
+    void vanishedPostForgetsThePost() {
+        test::ScriptedResponder r;
+        FormSearch w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        r.inputs.push_back(QStringLiteral("%%"));
+        w.LLLDrugNameSearch_Click();
+        test::clickRow(w.grid(), rowOf(w.grid(), 1));
+        test::sql(QStringLiteral("DELETE FROM rakid WHERE postid = 2"));
+        test::clickRow(w.grid(), rowOf(w.grid(), 2));
+        QVERIFY(r.messages.isEmpty());
+        QCOMPARE(CurrentPost.postid, 0.0);
+        QVERIFY(CurrentPost.pharmacyname.isEmpty());
+        QCOMPARE(box(w, "tttDetail")->toPlainText(), QStringLiteral("Need 10 boxes"));
+        box(w, "tttAdd")->setPlainText(QStringLiteral("Is it still there?"));
+        w.Label1_Click();
+        QCOMPARE(r.messages, QStringList{QStringLiteral("لا يمكن الوصول الي معرف الطلب")});
+    }
 };
 
 QTEST_MAIN(TestBoardSearch)

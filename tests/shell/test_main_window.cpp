@@ -73,6 +73,22 @@ class TestMainWindow : public QObject {
         QTest::newRow("job board stopped") << true << 12345.0 << 0 << 1 << "Command7" << stopped << "";
         QTest::newRow("order stopped") << true << 12345.0 << 0 << 1 << "NevoButton1" << stopped << "";
         QTest::newRow("job board signed out") << true << 0.0 << 0 << 0 << "Command7" << pleaseSignIn << "";
+        QTest::newRow("job posting not connected")
+            << false << 12345.0 << 0 << 0 << "Command6" << signInFirst << "";
+        QTest::newRow("job posting signed out") << true << 0.0 << 0 << 0 << "Command6" << pleaseSignIn << "";
+        QTest::newRow("job posting open") << true << 12345.0 << 0 << 0 << "Command6"
+                                          << ""
+                                          << "FormWorkWrite";
+        QTest::newRow("job posting follows the browsing flag, not the posting one")
+            << true << 12345.0 << 1 << 0 << "Command6"
+            << ""
+            << "FormWorkWrite";
+        QTest::newRow("job board open") << true << 12345.0 << 0 << 0 << "Command7"
+                                        << ""
+                                        << "FormWorkReader";
+        QTest::newRow("job board open while posting stopped") << true << 12345.0 << 1 << 0 << "Command7"
+                                                              << ""
+                                                              << "FormWorkReader";
         QTest::newRow("my account stopped") << true << 12345.0 << 0 << 1 << "mnu3453" << stopped << "";
         QTest::newRow("my account open") << true << 12345.0 << 0 << 0 << "mnu3453"
                                          << ""

@@ -1,0 +1,69 @@
+#include "jobs/jobs_store.h"
+
+#include "core/connection.h"
+#include "core/ids_dates.h"
+#include "core/text.h"
+
+namespace darvel {
+
+namespace {
+QString contains(const QString& part) {
+    return QStringLiteral("%") + part + QStringLiteral("%");
+}
+} // namespace
+
+std::unique_ptr<db::Recordset> SearchNoticesByKind(db::Connection& conn, const QString& kind) {
+    return conn.execute(QStringLiteral("select * from work where  need  like ?"), {contains(kind)});
+}
+
+std::unique_ptr<db::Recordset> SearchNoticesSince(db::Connection& conn, double day) {
+    return conn.execute(QStringLiteral("select * from work where  date  > ?"), {NumberText(day)});
+}
+
+std::unique_ptr<db::Recordset> SearchOwnNotices(db::Connection& conn, const QString& name) {
+    // Comment blocks carry the commenter's name, so the notices one has commented on come too.
+    return conn.execute(QStringLiteral("select * from work where  name  like ?  OR detail  like?"),
+                        {contains(name), contains(name)});
+}
+
+std::unique_ptr<db::Recordset> SearchNoticesByAddress(db::Connection& conn, const QString& part) {
+    return conn.execute(QStringLiteral("select * from work where  adress  like ?"), {contains(part)});
+}
+
+std::unique_ptr<db::Recordset> SearchNoticesByName(db::Connection& conn, const QString& part) {
+    return conn.execute(QStringLiteral("select * from work where  name  like ?"), {contains(part)});
+}
+
+std::optional<WorkNotice> LoadWorkNotice(db::Connection& conn, double orderid) {
+    qint64 affected = 0;
+    auto rs =
+        SelectByKey(conn, QStringLiteral("work"), QStringLiteral("orderid"), NumberText(orderid), &affected);
+    if (affected <= 0 || !rs || rs->eof())
+        return std::nullopt;
+    WorkNotice n;
+    n.orderid = orderid;
+    n.need = TrimText(rs->field(QStringLiteral("need")));
+    n.name = TrimText(rs->field(QStringLiteral("name")));
+    n.tel = TrimText(rs->field(QStringLiteral("tel")));
+    n.date = LeadingNumber(rs->field(QStringLiteral("date")));
+    n.detail = TrimText(rs->field(QStringLiteral("detail")));
+    n.adress = TrimText(rs->field(QStringLiteral("adress")));
+    return n;
+}
+
+qint64 WithdrawNotice(db::Connection& conn, double orderid) {
+    return conn.exec(QStringLiteral("DELETE FROM work  WHERE ") + QStringLiteral("orderid=?"),
+                     {NumberText(orderid)});
+}
+
+bool PublishNotice(db::Connection& conn, const NewWorkNotice& notice) {
+    const QString sql =
+        QStringLiteral("INSERT INTO work (orderid, name,date , adress , need , detail,tel,email)") +
+        QStringLiteral("VALUES (?,?,?,?,?,?,?,?);");
+    return InsertWithNewId(conn, sql,
+                           {QString(), notice.name, notice.date, notice.adress, notice.need, notice.detail,
+                            notice.tel, notice.email},
+                           0) > 0;
+}
+
+} // namespace darvel

@@ -1,0 +1,794 @@
+// The job board against the private server: the seven searches, the sort menu, the row click, comments
+// and the withdrawal of notices.
+#include "accounts/address.h"
+#include "accounts/session.h"
+#include "core/clock.h"
+#include "core/comment_thread.h"
+#include "core/connection.h"
+#include "core/messages.h"
+#include "core/text.h"
+#include "jobs/form_work_reader.h"
+#include "support/testsupport.h"
+#include "widgets/form_day.h"
+#include "widgets/result_grid.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <atomic>
+#include <latch>
+#include <thread>
+
+using namespace darvel;
+
+namespace {
+
+struct Notice {
+    int id;
+    const char* need;
+    const char* name;
+    const char* date;
+    const char* adress;
+    const char* detail; // nullptr stores NULL
+};
+
+// The job board as every test case starts it.
+const Notice kNotices[] = {
+    {1, "جاهز للعمل", "Sara", "20140301", "القاهرة.المعادي", "Ready from April"},
+    {2, "مطلوب صيدلي للعمل", "Omar", "20140302", "الجيزة.حى الدقي", "\r\n=====\r\nSara\r\nstill?"},
+    {3, "لدي صيدليه للايجار", "Omar", "20140227", "القاهرة.شبرا", ""},
+    {4, "مطلوب صيدليه للايجار", "Mona's", "20140226", "الاسكندرية.حي وسط", nullptr},
+    {5, "جاهز كمدير", "Hany", "20140313", "القاهرة.المعادي", "x"},
+    {6, "مطلوب مدير", "Hany", "20140315", "اسوان.كوم أمبو", "y"},
+    {7, "اخري", "Sara Ali", "20140211", "الجيزة.امبابة", "z"},
+    {8, "لدي صيدليه للبيع", "Hany", "20140228", "القاهرة.مدينة نصر", "w"},
+    {9, "اريد العمل بالخارج", "Omar", "20131231", "الجيزة.حى الدقي", "v"},
+};
+
+void loadNotices() {
+    test::truncate({QStringLiteral("work")});
+    for (const Notice& n : kNotices)
+        test::sql(QStringLiteral("INSERT INTO work (orderid, name, date, adress, need, detail, tel, email) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {n.id, QString::fromUtf8(n.name), QString::fromLatin1(n.date), QString::fromUtf8(n.adress),
+                   QString::fromUtf8(n.need), n.detail ? QVariant(QString::fromUtf8(n.detail)) : QVariant(),
+                   QStringLiteral("010%1").arg(n.id), QStringLiteral("n%1@example.com").arg(n.id)});
+}
+
+// The grid holds the rows of `query` in reverse order under the header, and 29 empty rows below.
+void checkGridShows(const ResultGrid* g, const QString& query, const QVariantList& params) {
+    QStringList expected;
+    auto rs = test::direct().execute(query, params);
+    for (; rs && !rs->eof(); rs->moveNext())
+        expected.prepend(rs->field(QStringLiteral("orderid")));
+    QCOMPARE(g->rowCount(), 30 + int(expected.size()));
+    QCOMPARE(test::gridColumn(g, 5), expected);
+    const QStringList headers = {QStringLiteral("الطلب"),   QStringLiteral("الصيدلي"),
+                                 QStringLiteral("العنوان"), QStringLiteral("التاريخ"),
+                                 QStringLiteral("التلفون"), QString()};
+    for (int c = 0; c < 6; ++c)
+        QCOMPARE(g->textMatrix(0, c), headers.at(c));
+    for (int r = 1; r <= int(expected.size()); ++r) {
+        const Notice& n = kNotices[g->textMatrix(r, 5).toInt() - 1];
+        QCOMPARE(g->textMatrix(r, 0), QString::fromUtf8(n.need));
+        QCOMPARE(g->textMatrix(r, 1), QString::fromUtf8(n.name));
+        QCOMPARE(g->textMatrix(r, 2), QString::fromUtf8(n.adress));
+        QCOMPARE(g->textMatrix(r, 3), QString::fromLatin1(n.date));
+        QCOMPARE(g->textMatrix(r, 4), QStringLiteral("010%1").arg(n.id));
+    }
+    for (int r = int(expected.size()) + 1; r < g->rowCount(); ++r)
+        for (int c = 0; c < 6; ++c)
+            QVERIFY(g->textMatrix(r, c).isEmpty());
+}
+
+QStringList sorted(QStringList l) {
+    l.sort();
+    return l;
+}
+
+int rowOf(const ResultGrid* g, int orderid) {
+    return FindRowByKey(g, 5, QString::number(orderid));
+}
+
+QPlainTextEdit* box(FormWorkReader& w, const char* name) {
+    return test::child<QPlainTextEdit>(&w, QLatin1String(name));
+}
+
+// Chooses a kind from the list with the keyboard, as a pharmacist would: the entry above it first, then
+// the down arrow (the empty first entry is reached with the up arrow from the second).
+void chooseKind(FormWorkReader& w, int index) {
+    auto* list = test::child<QComboBox>(&w, QStringLiteral("ComboWorkType"));
+    if (index == 0) {
+        list->setCurrentIndex(1);
+        QTest::keyClick(list, Qt::Key_Up);
+    } else {
+        list->setCurrentIndex(index - 1);
+        QTest::keyClick(list, Qt::Key_Down);
+    }
+    QCOMPARE(list->currentIndex(), index);
+}
+
+// Every notice in the grid (a name search whose pattern matches any name).
+void showAll(FormWorkReader& w, test::ScriptedResponder& r) {
+    r.inputs.push_back(QStringLiteral("%%"));
+    w.LLLSearchName_Click();
+    QCOMPARE(test::gridColumn(w.grid(), 5).size(), qsizetype(std::size(kNotices)));
+}
+
+void showWindow(FormWorkReader& w) {
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+}
+
+int countNotices(const QString& where = QString()) {
+    return test::column(QStringLiteral("select count(*) from work") + where).value(0).toInt();
+}
+
+} // namespace
+
+class TestJobBoard : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { DARVEL_REQUIRE_DATABASE(); }
+    void init() {
+        test::connectShared();
+        loadNotices();
+        test::signIn(QStringLiteral("Sara"), QStringLiteral("القاهرة.المعادي"));
+        ChosenAddress.clear();
+        CurrentNotice = WorkNotice{};
+        setFixedNow(QDateTime(QDate(2014, 3, 15), QTime(10, 0)));
+    }
+    void cleanup() { setFixedNow(QDateTime()); }
+
+    void windowLayout() {
+        FormWorkReader w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("بحث في طلبات العمل"));
+        ResultGrid* g = w.grid();
+        QCOMPARE(g->colCount(), 6);
+        QCOMPARE(g->rowCount(), 30);
+        const int widths[6] = {3000, 3000, 3000, 2000, 2000, 0};
+        for (int c = 0; c < 6; ++c) {
+            QCOMPARE(g->colWidth(c), widths[c]);
+            QCOMPARE(g->colAlignment(c), 3);
+        }
+        QVERIFY(g->isColumnHidden(5));
+        auto* list = test::child<QComboBox>(&w, QStringLiteral("ComboWorkType"));
+        QCOMPARE(list->count(), 11);
+        QCOMPARE(list->currentText(), QString());
+        QCOMPARE(list->itemText(10), QStringLiteral("اخري"));
+        // Searches by label caption, as they are found from the keyboard or a screen reader.
+        const QStringList captions = {QStringLiteral("الاحدث"),   QStringLiteral("انا"),
+                                      QStringLiteral("محافظتي"),  QStringLiteral("منذ تاريخ"),
+                                      QStringLiteral("في عنوان"), QStringLiteral("في اسماء الصيادلة")};
+        const QStringList names = {QStringLiteral("Label3"), QStringLiteral("Label5"),
+                                   QStringLiteral("Label6"), QStringLiteral("LLLDate"),
+                                   QStringLiteral("LLLSA"),  QStringLiteral("LLLSearchName")};
+        for (int i = 0; i < names.size(); ++i)
+            QCOMPARE(test::labelText(&w, names.at(i)), captions.at(i));
+        QVERIFY(test::gridColumn(g, 5).isEmpty());
+    }
+
+    void searches_data() {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("answer"); // input box answer, address the picker leaves, or kind index
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("query"); // the statement the search runs, for the server's order
+        QTest::addColumn<QVariantList>("params");
+        QTest::addColumn<QStringList>("ids"); // the notices it must find
+        const QDate mid(2014, 3, 15);
+        const QString since = QStringLiteral("select * from work where date > ?");
+        QTest::newRow("kind: ready to work") << "ComboWorkType"
+                                             << "1" << mid << "select * from work where need like ?"
+                                             << QVariantList{"%جاهز للعمل%"} << QStringList{"1"};
+        QTest::newRow("kind: pharmacy wanted to rent")
+            << "ComboWorkType"
+            << "6" << mid << "select * from work where need like ?" << QVariantList{"%مطلوب صيدليه للايجار%"}
+            << QStringList{"4"};
+        QTest::newRow("kind: other, nothing else") << "ComboWorkType"
+                                                   << "10" << mid << "select * from work where need like ?"
+                                                   << QVariantList{"%اخري%"} << QStringList{"7"};
+        QTest::newRow("newest on the 15th: today and the two days before")
+            << "Label3"
+            << "" << mid << since << QVariantList{"20140312"} << QStringList{"5", "6"};
+        QTest::newRow("newest on the 2nd reaches into the last month")
+            << "Label3"
+            << "" << QDate(2014, 3, 2) << since << QVariantList{"20140227"}
+            << QStringList{"1", "2", "5", "6", "8"};
+        QTest::newRow("newest on the 1st reaches into the last month")
+            << "Label3"
+            << "" << QDate(2014, 3, 1) << since << QVariantList{"20140226"}
+            << QStringList{"1", "2", "3", "5", "6", "8"};
+        QTest::newRow("newest on the 1st of January reaches into the last year")
+            << "Label3"
+            << "" << QDate(2014, 1, 1) << since << QVariantList{"20131229"}
+            << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+        QTest::newRow("me: by part of the name and by comment")
+            << "Label5"
+            << "" << mid << "select * from work where name like ? OR detail like ?"
+            << QVariantList{"%Sara%", "%Sara%"} << QStringList{"1", "2", "7"};
+        QTest::newRow("my address: governorate and district together")
+            << "Label6"
+            << "" << mid << "select * from work where adress like ?" << QVariantList{"%القاهرة.المعادي%"}
+            << QStringList{"1", "5"};
+        QTest::newRow("address through the picker")
+            << "LLLSA"
+            << "الجيزة" << mid << "select * from work where adress like ?" << QVariantList{"%الجيزة%"}
+            << QStringList{"2", "7", "9"};
+        QTest::newRow("pharmacist names") << "LLLSearchName"
+                                          << "Hany" << mid << "select * from work where name like ?"
+                                          << QVariantList{"%Hany%"} << QStringList{"5", "6", "8"};
+        QTest::newRow("an apostrophe in the answer")
+            << "LLLSearchName"
+            << "Mona's" << mid << "select * from work where name like ?" << QVariantList{"%Mona's%"}
+            << QStringList{"4"};
+        QTest::newRow("no hits") << "LLLSearchName"
+                                 << "zzz" << mid << "select * from work where name like ?"
+                                 << QVariantList{"%zzz%"} << QStringList{};
+    }
+    void searches() {
+        QFETCH(QString, trigger);
+        QFETCH(QString, answer);
+        QFETCH(QDate, today);
+        QFETCH(QString, query);
+        QFETCH(QVariantList, params);
+        QFETCH(QStringList, ids);
+        setFixedNow(QDateTime(today, QTime(9, 30)));
+        test::ScriptedResponder r;
+        r.inputs.push_back(answer);
+        if (trigger == QLatin1String("LLLSA"))
+            r.modalActions.push_back([answer](QDialog* picker) {
+                ChosenAddress = answer;
+                picker->close();
+            });
+        FormWorkReader w;
+        // Something shown before the search is cleared by it.
+        box(w, "tttDetail")->setPlainText(QStringLiteral("old"));
+        test::child<QLabel>(&w, QStringLiteral("LLLNeed"))->setText(QStringLiteral("old"));
+        CurrentNotice.orderid = 42;
+        if (trigger == QLatin1String("ComboWorkType"))
+            DARVEL_CHECKED(chooseKind(w, answer.toInt()));
+        else if (trigger == QLatin1String("Label3"))
+            w.Label3_Click();
+        else if (trigger == QLatin1String("Label5"))
+            w.Label5_Click();
+        else if (trigger == QLatin1String("Label6"))
+            w.Label6_Click();
+        else if (trigger == QLatin1String("LLLSA"))
+            w.LLLSA_Click();
+        else
+            w.LLLSearchName_Click();
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('|')));
+        QCOMPARE(sorted(test::gridColumn(w.grid(), 5)), ids);
+        DARVEL_CHECKED(checkGridShows(w.grid(), query, params));
+        QVERIFY(box(w, "tttDetail")->toPlainText().isEmpty());
+        QVERIFY(test::labelText(&w, QStringLiteral("LLLNeed")).isEmpty());
+        QCOMPARE(CurrentNotice.orderid, 0.0);
+        QCOMPARE(r.prompts.size(), trigger == QLatin1String("LLLSearchName") ? 1 : 0);
+        if (trigger == QLatin1String("LLLSearchName"))
+            QCOMPARE(r.prompts.first(), QStringLiteral("ادخل جزء من اسم الصيدلي ليتم البحث عنه"));
+        if (trigger == QLatin1String("LLLSA"))
+            QCOMPARE(r.modalNames, QStringList{QStringLiteral("FFFAdress")});
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void sinceADate() {
+        test::ScriptedResponder r;
+        r.modalActions.push_back(test::pickDay("2014", "03", "01"));
+        FormWorkReader w;
+        w.LLLDate_Click();
+        QVERIFY(r.messages.isEmpty());
+        QCOMPARE(r.modalNames, QStringList{QStringLiteral("FFFDay")});
+        QCOMPARE(DayDialogMode, qint16(2));
+        QCOMPARE(sorted(test::gridColumn(w.grid(), 5)), (QStringList{"2", "5", "6"}));
+        DARVEL_CHECKED(checkGridShows(w.grid(), QStringLiteral("select * from work where date > ?"),
+                                      {QStringLiteral("20140301")}));
+    }
+
+    // A search whose input is refused runs nothing: the notices are deleted behind the window's back,
+    // so a search that ran would have emptied the grid.
+    void refusedInputRunsNothing_data() {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("kind, the empty entry") << "ComboWorkType"
+                                               << "";
+        QTest::newRow("name, one character") << "LLLSearchName"
+                                             << "S";
+        QTest::newRow("name, cancel") << "LLLSearchName"
+                                      << "";
+        QTest::newRow("date dialog cancelled") << "LLLDate"
+                                               << "";
+        QTest::newRow("address picker closed without a choice") << "LLLSA"
+                                                                << "";
+        QTest::newRow("address picker leaves one character") << "LLLSA"
+                                                             << "ا";
+    }
+    void refusedInputRunsNothing() {
+        QFETCH(QString, trigger);
+        QFETCH(QString, answer);
+        test::ScriptedResponder r;
+        FormWorkReader w;
+        DARVEL_CHECKED(showWindow(w));
+        r.inputs.push_back(QStringLiteral("Hany"));
+        w.LLLSearchName_Click();
+        test::clickRow(w.grid(), 1);
+        const QString shown = box(w, "tttDetail")->toPlainText();
+        QVERIFY(!shown.isEmpty());
+        test::sql(QStringLiteral("DELETE FROM work"));
+
+        r.inputs.push_back(answer);
+        if (trigger == QLatin1String("LLLDate"))
+            r.modalActions.push_back(
+                [](QDialog* d) { test::child<QPushButton>(d, QStringLiteral("Command2"))->click(); });
+        if (trigger == QLatin1String("LLLSA"))
+            r.modalActions.push_back([answer](QDialog* d) {
+                if (!answer.isEmpty())
+                    ChosenAddress = answer;
+                d->close();
+            });
+        if (trigger == QLatin1String("ComboWorkType"))
+            DARVEL_CHECKED(chooseKind(w, 0));
+        else if (trigger == QLatin1String("LLLSearchName"))
+            w.LLLSearchName_Click();
+        else if (trigger == QLatin1String("LLLDate"))
+            w.LLLDate_Click();
+        else
+            w.LLLSA_Click();
+        QVERIFY(r.messages.isEmpty());
+        QCOMPARE(test::gridColumn(w.grid(), 5).size(), 3);
+        QCOMPARE(box(w, "tttDetail")->toPlainText(), shown);
+        QVERIFY(CurrentNotice.orderid != 0);
+    }
+
+    void searchFailures_data() {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("message"); // exact text, or "*" for the driver's own description
+        QTest::newRow("since a date: the connection is tested first") << "LLLDate"
+                                                                      << "تم قطع الاتصال بالانترنت";
+        QTest::newRow("newest: the failure's own description") << "Label3"
+                                                               << "*";
+        QTest::newRow("name: the failure's own description") << "LLLSearchName"
+                                                             << "*";
+    }
+    void searchFailures() {
+        QFETCH(QString, trigger);
+        QFETCH(QString, message);
+        test::ScriptedResponder r;
+        FormWorkReader w;
+        r.inputs.push_back(QStringLiteral("Hany"));
+        w.LLLSearchName_Click();
+        QCOMPARE(test::gridColumn(w.grid(), 5).size(), 3);
+        CloseConnection();
+        r.inputs.push_back(QStringLiteral("Omar"));
+        if (trigger == QLatin1String("LLLDate"))
+            w.LLLDate_Click();
+        else if (trigger == QLatin1String("Label3"))
+            w.Label3_Click();
+        else
+            w.LLLSearchName_Click();
+        QCOMPARE(r.messages.size(), 1);
+        if (message == QLatin1String("*"))
+            QVERIFY(!r.messages.first().isEmpty());
+        else
+            QCOMPARE(r.messages.first(), message);
+        QVERIFY(r.modalNames.isEmpty());
+        QCOMPARE(test::gridColumn(w.grid(), 5).size(), 3);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void sortMenu_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<bool>("numeric");
+        QTest::addColumn<bool>("descending");
+        QTest::newRow("date, newest first") << "mnu0823454" << 3 << true << true;
+        QTest::newRow("name") << "mnu9476" << 1 << false << false;
+        QTest::newRow("address") << "mnu57645834" << 2 << false << false;
+        QTest::newRow("kind") << "mnu3535" << 0 << false << false;
+    }
+    void sortMenu() {
+        QFETCH(QString, entry);
+        QFETCH(int, col);
+        QFETCH(bool, numeric);
+        QFETCH(bool, descending);
+        test::ScriptedResponder r;
+        FormWorkReader w;
+        DARVEL_CHECKED(showWindow(w));
+        DARVEL_CHECKED(showAll(w, r));
+        test::clickRow(w.grid(), rowOf(w.grid(), 1));
+        QCOMPARE(CurrentNotice.orderid, 1.0);
+        test::child<QAction>(&w, entry)->trigger();
+        const int n = int(std::size(kNotices));
+        QCOMPARE(w.grid()->rowCount(), 30 + n);
+        QCOMPARE(w.grid()->currentCol(), col);
+        for (int row = 2; row <= n; ++row) {
+            QString a = w.grid()->textMatrix(row - 1, col), b = w.grid()->textMatrix(row, col);
+            if (descending)
+                std::swap(a, b);
+            if (numeric)
+                QVERIFY2(a.toLongLong() <= b.toLongLong(), qPrintable(a + " " + b));
+            else
+                QVERIFY2(QString::compare(a, b) <= 0, qPrintable(a + " " + b));
+        }
+        // The sort forgets the clicked notice: its detail, address and date go, so nothing is sent to it.
+        QCOMPARE(CurrentNotice.orderid, 0.0);
+        QVERIFY(box(w, "tttDetail")->toPlainText().isEmpty());
+        QVERIFY(test::labelText(&w, QStringLiteral("LLLADress")).isEmpty());
+        QVERIFY(test::labelText(&w, QStringLiteral("LLLDateNormal")).isEmpty());
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLPharmacistNameV")), QStringLiteral("Sara"));
+        box(w, "tttAdd")->setPlainText(QStringLiteral("still looking?"));
+        w.Label1_Click();
+        QCOMPARE(r.messages, QStringList{kNoRecordId});
+        QCOMPARE(test::column(QStringLiteral("select detail from work where orderid = 1")),
+                 QStringList{QStringLiteral("Ready from April")});
+    }
+
+    void rowClick_data() {
+        QTest::addColumn<int>("orderid");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("notice with a description") << 1 << "Ready from April"
+                                                   << "2014-03-01";
+        QTest::newRow("thread shown with its line breaks") << 2 << "\n=====\nSara\nstill?"
+                                                           << "2014-03-02";
+        QTest::newRow("empty detail shows the hint") << 3 << kCommentHint << "2014-02-27";
+        QTest::newRow("null detail shows the hint") << 4 << kCommentHint << "2014-02-26";
+    }
+    void rowClick() {
+        QFETCH(int, orderid);
+        QFETCH(QString, detail);
+        QFETCH(QString, date);
+        test::ScriptedResponder r;
+        FormWorkReader w;
+        DARVEL_CHECKED(showWindow(w));
+        DARVEL_CHECKED(showAll(w, r));
+        const int row = rowOf(w.grid(), orderid);
+        QVERIFY(row > 0);
+        test::clickRow(w.grid(), row);
+        QVERIFY(r.messages.isEmpty());
+        QCOMPARE(w.grid()->currentRow(), row);
+        const Notice& n = kNotices[orderid - 1];
+        QCOMPARE(CurrentNotice.orderid, double(orderid));
+        QCOMPARE(CurrentNotice.tel, QStringLiteral("010%1").arg(orderid));
+        QCOMPARE(box(w, "tttDetail")->toPlainText(), detail);
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLNeed")), QString::fromUtf8(n.need));
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLDateNormal")), date);
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLPharmacistNameV")), QString::fromUtf8(n.name));
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLADress")), QString::fromUtf8(n.adress));
+    }
+
+    void emptyRowClickKeepsThePanel() {
+        test::ScriptedResponder r;
+        FormWorkReader w;
+        DARVEL_CHECKED(showWindow(w));
+        r.inputs.push_back(QStringLiteral("Sara"));
+        w.LLLSearchName_Click();
+        test::clickRow(w.grid(), rowOf(w.grid(), 1));
+        test::clickRow(w.grid(), 5);
+        QVERIFY(r.messages.isEmpty());
+        QCOMPARE(w.grid()->currentRow(), 5);
+        QCOMPARE(CurrentNotice.orderid, 0.0);
+        QCOMPARE(box(w, "tttDetail")->toPlainText(), QStringLiteral("Ready from April"));
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLNeed")), QStringLiteral("جاهز للعمل"));
+        // Nothing to comment on, and nothing for the owner of the notice shown to withdraw.
+        box(w, "tttAdd")->setPlainText(QStringLiteral("Is it still open?"));
+        w.Label1_Click();
+        QCOMPARE(r.messages, QStringList{kNoRecordId});
+        w.mnu345634_Click();
+        QCOMPARE(r.lastMessage(), kWithdrawFailed);
+        QCOMPARE(countNotices(), int(std::size(kNotices)));
+    }
+
+    // Sara clicks her own notice, then another pharmacist's notice whose load fails: the owner check
+    // must not let her withdraw that notice on the strength of the one shown before.
+    void failedLoadForgetsTheNotice() {
+        test::ScriptedResponder r;
+        FormWorkReader w;
+        DARVEL_CHECKED(showWindow(w));
+        DARVEL_CHECKED(showAll(w, r));
+        test::clickRow(w.grid(), rowOf(w.grid(), 1));
+        QCOMPARE(CurrentNotice.name, QStringLiteral("Sara"));
+        CloseConnection();
+        test::clickRow(w.grid(), rowOf(w.grid(), 2));
+        QCOMPARE(r.messages,
+                 QStringList{QStringLiteral("لم نتمكن من جلب المعلومات من السرفر حاول مرة اخري")});
+        QCOMPARE(CurrentNotice.orderid, 0.0);
+        QVERIFY(CurrentNotice.name.isEmpty());
+        DARVEL_CHECKED(test::connectShared());
+        r.clear();
+        w.mnu345634_Click();
+        QCOMPARE(r.messages, QStringList{kWithdrawFailed});
+        QCOMPARE(countNotices(), int(std::size(kNotices)));
+        QCOMPARE(test::gridColumn(w.grid(), 5).size(), qsizetype(std::size(kNotices)));
+    }
+
+    void commentThreadByteForByte() {
+        test::signIn(QStringLiteral("Sara"), QStringLiteral("Cairo.Nasr City"), 0, QStringLiteral("0100"));
+        setFixedNow(QDateTime(QDate(2014, 1, 6), QTime(14, 7, 9)));
+        test::ScriptedResponder r;
+        FormWorkReader w;
+        DARVEL_CHECKED(showWindow(w));
+        r.inputs.push_back(QStringLiteral("Sara"));
+        w.LLLSearchName_Click();
+        test::clickRow(w.grid(), rowOf(w.grid(), 1));
+        box(w, "tttAdd")->setPlainText(QStringLiteral("Still there?"));
+        w.Label1_Click();
+        QCOMPARE(r.messages, QStringList{kSendingComment});
+        const QByteArray expected = "Ready from April\r\n" + QByteArray(33, '=') +
+                                    "\r\nSara\r\n2014-01-06 14:07:09  Cairo.Nasr City   0100\r\nStill there?";
+        QCOMPARE(test::column(QStringLiteral("select hex(detail) from work where orderid = 1")),
+                 QStringList{QString::fromLatin1(expected.toHex().toUpper())});
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLStatus")), kUpdateDone);
+        QVERIFY(box(w, "tttAdd")->toPlainText().isEmpty());
+        QCOMPARE(box(w, "tttDetail")->toPlainText(), QString::fromLatin1(expected).replace("\r\n", "\n"));
+    }
+
+    void commentTexts_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<QString>("storedText"); // the comment as it ends the stored thread
+        QTest::newRow("three letters") << "abc"
+                                       << "Sara" << false << "";
+        QTest::newRow("three letters among blanks") << "  abc   "
+                                                    << "Sara" << false << "";
+        QTest::newRow("four letters")
+            << "abcd"
+            << "Sara" << true << "\r\nSara\r\n2014-03-15 10:00:00  القاهرة.المعادي   0100\r\nabcd";
+        QTest::newRow("two blanks and four letters")
+            << "  abcd"
+            << "Sara" << true << "\r\nSara\r\n2014-03-15 10:00:00  القاهرة.المعادي   0100\r\n  abcd";
+        QTest::newRow("apostrophes in comment and name")
+            << "it's ok' OR '1'='1"
+            << "Mona's" << true
+            << "\r\nMona's\r\n2014-03-15 10:00:00  القاهرة.المعادي   0100\r\nit's ok' OR '1'='1";
+        QTest::newRow("Arabic with line breaks")
+            << "هل ما زالت متاحة؟\nاتصل بي"
+            << "Sara" << true
+            << "\r\nSara\r\n2014-03-15 10:00:00  القاهرة.المعادي   0100\r\nهل ما زالت متاحة؟\r\nاتصل بي";
+    }
+    void commentTexts() {
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        QFETCH(bool, sent);
+        QFETCH(QString, storedText);
+        SessionName = name;
+        test::ScriptedResponder r;
+        FormWorkReader w;
+        DARVEL_CHECKED(showWindow(w));
+        DARVEL_CHECKED(showAll(w, r));
+        test::clickRow(w.grid(), rowOf(w.grid(), 5));
+        QCOMPARE(CurrentNotice.orderid, 5.0);
+        box(w, "tttAdd")->setPlainText(typed);
+        w.Label1_Click();
+        const QStringList stored = test::column(QStringLiteral("select detail from work where orderid = 5"));
+        if (!sent) {
+            QVERIFY(r.messages.isEmpty());
+            QCOMPARE(stored, QStringList{"x"});
+            QCOMPARE(box(w, "tttAdd")->toPlainText(), typed);
+            return;
+        }
+        QCOMPARE(r.messages, QStringList{kSendingComment});
+        QCOMPARE(stored, QStringList{QStringLiteral("x\r\n") + QString(33, '=') + storedText});
+        QCOMPARE(countNotices(), int(std::size(kNotices)));
+    }
+
+    // Two pharmacists open the same notice; both send, the second from a panel that does not show the
+    // first one's comment. The thread keeps both, and the second panel shows both.
+    void twoWindowsCommentingBothKept() {
+        test::ScriptedResponder r;
+        FormWorkReader first, second;
+        DARVEL_CHECKED(showWindow(first));
+        DARVEL_CHECKED(showWindow(second));
+        r.inputs.push_back(QStringLiteral("Hany"));
+        r.inputs.push_back(QStringLiteral("Hany"));
+        first.LLLSearchName_Click();
+        second.LLLSearchName_Click();
+        test::clickRow(first.grid(), rowOf(first.grid(), 6));
+        test::clickRow(second.grid(), rowOf(second.grid(), 6));
+        box(first, "tttAdd")->setPlainText(QStringLiteral("from the first"));
+        box(second, "tttAdd")->setPlainText(QStringLiteral("from the second"));
+        first.Label1_Click();
+        second.Label1_Click();
+        const QString stored =
+            test::column(QStringLiteral("select detail from work where orderid = 6")).value(0);
+        QVERIFY(stored.startsWith(QStringLiteral("y\r\n=")));
+        QVERIFY(stored.contains(QStringLiteral("\r\nfrom the first\r\n=")));
+        QVERIFY(stored.endsWith(QStringLiteral("\r\nfrom the second")));
+        QCOMPARE(box(second, "tttDetail")->toPlainText(), QString(stored).replace("\r\n", "\n"));
+    }
+
+    // Comments sent at the same moment from two places, each on its own connection, are all kept.
+    void simultaneousCommentsAllKept() {
+        const int each = 15;
+        const QString connString = BuildConnectionString();
+        std::latch start(2);
+        std::atomic<int> failed{0};
+        std::vector<std::thread> senders;
+        for (int s = 0; s < 2; ++s) {
+            senders.emplace_back([&, s] {
+                db::Connection c;
+                try {
+                    c.open(connString);
+                } catch (const db::Error&) {
+                    failed += each;
+                    start.count_down();
+                    return;
+                }
+                start.arrive_and_wait();
+                for (int i = 0; i < each; ++i) {
+                    const QString block = CommentBlock(
+                        QStringLiteral("Pharmacist %1").arg(s), QStringLiteral("Cairo.Nasr City"),
+                        QStringLiteral("0100"), QDateTime(QDate(2014, 3, 15), QTime(10, 0)),
+                        QStringLiteral("comment %1-%2;").arg(s).arg(i));
+                    if (SendComment(c, QStringLiteral("work"), QStringLiteral("orderid"), QStringLiteral("6"),
+                                    block, QString())
+                            .status != kUpdateDone)
+                        ++failed;
+                }
+            });
+        }
+        for (auto& t : senders)
+            t.join();
+        QCOMPARE(failed.load(), 0);
+        const QString stored =
+            test::column(QStringLiteral("select detail from work where orderid = 6")).value(0);
+        QVERIFY(stored.startsWith(QStringLiteral("y\r\n")));
+        for (int s = 0; s < 2; ++s)
+            for (int i = 0; i < each; ++i)
+                QVERIFY2(stored.contains(QStringLiteral("\r\ncomment %1-%2;").arg(s).arg(i)),
+                         qPrintable(QStringLiteral("comment %1-%2 lost").arg(s).arg(i)));
+    }
+
+    void commentRefusals_data() {
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<bool>("withdrawn");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("connection closed") << false << false << QStringList{kLostInternet} << "";
+        QTest::newRow("notice withdrawn meanwhile")
+            << true << true << QStringList{kSendingComment} << kUpdateNoRow;
+    }
+    void commentRefusals() {
+        QFETCH(bool, connected);
+        QFETCH(bool, withdrawn);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, status);
+        test::ScriptedResponder r;
+        FormWorkReader w;
+        DARVEL_CHECKED(showWindow(w));
+        r.inputs.push_back(QStringLiteral("Hany"));
+        w.LLLSearchName_Click();
+        test::clickRow(w.grid(), rowOf(w.grid(), 6));
+        if (withdrawn)
+            test::sql(QStringLiteral("DELETE FROM work WHERE orderid = 6"));
+        if (!connected)
+            CloseConnection();
+        box(w, "tttAdd")->setPlainText(QStringLiteral("anyone there?"));
+        w.Label1_Click();
+        QCOMPARE(r.messages, messages);
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLStatus")), status);
+        QCOMPARE(box(w, "tttAdd")->toPlainText(), QStringLiteral("anyone there?"));
+        QCOMPARE(box(w, "tttDetail")->toPlainText(), QStringLiteral("y"));
+    }
+
+    void withdrawal_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("auth");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("the owner") << "Hany" << 0 << true;
+        QTest::newRow("another pharmacist, level 5") << "Sara" << 5 << false;
+        QTest::newRow("another pharmacist, level 6") << "Sara" << 6 << true;
+        QTest::newRow("the owner's name in other letter case") << "hany" << 0 << false;
+    }
+    void withdrawal() {
+        QFETCH(QString, name);
+        QFETCH(int, auth);
+        QFETCH(bool, allowed);
+        test::signIn(name, QStringLiteral("القاهرة.المعادي"), qint16(auth));
+        test::ScriptedResponder r;
+        FormWorkReader w;
+        DARVEL_CHECKED(showWindow(w));
+        r.inputs.push_back(QStringLiteral("Hany"));
+        w.LLLSearchName_Click();
+        test::clickRow(w.grid(), rowOf(w.grid(), 5));
+        test::child<QAction>(&w, QStringLiteral("mnu345634"))->trigger();
+        if (!allowed) {
+            QCOMPARE(r.messages, QStringList{kNotYourRecord});
+            QCOMPARE(countNotices(QStringLiteral(" where orderid = 5")), 1);
+            QCOMPARE(w.grid()->rowCount(), 33);
+            return;
+        }
+        QCOMPARE(r.messages, QStringList{kWithdrawn});
+        QCOMPARE(countNotices(QStringLiteral(" where orderid = 5")), 0);
+        QCOMPARE(countNotices(), int(std::size(kNotices)) - 1);
+        QCOMPARE(w.grid()->rowCount(), 32);
+        QCOMPARE(sorted(test::gridColumn(w.grid(), 5)), (QStringList{"6", "8"}));
+        QCOMPARE(w.grid()->currentRow(), 0);
+        // The panel still shows the withdrawn notice until the next click or search.
+        QCOMPARE(box(w, "tttDetail")->toPlainText(), QStringLiteral("x"));
+        // The header row is current now: a second withdrawal does nothing until a row is clicked.
+        w.mnu345634_Click();
+        QCOMPARE(r.messages.size(), 1);
+        QCOMPARE(countNotices(), int(std::size(kNotices)) - 1);
+    }
+
+    // The arrow keys move the current row away from the clicked notice; the withdrawal deletes the
+    // clicked notice and removes its row, and every other row stays.
+    void withdrawalAfterArrowKeysRemovesTheClickedRow_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("clicked"); // row clicked before the key
+        QTest::addColumn<int>("presses");
+        QTest::newRow("down") << int(Qt::Key_Down) << 1 << 1;
+        QTest::newRow("up") << int(Qt::Key_Up) << 3 << 1;
+        QTest::newRow("down twice") << int(Qt::Key_Down) << 1 << 2;
+    }
+    void withdrawalAfterArrowKeysRemovesTheClickedRow() {
+        QFETCH(int, key);
+        QFETCH(int, clicked);
+        QFETCH(int, presses);
+        test::signIn(QStringLiteral("Hany"), QStringLiteral("القاهرة.المعادي"));
+        test::ScriptedResponder r;
+        FormWorkReader w;
+        DARVEL_CHECKED(showWindow(w));
+        r.inputs.push_back(QStringLiteral("Hany"));
+        w.LLLSearchName_Click();
+        const QStringList before = test::gridColumn(w.grid(), 5);
+        QCOMPARE(before.size(), 3);
+        test::clickRow(w.grid(), clicked);
+        const QString id = before.at(clicked - 1);
+        QCOMPARE(NumberText(CurrentNotice.orderid), id);
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(w.grid(), Qt::Key(key));
+        QCOMPARE(w.grid()->currentRow(), key == Qt::Key_Down ? clicked + presses : clicked - presses);
+        w.mnu345634_Click();
+        QCOMPARE(r.messages, QStringList{kWithdrawn});
+        QStringList left = before;
+        left.removeAll(id);
+        QCOMPARE(test::gridColumn(w.grid(), 5), left);
+        QCOMPARE(w.grid()->rowCount(), 32);
+        QCOMPARE(countNotices(QStringLiteral(" where orderid = ") + id), 0);
+        QCOMPARE(countNotices(), int(std::size(kNotices)) - 1);
+        QCOMPARE(w.grid()->currentRow(), 0);
+    }
+
+    // A sort forgets the clicked notice: a withdrawal right after it deletes nothing and removes no row.
+    void withdrawalAfterASortRemovesNothing() {
+        test::signIn(QStringLiteral("Hany"), QStringLiteral("القاهرة.المعادي"), 9);
+        test::ScriptedResponder r;
+        FormWorkReader w;
+        DARVEL_CHECKED(showWindow(w));
+        r.inputs.push_back(QStringLiteral("Hany"));
+        w.LLLSearchName_Click();
+        test::clickRow(w.grid(), rowOf(w.grid(), 5));
+        test::child<QAction>(&w, QStringLiteral("mnu0823454"))->trigger();
+        const QStringList sortedRows = test::gridColumn(w.grid(), 5);
+        QCOMPARE(sortedRows, (QStringList{"6", "5", "8"}));
+        w.mnu345634_Click();
+        QCOMPARE(r.messages, QStringList{kWithdrawFailed});
+        QCOMPARE(test::gridColumn(w.grid(), 5), sortedRows);
+        QCOMPARE(countNotices(), int(std::size(kNotices)));
+    }
+
+    void withdrawalFailureKeepsTheGrid() {
+        test::signIn(QStringLiteral("Hany"), QStringLiteral("القاهرة.المعادي"));
+        test::ScriptedResponder r;
+        FormWorkReader w;
+        DARVEL_CHECKED(showWindow(w));
+        r.inputs.push_back(QStringLiteral("Hany"));
+        w.LLLSearchName_Click();
+        test::clickRow(w.grid(), rowOf(w.grid(), 5));
+        CloseConnection();
+        w.mnu345634_Click();
+        QCOMPARE(r.messages.size(), 1);
+        QVERIFY(!r.messages.first().isEmpty());
+        QVERIFY(r.messages.first() != kWithdrawn);
+        QCOMPARE(test::gridColumn(w.grid(), 5).size(), 3);
+        QCOMPARE(countNotices(), int(std::size(kNotices)));
+    }
+};
+
+QTEST_MAIN(TestJobBoard)
+#include "test_job_board.moc"
