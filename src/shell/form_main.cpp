@@ -5,6 +5,7 @@
 #include "accounts/form_signup.h"
 #include "accounts/session.h"
 #include "admin/form_controls.h"
+#include "admin/form_master.h"
 #include "board/form_add_ques.h"
 #include "board/form_search.h"
 #include "core/connection.h"
@@ -238,8 +239,11 @@ void FormMain::mnu3853534523_Click() {
 }
 
 void FormMain::mnu834534_Click() {
-    if (SessionAuth < 9)
+    if (SessionAuth < 9) {
         ui::message(QStringLiteral("You Can not Log into this window it need auth code above 9"));
+        return;
+    }
+    openWindow<FormMaster>();
 }
 
 void FormMain::mnu45643_Click() {

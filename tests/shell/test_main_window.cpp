@@ -187,7 +187,7 @@ class TestMainWindow : public QObject {
         QTest::newRow("panel at 5") << 5 << "mnu834534" << noPanel << "";
         QTest::newRow("panel at 9") << 9 << "mnu834534"
                                     << ""
-                                    << "";
+                                    << "FormMaster";
         QTest::newRow("export at 8") << 8 << "mnu45643" << noExport << "";
         QTest::newRow("board export at 8") << 8 << "mnu456454" << noExport << "";
         QTest::newRow("about") << 0 << "mnu84534"
