@@ -6,6 +6,7 @@
 #include "accounts/session.h"
 #include "admin/form_controls.h"
 #include "admin/form_master.h"
+#include "admin/table_export.h"
 #include "board/form_add_ques.h"
 #include "board/form_search.h"
 #include "core/connection.h"
@@ -246,14 +247,13 @@ void FormMain::mnu834534_Click() {
     openWindow<FormMaster>();
 }
 
+// The exports check the authority themselves.
 void FormMain::mnu45643_Click() {
-    if (SessionAuth < 9)
-        ui::message(QStringLiteral("ليس من صلاحياتك تنفذي هذا الامر"));
+    ExportTableToCsv(kPharmacistsExport, kPharmacistsFile);
 }
 
 void FormMain::mnu456454_Click() {
-    if (SessionAuth < 9)
-        ui::message(QStringLiteral("ليس من صلاحياتك تنفذي هذا الامر"));
+    ExportTableToCsv(kBoardExport, kBoardFile);
 }
 
 void FormMain::mnu84534_Click() {
