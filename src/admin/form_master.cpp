@@ -54,6 +54,8 @@ ClickableLabel* shownValue(QWidget* parent, const char* name, const QString& des
     ClickableLabel* l = valueLabel(parent, QLatin1String(name), description);
     // Names are typed by members: never read as markup.
     l->setTextFormat(Qt::PlainText);
+    // Beside its caption, whichever way the value's own text runs.
+    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     l->setCursor(Qt::PointingHandCursor);
     l->setToolTip(QStringLiteral("انقر للنسخ"));
     return l;
@@ -94,6 +96,7 @@ FormMaster::FormMaster(QWidget* parent) : QDialog(parent) {
     LLLName = shownValue(this, "LLLName", QStringLiteral("اسم الصيدلي"));
     LLLPassWord = valueLabel(this, QStringLiteral("LLLPassWord"), QStringLiteral("كلمة المرور"));
     LLLPassWord->setTextInteractionFlags(Qt::NoTextInteraction);
+    LLLPassWord->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     LLLPassWord->setFocusPolicy(Qt::NoFocus);
     LLLPassWord->setCursor(Qt::ArrowCursor);
     LLLEmail = shownValue(this, "LLLEmail", QStringLiteral("البريد الالكتروني"));
