@@ -1,12 +1,24 @@
 -- Demo rows for the private development server. Safe to load again: nothing is duplicated.
--- Accounts (membership number / password): member 20001 / nour2026, administrator 90001 / admin2026.
+-- Accounts (membership number / password): members 20001 / nour2026, 20002 / amal2026, 20003 / salam2026,
+-- 20004 / fath2026; news editor (level 5) 50001 / news2026; board supervisor (level 6) 60001 / board2026;
+-- administrator (level 9) 90001 / admin2026.
 SET NAMES utf8mb4;
 
 INSERT IGNORE INTO pharmacy (name, pw, id, email, tel, joindate, adress, auth) VALUES
  ('صيدلية النور للأدوية', '$argon2id$v=19$m=65536,t=2,p=1$onq/4LAJ9C/HDxRMEaWmUg$KtHZpQ416zg0lzY7m0DX4Xbie/2aNZZEhXg86Hk/JSM',
   '20001', 'nour@example.com', '0100000001', '20260101', 'القاهرة.شبرا', 0),
  ('إدارة شبكة صيادلة مصر', '$argon2id$v=19$m=65536,t=2,p=1$G4eT3sL6o0P33KZBfngqJQ$3Rkws3drFmaaDs3pRvpKJA19TIX/HL0kQFGXYmVkqRE',
-  '90001', 'admin@example.com', '0100000009', '20260101', 'الجيزة.حى الدقي', 9);
+  '90001', 'admin@example.com', '0100000009', '20260101', 'الجيزة.حى الدقي', 9),
+ ('صيدلية الرحمة بالمنصورة', '$argon2id$v=19$m=65536,t=2,p=1$b3UNkawvmLki6aZxQLtg1Q$z/uL8ubcmKUgOncGY6NHjEjM5vOTURkQbWbiHAdKicA',
+  '50001', 'rahma@example.com', '0100000005', '20251115', 'الدقهلية.المنصورة', 5),
+ ('صيدلية الحياة بطنطا', '$argon2id$v=19$m=65536,t=2,p=1$kX41bsz1G+jQa98nECFZIw$DttCJDZquPuLnYkwk+mk8y2r17yKzwef/daZsej3d1E',
+  '60001', 'hayah@example.com', '0100000006', '20261120', 'الغربية.طنطا', 6),
+ ('صيدلية الأمل بكفر الشيخ', '$argon2id$v=19$m=65536,t=2,p=1$6FhR1JurkuZtM4UBgk27Gg$VNTpRDj9OoedFWtFOljXBRANAi7mgKB7mZtOPHwvtoM',
+  '20002', 'amal@example.com', '0100000002', '20261201', 'كفرالشيخ.دسوق', 0),
+ ('صيدلية السلام بشبين الكوم', '$argon2id$v=19$m=65536,t=2,p=1$G/KShe2STf61siUgIdAGuw$eZLQT4U6rQB5I5+KJVfT5nimWIBENMCCzaTzgR9kpoo',
+  '20003', 'salam@example.com', '0100000003', '20250610', 'المنوفية.شبين الكوم', 0),
+ ('صيدلية الفتح بالإسكندرية', '$argon2id$v=19$m=65536,t=2,p=1$zJ69Nnl+Qy57OYFQMgUCHw$AZaaZuenoiHkXKc6jO13IHpBL5lEr/rYV6rZbC3An64',
+  '20004', 'fath@example.com', '0100000004', '20240301', 'الاسكندرية.حي الجمرك', 0);
 
 INSERT IGNORE INTO control (pos, function, value) VALUES
  (1, 'Version', 2), (2, 'WriteStatus', 0), (3, 'ReadStatus', 0), (4, 'NewAccounts', 0);

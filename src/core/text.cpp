@@ -31,6 +31,10 @@ QString CleanCsvField(const QString& value) {
     s.replace(QLatin1Char(','), QLatin1Char(';'));
     s = TrimText(s);
     s.replace(QLatin1String("\r\n"), QLatin1String("|||"));
+    // A lone line feed or carriage return (typed on another system, or pasted) would split the record
+    // over two lines of the file just the same.
+    s.replace(QLatin1Char('\n'), QLatin1String("|||"));
+    s.replace(QLatin1Char('\r'), QLatin1String("|||"));
     return s;
 }
 

@@ -13,7 +13,8 @@ QString TrimText(const QString& value);
 QString TrimText(const QVariant& value);
 // TrimText with every apostrophe replaced by a blank.
 QString NeutraliseQuotes(const QString& value);
-// TrimText, "," to ";", trimmed again, CR LF to "|||".
+// TrimText, "," to ";", trimmed again, then every line break (CR LF, or a lone LF or CR) to "|||", so
+// that a cell never holds the separator or ends a line.
 QString CleanCsvField(const QString& value);
 
 // The number written by the text's leading characters: blanks skipped, an optional sign, digits with

@@ -5,6 +5,8 @@
 #include "accounts/form_signup.h"
 #include "accounts/session.h"
 #include "admin/form_controls.h"
+#include "admin/form_master.h"
+#include "admin/table_export.h"
 #include "board/form_add_ques.h"
 #include "board/form_search.h"
 #include "core/connection.h"
@@ -241,18 +243,20 @@ void FormMain::mnu3853534523_Click() {
 }
 
 void FormMain::mnu834534_Click() {
-    if (SessionAuth < 9)
+    if (SessionAuth < 9) {
         ui::message(QStringLiteral("You Can not Log into this window it need auth code above 9"));
+        return;
+    }
+    openWindow<FormMaster>();
 }
 
+// The exports check the authority themselves.
 void FormMain::mnu45643_Click() {
-    if (SessionAuth < 9)
-        ui::message(QStringLiteral("ليس من صلاحياتك تنفذي هذا الامر"));
+    ExportTableToCsv(kPharmacistsExport, kPharmacistsFile);
 }
 
 void FormMain::mnu456454_Click() {
-    if (SessionAuth < 9)
-        ui::message(QStringLiteral("ليس من صلاحياتك تنفذي هذا الامر"));
+    ExportTableToCsv(kBoardExport, kBoardFile);
 }
 
 void FormMain::mnu84534_Click() {

@@ -446,7 +446,8 @@ void ResetResultGrid(ResultGrid* grid) {
     grid->setRowCount(30);
 }
 
-void FillResultGrid(ResultGrid* grid, db::Recordset& rs, const QStringList& fields, CellRule rule) {
+void FillResultGrid(ResultGrid* grid, db::Recordset& rs, const QStringList& fields, CellRule rule,
+                    const std::function<void(const db::Recordset&)>& eachRecord) {
     std::vector<QString> rows;
     rows.reserve(size_t(std::max<qint64>(rs.recordCount(), 0)));
     std::vector<int> at;
@@ -474,6 +475,8 @@ void FillResultGrid(ResultGrid* grid, db::Recordset& rs, const QStringList& fiel
                 cells.resize(at.size());
                 changed.resize(at.size());
             }
+            if (eachRecord)
+                eachRecord(rs);
             const std::vector<QString>& record = rs.row();
             for (size_t k = 0; k < at.size(); ++k) {
                 if (at[k] < 0) {

@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QTableView>
+#include <functional>
 #include <vector>
 
 namespace darvel {
@@ -118,7 +119,10 @@ struct CellRule {
 // on top). `fields` names the record field of each grid column, from column 0 on; an empty name leaves
 // that column empty. Unless the rule says otherwise, a field with no text form (a database Null) throws
 // db::Error; the records read before it are in the grid then.
-void FillResultGrid(ResultGrid* grid, db::Recordset& rs, const QStringList& fields, CellRule rule = {});
+// `eachRecord`, when given, sees every record before its row is built: a window keeps there what
+// belongs to a row but must not be in the grid, where every cell can be read (hidden ones too).
+void FillResultGrid(ResultGrid* grid, db::Recordset& rs, const QStringList& fields, CellRule rule = {},
+                    const std::function<void(const db::Recordset&)>& eachRecord = {});
 // The first row from row 1 down whose cell in column `col` holds `key`; -1 when there is none.
 int FindRowByKey(const ResultGrid* grid, int col, const QString& key);
 // Removes the row whose hidden key column holds `key` (the record just deleted), wherever the arrow keys

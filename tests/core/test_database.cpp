@@ -392,6 +392,10 @@ class TestDatabase : public QObject {
                                               << "Cairo, Nasr\r\nCity"
                                               << "Cairo, Nasr\r\nCity"
                                               << "Cairo; Nasr|||City";
+        QTest::newRow("lone line feed and carriage return") << "a\nb\rc\r\n\nd"
+                                                            << "a\nb\rc\r\n\nd"
+                                                            << "a\nb\rc\r\n\nd"
+                                                            << "a|||b|||c||||||d";
         QTest::newRow("only blanks") << "   "
                                      << ""
                                      << ""

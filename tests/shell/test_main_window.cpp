@@ -12,9 +12,12 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace darvel;
@@ -203,7 +206,7 @@ class TestMainWindow : public QObject {
         QTest::newRow("panel at 5") << 5 << "mnu834534" << noPanel << "";
         QTest::newRow("panel at 9") << 9 << "mnu834534"
                                     << ""
-                                    << "";
+                                    << "FormMaster";
         QTest::newRow("export at 8") << 8 << "mnu45643" << noExport << "";
         QTest::newRow("board export at 8") << 8 << "mnu456454" << noExport << "";
         QTest::newRow("about") << 0 << "mnu84534"
@@ -221,6 +224,26 @@ class TestMainWindow : public QObject {
         test::child<QAction>(&main, entry)->trigger();
         QCOMPARE(r.messages, message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(r.modalNames, window.isEmpty() ? QStringList() : QStringList{window});
+    }
+
+    void fileMenuExportsAtNine() {
+        test::truncate({QStringLiteral("pharmacy"), QStringLiteral("rakid")});
+        test::sql(
+            QStringLiteral("INSERT INTO rakid (postid, drugname) VALUES (1, 'Panadol'), (2, 'Brufen')"));
+        DARVEL_CHECKED(test::connectShared());
+        signInAs(90001, 9);
+        QTemporaryDir dir;
+        const QString home = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        FormMain main;
+        test::ScriptedResponder r;
+        test::child<QAction>(&main, QStringLiteral("mnu45643"))->trigger();
+        test::child<QAction>(&main, QStringLiteral("mnu456454"))->trigger();
+        QDir::setCurrent(home);
+        QCOMPARE(r.messages, (QStringList{QStringLiteral("saved to program path/pharmacists.csv"),
+                                          QStringLiteral("saved to program path/drugtable.csv")}));
+        QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("pharmacists.csv"))).size(), 3); // the byte-order mark
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("drugtable.csv"))).size() > 3);
     }
 
     void newsStoreKeepsTwenty() {

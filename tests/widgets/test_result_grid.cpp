@@ -220,6 +220,24 @@ class TestResultGrid : public QObject {
         QCOMPARE(columnOf(g, 3, 1, 1), QStringList{"1"});
     }
 
+    void fillShowsEachRecordToTheCaller() {
+        // The caller sees every record in the order read, fields the grid does not show included.
+        test::truncate({QStringLiteral("rakid")});
+        test::sql(QStringLiteral("INSERT INTO rakid (postid, drugname, detail) VALUES (1, 'a', 'x'), "
+                                 "(2, 'b', 'y'), (3, 'c', 'z')"));
+        ResultGrid g(nullptr, 1, 2);
+        auto rs = Conn().execute(QStringLiteral("select * from rakid order by postid"));
+        QStringList seen;
+        FillResultGrid(&g, *rs, {QStringLiteral("drugname"), QString()}, CellRule{true, true},
+                       [&](const db::Recordset& record) {
+                           seen << record.field(QStringLiteral("postid")) +
+                                       record.field(QStringLiteral("detail"));
+                       });
+        QCOMPARE(seen, (QStringList{"1x", "2y", "3z"}));
+        QCOMPARE(columnOf(g, 0, 1, 3), (QStringList{"c", "b", "a"}));
+        QCOMPARE(columnOf(g, 1, 1, 3), (QStringList{"", "", ""}));
+    }
+
     void removeRowByKey() {
         // The row that holds the key goes, wherever the current row is.
         ResultGrid g;

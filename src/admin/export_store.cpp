@@ -1,0 +1,72 @@
+#include "admin/export_store.h"
+
+#include "core/events.h"
+#include "core/text.h"
+
+#include <QSaveFile>
+#include <algorithm>
+#include <vector>
+
+namespace darvel {
+
+namespace {
+// Account passwords (hash strings) never go into a file.
+const QString kPasswordColumn = QStringLiteral("pw");
+// Window events run after this many records, so that a large table reads at full speed.
+constexpr int kRecordsBetweenEvents = 64;
+} // namespace
+
+QStringList ReadTableLines(db::Connection& conn, const QString& statement) {
+    QStringList lines;
+    auto rs = conn.execute(statement, {}, nullptr, db::Cursor::Static);
+    if (!rs)
+        return lines;
+    const int count = rs->fieldCount();
+    std::vector<bool> blank(size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+        blank[size_t(i)] = rs->fieldName(i).compare(kPasswordColumn, Qt::CaseInsensitive) == 0;
+    lines.reserve(qsizetype(std::max<qint64>(rs->recordCount(), 0)));
+    int sinceEvents = 0;
+    for (; !rs->eof(); rs->moveNext()) {
+        QString line;
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                line += QLatin1Char(',');
+            if (!blank[size_t(i)])
+                line += CleanCsvField(rs->field(i));
+        }
+        lines.append(line);
+        if (++sinceEvents == kRecordsBetweenEvents) {
+            sinceEvents = 0;
+            ProcessEvents();
+        }
+    }
+    rs->close();
+    return lines;
+}
+
+QString WriteLinesToFile(const QStringList& lines, const QString& fileName) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return why;
+    }
+    QByteArray data("\xEF\xBB\xBF");
+    for (const QString& line : lines) {
+        data += line.toUtf8();
+        data += "\r\n";
+    }
+    if (file.write(data) != data.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return why;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return QString(QLatin1String(""));
+}
+
+} // namespace darvel

@@ -1,0 +1,320 @@
+// The two table exports against the private server: who may export, what the lines hold, how the file
+// is written, and what a failure leaves behind.
+#include "accounts/session.h"
+#include "admin/export_store.h"
+#include "admin/table_export.h"
+#include "core/connection.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#ifdef __linux__
+#include <sys/fsuid.h>
+#include <unistd.h>
+#endif
+
+using namespace darvel;
+
+namespace {
+
+const QByteArray kBom("\xEF\xBB\xBF");
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(data), data.size());
+}
+
+// The lines of a written file: UTF-8 after its byte-order mark, each ended by CR LF.
+QStringList linesOf(const QString& path) {
+    const QByteArray data = readAll(path);
+    if (!data.startsWith(kBom))
+        return {QStringLiteral("<no byte-order mark>")};
+    QString text = QString::fromUtf8(data.mid(kBom.size()));
+    if (text.isEmpty())
+        return {};
+    if (!text.endsWith(QLatin1String("\r\n")))
+        return {QStringLiteral("<last line not ended by CR LF>")};
+    text.chop(2);
+    return text.split(QStringLiteral("\r\n"));
+}
+
+// One field of every row of the export's own statement, in the order the server returns them.
+QStringList inServerOrder(const QString& statement, const QString& field) {
+    QStringList out;
+    auto rs = test::direct().execute(statement);
+    for (; rs && !rs->eof(); rs->moveNext())
+        out << rs->field(field);
+    return out;
+}
+
+void addPost(int postid, const QString& drug, const QString& adress, const QString& detail,
+             const QString& price = QStringLiteral("27")) {
+    test::sql(
+        QStringLiteral("INSERT INTO rakid (postid, drugname, price, quant, pharmacyname, date, adress, tel, "
+                       "expire, HaveNeed, detail) VALUES (?, ?, ?, 10, 'صيدلية النور', '20140301', ?, "
+                       "'0100', '201406', 'I Have', ?)"),
+        {postid, drug, price, adress, detail});
+}
+
+void addAccount(const QString& name, const QString& pw, const QString& id, const QString& adress) {
+    test::sql(QStringLiteral("INSERT INTO pharmacy (name, pw, id, email, tel, joindate, adress, auth) "
+                             "VALUES (?, ?, ?, 'x@example.com', '0100', '20140101', ?, 0)"),
+              {name, pw, id, adress});
+}
+
+// While it lives, file permissions are checked for an ordinary user, also when the tests run as root
+// (whom a read-only folder does not stop).
+class OrdinaryUser {
+  public:
+    OrdinaryUser() {
+#ifdef __linux__
+        if (geteuid() == 0) {
+            setfsuid(65534);
+            m_switched = true;
+        }
+#endif
+    }
+    ~OrdinaryUser() {
+#ifdef __linux__
+        if (m_switched)
+            setfsuid(0);
+#endif
+    }
+    OrdinaryUser(const OrdinaryUser&) = delete;
+    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+
+  private:
+    bool m_switched = false;
+};
+
+} // namespace
+
+class TestExport : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() {
+        DARVEL_REQUIRE_DATABASE();
+        m_home = QDir::currentPath();
+    }
+    void init() {
+        test::connectShared();
+        test::truncate({QStringLiteral("pharmacy"), QStringLiteral("rakid")});
+        test::signIn(QStringLiteral("صيدلية الشفاء"), QStringLiteral("الجيزة.الدقي"), 9);
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+    }
+    void cleanup() {
+        QFile::setPermissions(m_dir->path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QDir::setCurrent(m_home);
+        m_dir.reset();
+    }
+
+    void authority_data() {
+        QTest::addColumn<int>("auth");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("pharmacists at 8") << 8 << kPharmacistsExport << kPharmacistsFile << kExportRefused;
+        QTest::newRow("board at 8") << 8 << kBoardExport << kBoardFile << kExportRefused;
+        QTest::newRow("pharmacists at 9")
+            << 9 << kPharmacistsExport << kPharmacistsFile << "saved to program path/pharmacists.csv";
+        QTest::newRow("board at 9") << 9 << kBoardExport << kBoardFile
+                                    << "saved to program path/drugtable.csv";
+    }
+    void authority() {
+        QFETCH(int, auth);
+        QFETCH(QString, statement);
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        addAccount(QStringLiteral("صيدلية النور"), QStringLiteral("$argon2id$v=19$a"),
+                   QStringLiteral("20001"), QStringLiteral("القاهرة.شبرا"));
+        addPost(1, QStringLiteral("Panadol"), QStringLiteral("القاهرة.شبرا"), QString());
+        SessionAuth = qint16(auth);
+        test::ScriptedResponder r;
+        ExportTableToCsv(statement, file);
+        QCOMPARE(r.messages, QStringList{message});
+        QCOMPARE(QFileInfo::exists(file), auth >= 9);
+        if (auth >= 9)
+            QCOMPARE(linesOf(file).size(), 1);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void boardLinesInServerOrder() {
+        addPost(30, QStringLiteral("Panadol"), QStringLiteral("Cairo, Nasr City"),
+                QStringLiteral("first\r\n=====\r\nSara\r\nstill?"));
+        addPost(10, QStringLiteral("دواء عربي"), QStringLiteral("القاهرة.شبرا"),
+                QStringLiteral("line one\nline two"), QStringLiteral("12.5"));
+        addPost(20, QStringLiteral(" Brufen, 400 "), QStringLiteral("الجيزة.الدقي"), QStringLiteral("a\rb"));
+        test::ScriptedResponder r;
+        ExportTableToCsv(kBoardExport, kBoardFile);
+        QCOMPARE(r.messages, QStringList{QStringLiteral("saved to program path/drugtable.csv")});
+
+        const QStringList lines = linesOf(kBoardFile);
+        QCOMPARE(lines.size(), 3);
+        const QStringList order = inServerOrder(kBoardExport, QStringLiteral("postid"));
+        const QHash<QString, QString> expected = {
+            {"30", "30,Panadol,27,10,صيدلية النور,20140301,Cairo; Nasr City,0100,201406,I Have,"
+                   "first|||=====|||Sara|||still?"},
+            {"10", "10,دواء عربي,12.5,10,صيدلية النور,20140301,القاهرة.شبرا,0100,201406,I Have,line "
+                   "one|||line two"},
+            {"20", "20,Brufen; 400,27,10,صيدلية النور,20140301,الجيزة.الدقي,0100,201406,I Have,a|||b"},
+        };
+        QCOMPARE(order.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(lines[i], expected.value(order[i]));
+        // One record, one line: the only line breaks are the CR LF pairs that end the lines.
+        const QByteArray data = readAll(kBoardFile);
+        QCOMPARE(data.count("\r\n"), 3);
+        QCOMPARE(data.count('\n'), 3);
+        QCOMPARE(data.count('\r'), 3);
+    }
+
+    void pharmacistsWithoutPasswords() {
+        addAccount(QStringLiteral("صيدلية النور"),
+                   QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA"), QStringLiteral("20001"),
+                   QStringLiteral("القاهرة.شبرا"));
+        addAccount(QStringLiteral("Old Pharmacy"), QStringLiteral("plain-secret"), QStringLiteral("20002"),
+                   QStringLiteral("الجيزة.الدقي"));
+        // A file an earlier export (or anyone) left readable by all is replaced by one only its owner reads.
+        writeFile(kPharmacistsFile, "old\r\n");
+        QFile::setPermissions(kPharmacistsFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        test::ScriptedResponder r;
+        ExportTableToCsv(kPharmacistsExport, kPharmacistsFile);
+        QCOMPARE(r.messages, QStringList{QStringLiteral("saved to program path/pharmacists.csv")});
+
+        const QByteArray data = readAll(kPharmacistsFile);
+        QVERIFY(!data.contains("argon2id"));
+        QVERIFY(!data.contains("plain-secret"));
+        const QStringList lines = linesOf(kPharmacistsFile);
+        QCOMPARE(lines.size(), 2);
+        QStringList ids;
+        for (const QString& line : lines) {
+            const QStringList fields = line.split(QLatin1Char(','));
+            QCOMPARE(fields.size(), 8);
+            QCOMPARE(fields[1], QString()); // the password's place, kept empty
+            ids << fields[2];
+        }
+        QCOMPARE(ids, inServerOrder(kPharmacistsExport, QStringLiteral("id")));
+        QCOMPARE(lines[ids.indexOf("20001")],
+                 QStringLiteral("صيدلية النور,,20001,x@example.com,0100,20140101,القاهرة.شبرا,0"));
+
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(QFileInfo(kPharmacistsFile).permissions() & others, QFileDevice::Permissions());
+        QVERIFY(QFileInfo(kPharmacistsFile).permissions() & QFileDevice::ReadOwner);
+    }
+
+    void emptyTableGivesAnEmptyFile() {
+        writeFile(kBoardFile, "old\r\n");
+        test::ScriptedResponder r;
+        ExportTableToCsv(kBoardExport, kBoardFile);
+        QCOMPARE(r.messages, QStringList{QStringLiteral("saved to program path/drugtable.csv")});
+        QCOMPARE(linesOf(kBoardFile), QStringList());
+    }
+
+    void pythonReadsTheFileBack() {
+        addAccount(QStringLiteral("صيدلية الأمل"), QStringLiteral("x"), QStringLiteral("20001"),
+                   QStringLiteral("القاهرة.مدينة نصر"));
+        addAccount(QStringLiteral("صيدلية \"الشروق\""), QStringLiteral("y"), QStringLiteral("20002"),
+                   QStringLiteral("الإسكندرية.سيدي جابر"));
+        test::ScriptedResponder r;
+        ExportTableToCsv(kPharmacistsExport, kPharmacistsFile);
+        QCOMPARE(r.messages, QStringList{QStringLiteral("saved to program path/pharmacists.csv")});
+
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import csv, json, sys\n"
+                                     "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
+                                     "    rows = list(csv.reader(f))\n"
+                                     "sys.stdout.buffer.write(json.dumps(rows).encode('ascii'))\n"),
+                      QDir::current().absoluteFilePath(kPharmacistsFile)});
+        QVERIFY2(python.waitForFinished(30000), "python3 did not finish");
+        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+        const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+        QCOMPARE(rows.size(), 2);
+        QStringList names, addresses;
+        for (const auto& row : rows) {
+            const QJsonArray fields = row.toArray();
+            QCOMPARE(fields.size(), 8);
+            QCOMPARE(fields[1].toString(), QString());
+            names << fields[0].toString();
+            addresses << fields[6].toString();
+        }
+        QCOMPARE(names, inServerOrder(kPharmacistsExport, QStringLiteral("name")));
+        QCOMPARE(addresses, inServerOrder(kPharmacistsExport, QStringLiteral("adress")));
+    }
+
+    void readOnlyFolderKeepsTheOldFile() {
+        addAccount(QStringLiteral("صيدلية النور"), QStringLiteral("x"), QStringLiteral("20001"),
+                   QStringLiteral("القاهرة.شبرا"));
+        writeFile(kPharmacistsFile, "old\r\n");
+        QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                         QFileDevice::ReadOther | QFileDevice::ExeOther));
+        test::ScriptedResponder r;
+        {
+            OrdinaryUser user;
+            ExportTableToCsv(kPharmacistsExport, kPharmacistsFile);
+        }
+        QCOMPARE(r.messages.size(), 1);
+        QVERIFY2(r.messages.first().startsWith(QStringLiteral("تعذر حفظ الملف pharmacists.csv\r\n")),
+                 qPrintable(r.messages.first()));
+        QVERIFY(!r.messages.first().contains(QLatin1String("saved to")));
+        QCOMPARE(readAll(kPharmacistsFile), QByteArray("old\r\n"));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{kPharmacistsFile});
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void failedStatementKeepsTheOldFile() {
+        writeFile(kBoardFile, "old\r\n");
+        CloseConnection();
+        test::ScriptedResponder r;
+        ExportTableToCsv(kBoardExport, kBoardFile);
+        QCOMPARE(r.messages.size(), 1);
+        QVERIFY2(r.messages.first().startsWith(QStringLiteral("تعذر قراءة الجدول من السرفر")),
+                 qPrintable(r.messages.first()));
+        QVERIFY(!r.messages.first().contains(QLatin1String("saved to")));
+        QCOMPARE(readAll(kBoardFile), QByteArray("old\r\n"));
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void storeReadsEveryColumnInOrder() {
+        addPost(5, QStringLiteral("Zantac"), QStringLiteral("اسوان.ادفو"), QString());
+        const QStringList lines =
+            ReadTableLines(Conn(), QStringLiteral("select postid, adress, detail from rakid"));
+        QCOMPARE(lines, QStringList{QStringLiteral("5,اسوان.ادفو,")});
+        // A password column is emptied whatever the statement.
+        addAccount(QStringLiteral("صيدلية"), QStringLiteral("secret"), QStringLiteral("1"),
+                   QStringLiteral("a.b"));
+        QCOMPARE(ReadTableLines(Conn(), QStringLiteral("select id, PW, name from pharmacy")),
+                 QStringList{QStringLiteral("1,,صيدلية")});
+    }
+
+  private:
+    QString m_home;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+QTEST_MAIN(TestExport)
+#include "test_export.moc"

@@ -1,0 +1,562 @@
+// The administrators' control panel against the private server: the five searches and their guards,
+// the row click and the clipboard, rename and delete.
+#include "accounts/form_input.h"
+#include "accounts/session.h"
+#include "admin/form_master.h"
+#include "core/clock.h"
+#include "core/connection.h"
+#include "support/testsupport.h"
+#include "widgets/form_day.h"
+#include "widgets/nevo_button.h"
+#include "widgets/result_grid.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace darvel;
+
+namespace {
+
+struct Account {
+    const char* name;
+    const char* pw;
+    const char* id;
+    const char* email;
+    const char* joindate;
+    const char* adress;
+    int auth;
+};
+
+// The accounts every test case starts from. The passwords stand for stored hash strings.
+const Account kAccounts[] = {
+    {"صيدلية النور للادوية", "$argon2id$v=19$nour-hash", "20001", "nour@example.com", "20140103",
+     "القاهرة.شبرا", 0},
+    {"Mona's Pharmacy", "$argon2id$v=19$mona-hash", "20002", "mona@example.com", "20140816", "كفر الشيخ.دسوق",
+     0},
+    {"  Sara Pharmacy  ", "$argon2id$v=19$sara-hash", "12", "  sara@example.com ", "20140916",
+     "القاهرة.المعادي", 5},
+    {"Kafr Omar Pharmacy", "$argon2id$v=19$omar-hash", "30003", "omar@example.com", "20141220",
+     "كفر الزيات.مركز", 6},
+    {"صيدلية الشفاء", "$argon2id$v=19$shifa-hash", "40004", "shifa@example.com", "20150110", "الجيزة.الدقي",
+     9},
+};
+
+void loadAccounts() {
+    test::truncate({QStringLiteral("pharmacy")});
+    int n = 0;
+    for (const Account& a : kAccounts)
+        test::sql(QStringLiteral("INSERT INTO pharmacy (name, pw, id, email, tel, joindate, adress, auth) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {QString::fromUtf8(a.name), QString::fromUtf8(a.pw), QString::fromLatin1(a.id),
+                   QString::fromLatin1(a.email), QStringLiteral("010000000%1").arg(++n),
+                   QString::fromLatin1(a.joindate), QString::fromUtf8(a.adress), a.auth});
+}
+
+QPushButton* button(FormMaster& w, const char* name) {
+    return test::child<QPushButton>(&w, QLatin1String(name));
+}
+
+QLineEdit* searchBox(FormMaster& w) {
+    return test::child<QLineEdit>(&w, QStringLiteral("TttSearch"));
+}
+
+void search(FormMaster& w, const char* trigger, const QString& text) {
+    searchBox(w)->setText(text);
+    button(w, trigger)->click();
+}
+
+int rowOf(const ResultGrid* g, const QString& id) {
+    return FindRowByKey(g, 1, id);
+}
+
+QString clipboard() {
+    return QGuiApplication::clipboard()->text();
+}
+
+// Every cell of the grid, hidden columns included: what a screen reader could read out.
+QStringList everyCell(const ResultGrid* g) {
+    QStringList cells;
+    for (int r = 0; r < g->rowCount(); ++r)
+        for (int c = 0; c < g->colCount(); ++c)
+            cells << g->textMatrix(r, c);
+    return cells;
+}
+
+// The dialog that asks for the new name: answered, cancelled or closed with its close box.
+std::function<void(QDialog*)> answerName(const QString& how, const QString& typed, QString* prompt) {
+    return [=](QDialog* d) {
+        *prompt = test::child<QLabel>(d, QStringLiteral("LLLInfo"))->text();
+        test::child<QLineEdit>(d, QStringLiteral("Text1"))->setText(typed);
+        if (how == QLatin1String("ok"))
+            QTest::mouseClick(test::child<NevoButton>(d, QStringLiteral("CustomButton1"))->captionLabel(),
+                              Qt::LeftButton);
+        else if (how == QLatin1String("cancel"))
+            QTest::mouseClick(test::child<NevoButton>(d, QStringLiteral("CustomButton2"))->captionLabel(),
+                              Qt::LeftButton);
+        else
+            d->close();
+    };
+}
+
+std::function<void(QDialog*)> leaveDay(double day) {
+    return [day](QDialog* d) {
+        ChosenDate = day;
+        d->close();
+    };
+}
+
+QString nameOf(const QString& id) {
+    const QStringList names = test::column(QStringLiteral("SELECT name FROM pharmacy WHERE id = ?"), {id});
+    return names.isEmpty() ? QString() : names.first();
+}
+
+// Lists every account and clicks the row of `id` in column `col`.
+void listAndSelect(FormMaster& w, const QString& id, int col = 0) {
+    search(w, "Command5", QStringLiteral("%%"));
+    QCOMPARE(test::gridColumn(w.grid(), 1).size(), 5);
+    const int row = rowOf(w.grid(), id);
+    QVERIFY(row > 0);
+    test::clickRow(w.grid(), row, col);
+    QCOMPARE(test::labelText(&w, QStringLiteral("LLLSyId")), id);
+}
+
+} // namespace
+
+class TestMaster : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { DARVEL_REQUIRE_DATABASE(); }
+    void init() {
+        test::connectShared();
+        loadAccounts();
+        test::signIn(QStringLiteral("صيدلية الشفاء"), QStringLiteral("الجيزة.الدقي"), 9);
+        setFixedNow(QDateTime(QDate(2014, 9, 16), QTime(10, 0)));
+        QGuiApplication::clipboard()->clear();
+    }
+    void cleanup() { setFixedNow(QDateTime()); }
+
+    void searches_data() {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QStringList>("days"); // the two days picked in the date dialog
+        QTest::addColumn<QString>("query");    // the statement as the server sees it, for its order
+        QTest::addColumn<QVariantList>("params");
+        QTest::addColumn<QStringList>("ids"); // the accounts it must find, in any order
+        const QDate mid(2014, 9, 16);
+        const QString byAddress = QStringLiteral("select * from pharmacy where adress LIKE ?");
+        const QString byName = QStringLiteral("select * from pharmacy where name LIKE ?");
+        const QString byId = QStringLiteral("select * from pharmacy where id = ?");
+        const QString between =
+            QStringLiteral("select * from pharmacy where joindate >= ? AND joindate <= ?");
+        QTest::newRow("governorate") << "Command2"
+                                     << "القاهرة" << mid << QStringList() << byAddress
+                                     << QVariantList{"%القاهرة%"} << QStringList{"12", "20001"};
+        QTest::newRow("district") << "Command2"
+                                  << "دسوق" << mid << QStringList() << byAddress << QVariantList{"%دسوق%"}
+                                  << QStringList{"20002"};
+        QTest::newRow("part of two governorates") << "Command2"
+                                                  << "كفر" << mid << QStringList() << byAddress
+                                                  << QVariantList{"%كفر%"} << QStringList{"20002", "30003"};
+        QTest::newRow("name") << "Command5"
+                              << "Pharmacy" << mid << QStringList() << byName << QVariantList{"%Pharmacy%"}
+                              << QStringList{"12", "20002", "30003"};
+        QTest::newRow("name with an apostrophe")
+            << "Command5"
+            << "Mona's" << mid << QStringList() << byName << QVariantList{"%Mona's%"} << QStringList{"20002"};
+        QTest::newRow("number") << "Command4"
+                                << "20001" << mid << QStringList() << byId << QVariantList{"20001"}
+                                << QStringList{"20001"};
+        QTest::newRow("number followed by letters")
+            << "Command4"
+            << "12abc" << mid << QStringList() << byId << QVariantList{"12"} << QStringList{"12"};
+        QTest::newRow("no hits") << "Command5"
+                                 << "zzz" << mid << QStringList() << byName << QVariantList{"%zzz%"}
+                                 << QStringList();
+        QTest::newRow("between two days")
+            << "Command6"
+            << "" << mid << QStringList{"20140101", "20140816"} << between
+            << QVariantList{"20140101", "20140816"} << QStringList{"20001", "20002"};
+        QTest::newRow("between the same day twice")
+            << "Command6"
+            << "" << mid << QStringList{"20140916", "20140916"} << between
+            << QVariantList{"20140916", "20140916"} << QStringList{"12"};
+        QTest::newRow("last month in mid-year")
+            << "Command7"
+            << "" << mid << QStringList() << between << QVariantList{"20140816", "20140916"}
+            << QStringList{"12", "20002"};
+        QTest::newRow("last month in January reaches into December")
+            << "Command7"
+            << "" << QDate(2015, 1, 15) << QStringList() << between << QVariantList{"20141215", "20150115"}
+            << QStringList{"30003", "40004"};
+        QTest::newRow("last month from the 31st")
+            << "Command7"
+            << "" << QDate(2014, 12, 31) << QStringList() << between << QVariantList{"20141130", "20141231"}
+            << QStringList{"30003"};
+    }
+    void searches() {
+        QFETCH(QString, trigger);
+        QFETCH(QString, text);
+        QFETCH(QDate, today);
+        QFETCH(QStringList, days);
+        QFETCH(QString, query);
+        QFETCH(QVariantList, params);
+        QFETCH(QStringList, ids);
+        setFixedNow(QDateTime(today, QTime(9, 30)));
+        test::ScriptedResponder r;
+        for (const QString& day : days)
+            r.modalActions.push_back(test::pickDay(day.left(4), day.mid(4, 2), day.right(2)));
+        FormMaster w;
+        // What an earlier search listed goes.
+        search(w, "Command5", QStringLiteral("صيدلية"));
+        QCOMPARE(test::gridColumn(w.grid(), 1).size(), 2);
+        search(w, trigger.toLatin1().constData(), text);
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('|')));
+        QCOMPARE(r.modalNames.size(), days.size());
+
+        QStringList found = test::gridColumn(w.grid(), 1);
+        found.sort();
+        QCOMPARE(found, ids);
+        // Each record went in under the header, so the grid shows the server's order reversed, and
+        // nothing below it.
+        QStringList expected;
+        auto rs = test::direct().execute(query, params);
+        for (; rs && !rs->eof(); rs->moveNext())
+            expected.prepend(rs->field(QStringLiteral("id")));
+        QCOMPARE(test::gridColumn(w.grid(), 1), expected);
+        QCOMPARE(w.grid()->rowCount(), 1 + int(expected.size()));
+        const QStringList headers = {"الاسم", "الرقم", "العنوان", "صلاحية", "تلفون", "انضمام", "", ""};
+        for (int c = 0; c < 8; ++c)
+            QCOMPARE(w.grid()->textMatrix(0, c), headers[c]);
+    }
+
+    void rowShowsTrimmedFieldsAndNoPassword() {
+        test::ScriptedResponder r;
+        FormMaster w;
+        search(w, "Command4", QStringLiteral("12"));
+        QCOMPARE(w.grid()->rowCount(), 2);
+        const QStringList cells = {"Sara Pharmacy", "12", "القاهرة.المعادي", "5", "0100000003",
+                                   "20140916",      "",   "sara@example.com"};
+        for (int c = 0; c < 8; ++c)
+            QCOMPARE(w.grid()->textMatrix(1, c), cells[c]);
+        const int widths[8] = {3400, 2200, 3100, 900, 1800, 1500, 0, 0};
+        for (int c = 0; c < 8; ++c)
+            QCOMPARE(w.grid()->colWidth(c), widths[c]);
+    }
+
+    void nullsShowAsEmpty() {
+        // Accounts written by older clients can hold Nulls where this schema has none.
+        struct Restore {
+            ~Restore() {
+                test::sql(QStringLiteral("DELETE FROM pharmacy WHERE tel IS NULL OR email IS NULL"));
+                test::sql(QStringLiteral("ALTER TABLE pharmacy MODIFY tel VARCHAR(50) NOT NULL DEFAULT '', "
+                                         "MODIFY email VARCHAR(100) NOT NULL DEFAULT ''"));
+            }
+        } restore;
+        test::sql(QStringLiteral(
+            "ALTER TABLE pharmacy MODIFY tel VARCHAR(50) NULL, MODIFY email VARCHAR(100) NULL"));
+        test::sql(QStringLiteral(
+            "INSERT INTO pharmacy (name, pw, id, email, tel, joindate, adress) "
+            "VALUES ('Old Account Pharmacy', 'x', '777', NULL, NULL, '20100101', 'اسوان.ادفو')"));
+        test::ScriptedResponder r;
+        FormMaster w;
+        search(w, "Command4", QStringLiteral("777"));
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('|')));
+        QCOMPARE(w.grid()->rowCount(), 2);
+        QCOMPARE(w.grid()->textMatrix(1, 0), QStringLiteral("Old Account Pharmacy"));
+        QCOMPARE(w.grid()->textMatrix(1, 4), QString());
+        QCOMPARE(w.grid()->textMatrix(1, 7), QString());
+    }
+
+    // A search whose input is refused says so and sends nothing: the accounts are deleted behind the
+    // window's back, so a search that ran would empty the grid.
+    void guards_data() {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<double>>("days"); // what the two date dialogs leave
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("textAfter");
+        const QString place = QStringLiteral("ضع حرفين علي الاقل من اسم المحافظة او المركز");
+        const QString name = QStringLiteral("ضع حرفين علي الاقل من اسم الصيدلي");
+        const QString number = QStringLiteral("ادخل رقم الصيدلي");
+        const QString range = QStringLiteral("Ypur search must be like this  20140608-20140916");
+        QTest::newRow("one letter of a place") << "Command2"
+                                               << "ك" << QList<double>() << place << "كفر";
+        QTest::newRow("no place") << "Command2"
+                                  << "" << QList<double>() << place << "كفر";
+        QTest::newRow("one letter of a name") << "Command5"
+                                              << "S" << QList<double>() << name << "";
+        QTest::newRow("letters for a number") << "Command4"
+                                              << "abc" << QList<double>() << number << "";
+        QTest::newRow("number 0") << "Command4"
+                                  << "0" << QList<double>() << number << "";
+        QTest::newRow("days in the wrong order")
+            << "Command6"
+            << "kept" << QList<double>{20140916, 20140608} << range << "kept";
+        QTest::newRow("first day before 2000")
+            << "Command6"
+            << "kept" << QList<double>{19991231, 20140608} << range << "kept";
+        QTest::newRow("second day before 2000")
+            << "Command6"
+            << "kept" << QList<double>{20140608, 19991231} << range << "kept";
+        QTest::newRow("first dialog cancelled") << "Command6"
+                                                << "kept" << QList<double>{0, 20140608} << range << "kept";
+    }
+    void guards() {
+        QFETCH(QString, trigger);
+        QFETCH(QString, text);
+        QFETCH(QList<double>, days);
+        QFETCH(QString, message);
+        QFETCH(QString, textAfter);
+        test::ScriptedResponder r;
+        FormMaster w;
+        search(w, "Command5", QStringLiteral("Pharmacy"));
+        QCOMPARE(test::gridColumn(w.grid(), 1).size(), 3);
+        test::sql(QStringLiteral("DELETE FROM pharmacy"));
+        for (double day : days)
+            r.modalActions.push_back(leaveDay(day));
+        search(w, trigger.toLatin1().constData(), text);
+        QCOMPARE(r.messages, QStringList{message});
+        QCOMPARE(searchBox(w)->text(), textAfter);
+        QCOMPARE(r.modalNames.size(), days.size());
+        QCOMPARE(test::gridColumn(w.grid(), 1).size(), 3);
+    }
+
+    void rowClickFillsLabelsAndCopiesTheCell() {
+        test::ScriptedResponder r;
+        FormMaster w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        DARVEL_CHECKED(listAndSelect(w, QStringLiteral("12"), 0));
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLName")), QStringLiteral("Sara Pharmacy"));
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLEmail")), QStringLiteral("sara@example.com"));
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLPassWord")), kMasterHiddenPassword);
+        QCOMPARE(clipboard(), QStringLiteral("Sara Pharmacy"));
+
+        const int row = rowOf(w.grid(), QStringLiteral("20002"));
+        test::clickRow(w.grid(), row, 2);
+        QCOMPARE(clipboard(), QStringLiteral("كفر الشيخ.دسوق"));
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLSyId")), QStringLiteral("20002"));
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLName")), QStringLiteral("Mona's Pharmacy"));
+
+        // A click on a label copies its caption; the password label copies nothing.
+        const QStringList labels = {"LLLEmail", "LLLSyId", "LLLName"};
+        const QStringList copied = {"mona@example.com", "20002", "Mona's Pharmacy"};
+        for (int i = 0; i < labels.size(); ++i) {
+            QTest::mouseClick(test::child<QLabel>(&w, labels[i]), Qt::LeftButton);
+            QCOMPARE(clipboard(), copied[i]);
+        }
+        QTest::mouseClick(test::child<QLabel>(&w, QStringLiteral("LLLPassWord")), Qt::LeftButton);
+        QCOMPARE(clipboard(), QStringLiteral("Mona's Pharmacy"));
+        QVERIFY(r.messages.isEmpty());
+    }
+
+    void passwordIsNeverShownOrCopied() {
+        test::ScriptedResponder r;
+        FormMaster w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        search(w, "Command5", QStringLiteral("%%"));
+        const QStringList passwords = test::column(QStringLiteral("SELECT pw FROM pharmacy"));
+        QCOMPARE(passwords.size(), 5);
+        for (const QString& cell : everyCell(w.grid()))
+            for (const QString& pw : passwords)
+                QVERIFY2(!cell.contains(pw), qPrintable(cell));
+        const QStringList labels = {"LLLSyId", "LLLName", "LLLPassWord", "LLLEmail"};
+        for (int row = 1; row <= 5; ++row) {
+            for (int col = 0; col < 8; ++col) {
+                w.grid()->setCurrentRow(row);
+                w.grid()->setCurrentCol(col);
+                w.xxx_Click();
+                for (const QString& pw : passwords) {
+                    QVERIFY(!clipboard().contains(pw));
+                    for (const QString& name : labels) {
+                        auto* label = test::child<QLabel>(&w, name);
+                        QVERIFY(!label->text().contains(pw));
+                        QVERIFY(!label->accessibleName().contains(pw));
+                    }
+                }
+            }
+            QTest::mouseClick(test::child<QLabel>(&w, QStringLiteral("LLLPassWord")), Qt::LeftButton);
+            for (const QString& pw : passwords)
+                QVERIFY(!clipboard().contains(pw));
+        }
+    }
+
+    void keyboard() {
+        // Enter in the search box looks for the name; Enter on a row selects it.
+        test::ScriptedResponder r;
+        FormMaster w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        searchBox(w)->setFocus();
+        QTest::keyClicks(searchBox(w), QStringLiteral("Kafr"));
+        QTest::keyClick(searchBox(w), Qt::Key_Return);
+        QCOMPARE(test::gridColumn(w.grid(), 1), QStringList{"30003"});
+        w.grid()->setFocus();
+        QTest::keyClick(w.grid(), Qt::Key_Down);
+        QTest::keyClick(w.grid(), Qt::Key_Return);
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLSyId")), QStringLiteral("30003"));
+        QCOMPARE(clipboard(), QStringLiteral("Kafr Omar Pharmacy"));
+        // The row's Enter did not run the name search again.
+        QCOMPARE(test::gridColumn(w.grid(), 1), QStringList{"30003"});
+        QVERIFY(r.messages.isEmpty());
+    }
+
+    void rename_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stored");
+        const QString tooShort = QStringLiteral("الاسم قصير جدا يجب ان يكون اكبر من خمسة عشر حرفا");
+        const QString done = QStringLiteral("تم تغيير الاسم بنجاح");
+        const QString old = QStringLiteral("  Sara Pharmacy  ");
+        QTest::newRow("15 characters") << "ok"
+                                       << "ABCDEFGHIJKLMNO" << tooShort << old;
+        QTest::newRow("16 characters") << "ok"
+                                       << "ABCDEFGHIJKLMNOP" << done << "ABCDEFGHIJKLMNOP";
+        QTest::newRow("16 Arabic characters") << "ok"
+                                              << "صيدلية الحكمة ١٢" << done << "صيدلية الحكمة ١٢";
+        QTest::newRow("blanks around do not count") << "ok"
+                                                    << "   ABCDEFGHIJKLMNO   " << tooShort << old;
+        QTest::newRow("blanks around are not stored") << "ok"
+                                                      << "  ABCDEFGHIJKLMNOP " << done << "ABCDEFGHIJKLMNOP";
+        QTest::newRow("apostrophe becomes a blank") << "ok"
+                                                    << "Dr. O'Brien Pharm" << done << "Dr. O Brien Pharm";
+        QTest::newRow("cancel") << "cancel"
+                                << "ABCDEFGHIJKLMNOPQ" << tooShort << old;
+        QTest::newRow("close box") << "close"
+                                   << "ABCDEFGHIJKLMNOPQ" << tooShort << old;
+    }
+    void rename() {
+        QFETCH(QString, how);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        test::ScriptedResponder r;
+        FormMaster w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        DARVEL_CHECKED(listAndSelect(w, QStringLiteral("12")));
+        // An answer from an earlier use of the dialog is never taken for this one.
+        InputText = QStringLiteral("An older answer long enough");
+        QString prompt;
+        r.modalActions.push_back(answerName(how, typed, &prompt));
+        button(w, "Command1")->click();
+        QCOMPARE(r.modalNames, QStringList{QStringLiteral("FFFIB")});
+        QCOMPARE(prompt, kMasterNewNamePrompt);
+        QCOMPARE(r.messages, QStringList{message});
+        QCOMPARE(nameOf(QStringLiteral("12")), stored);
+        QCOMPARE(nameOf(QStringLiteral("20002")), QStringLiteral("Mona's Pharmacy"));
+        QCOMPARE(test::column(QStringLiteral("SELECT pw FROM pharmacy WHERE id = '12'")),
+                 QStringList{"$argon2id$v=19$sara-hash"});
+        // The grid and the labels stay as listed.
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLName")), QStringLiteral("Sara Pharmacy"));
+    }
+
+    void deleteAsksFirst_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no sends nothing") << false;
+    }
+    void deleteAsksFirst() {
+        QFETCH(bool, yes);
+        test::ScriptedResponder r;
+        FormMaster w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        DARVEL_CHECKED(listAndSelect(w, QStringLiteral("20002")));
+        r.answers.push_back(yes);
+        button(w, "Command3")->click();
+        QCOMPARE(r.prompts, QStringList{QStringLiteral("انت علي وشك ان تحذف\r\nMona's Pharmacy\r\n"
+                                                       "هل تريد فعلا تنفيذ ذلك؟\r\n")});
+        QCOMPARE(r.messages, yes ? QStringList{QStringLiteral("We Deleted 1 User")} : QStringList());
+        QCOMPARE(test::column(QStringLiteral("SELECT id FROM pharmacy WHERE id = '20002'")).size(),
+                 yes ? 0 : 1);
+        QCOMPARE(test::column(QStringLiteral("SELECT count(*) FROM pharmacy")),
+                 QStringList{yes ? QStringLiteral("4") : QStringLiteral("5")});
+        // The grid is not refreshed.
+        QVERIFY(rowOf(w.grid(), QStringLiteral("20002")) > 0);
+    }
+
+    // Rename matches the number and the listed password, delete the number, the listed name and the
+    // listed password: an account changed since it was listed is left alone, and nothing is reported.
+    void changedSinceListingIsLeftAlone_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("rename after a new password") << "rename"
+                                                     << "UPDATE pharmacy SET pw = 'new-hash' WHERE id = '12'";
+        QTest::newRow("delete after a new name")
+            << "delete"
+            << "UPDATE pharmacy SET name = 'Sara New Name' WHERE id = '12'";
+        QTest::newRow("delete after a new password") << "delete"
+                                                     << "UPDATE pharmacy SET pw = 'new-hash' WHERE id = '12'";
+    }
+    void changedSinceListingIsLeftAlone() {
+        QFETCH(QString, action);
+        QFETCH(QString, change);
+        test::ScriptedResponder r;
+        FormMaster w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        DARVEL_CHECKED(listAndSelect(w, QStringLiteral("12")));
+        test::sql(change);
+        const QString before = nameOf(QStringLiteral("12"));
+        QString prompt;
+        if (action == QLatin1String("rename")) {
+            r.modalActions.push_back(
+                answerName(QStringLiteral("ok"), QStringLiteral("A Brand New Name Here"), &prompt));
+            button(w, "Command1")->click();
+        } else {
+            r.answers.push_back(true);
+            button(w, "Command3")->click();
+        }
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('|')));
+        QCOMPARE(nameOf(QStringLiteral("12")), before);
+        QCOMPARE(test::column(QStringLiteral("SELECT count(*) FROM pharmacy")), QStringList{"5"});
+    }
+
+    void nothingSelectedDoesNothing() {
+        test::ScriptedResponder r;
+        FormMaster w;
+        search(w, "Command5", QStringLiteral("%%"));
+        r.answers.push_back(true);
+        button(w, "Command1")->click();
+        button(w, "Command3")->click();
+        QVERIFY(r.messages.isEmpty());
+        QVERIFY(r.prompts.isEmpty());
+        QVERIFY(r.modalNames.isEmpty());
+        QCOMPARE(test::column(QStringLiteral("SELECT count(*) FROM pharmacy")), QStringList{"5"});
+    }
+
+    void failures() {
+        test::ScriptedResponder r;
+        FormMaster w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        DARVEL_CHECKED(listAndSelect(w, QStringLiteral("12")));
+        CloseConnection();
+        search(w, "Command5", QStringLiteral("Pharmacy"));
+        QCOMPARE(r.messages, QStringList{QStringLiteral("Bad internet Connection")});
+        QCOMPARE(w.grid()->rowCount(), 1);
+        QVERIFY(!QGuiApplication::overrideCursor());
+
+        r.clear();
+        QString prompt;
+        r.modalActions.push_back(
+            answerName(QStringLiteral("ok"), QStringLiteral("A Brand New Name Here"), &prompt));
+        button(w, "Command1")->click();
+        r.answers.push_back(true);
+        button(w, "Command3")->click();
+        QCOMPARE(r.messages, (QStringList{QStringLiteral("فشل في الاتصال بالسيرفر"),
+                                          QStringLiteral("فشل في الاتصال بالسيرفر")}));
+        QCOMPARE(nameOf(QStringLiteral("12")), QStringLiteral("  Sara Pharmacy  "));
+    }
+};
+
+QTEST_MAIN(TestMaster)
+#include "test_master.moc"
