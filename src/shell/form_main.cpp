@@ -15,7 +15,10 @@
 #include "core/text.h"
 #include "core/ui.h"
 #include "drugindex/drug_index.h"
+#include "news/form_add_news.h"
+#include "news/form_live_news.h"
 #include "news/news_store.h"
+#include "orders/form_orderus.h"
 #include "widgets/clickable_label.h"
 #include "widgets/nevo_button.h"
 
@@ -193,8 +196,7 @@ void FormMain::Command2_Click() {
         openWindow<FormSearch>();
 }
 
-// The job windows and the order window come with the job board and the orders; until then their
-// buttons only pass the gate.
+// The job windows come with the job board; until then their buttons only pass the gate.
 void FormMain::Command6_Click() {
     passGate(ReadBlocked);
 }
@@ -204,7 +206,8 @@ void FormMain::Command7_Click() {
 }
 
 void FormMain::NevoButton1_Click() {
-    passGate(ReadBlocked);
+    if (passGate(ReadBlocked))
+        openWindow<FormOrderus>();
 }
 
 void FormMain::mnu3453_Click() {
@@ -228,8 +231,12 @@ void FormMain::mnu7845636_Click() {
 }
 
 void FormMain::mnu_news_dash_boad_Click() {
-    if (SessionAuth < 5)
+    if (SessionAuth < 5) {
         ui::message(QStringLiteral("لا تملك صلاحيات الدخول لهذه الشاشة"));
+        return;
+    }
+    openWindow<Form_Add_News>();
+    showHeadline(); // the editor may have changed the item shown
 }
 
 void FormMain::mnu3853534523_Click() {
@@ -264,14 +271,24 @@ void FormMain::Timer1_Timer() {
     if (HeadlineIndex > NewsCount)
         HeadlineIndex = 0;
     ++HeadlineIndex;
+    showHeadline();
+}
+
+void FormMain::showHeadline() {
     m_headline->setProperty("tag", QString::number(HeadlineIndex));
-    m_headline->setText(HeadlineIndex >= 0 && HeadlineIndex <= 20 ? NewsTitles[size_t(HeadlineIndex)]
-                                                                  : QString());
+    m_headline->setText(
+        HeadlineIndex >= 0 && HeadlineIndex <= kMaxHeadlines ? NewsTitles[size_t(HeadlineIndex)] : QString());
 }
 
 void FormMain::lll_livenews_title_Click() {
     SelectedNewsIndex = qint16(LeadingNumber(m_headline->property("tag").toString()));
-    // The news window arrives with the live news; until then the click only records the choice.
+    // Only a position that holds an item opens the news window (the rotation passes an empty one).
+    if (SelectedNewsIndex < 1 || SelectedNewsIndex > qMin<int>(NewsCount, kMaxHeadlines))
+        return;
+    openWindow<FormLiveNews>();
+    // The headline stays on the item last read.
+    HeadlineIndex = SelectedNewsIndex;
+    showHeadline();
 }
 
 } // namespace darvel
