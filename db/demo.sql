@@ -34,3 +34,12 @@ INSERT IGNORE INTO rakid (postid, drugname, price, quant, pharmacyname, date, ad
  (1000000001, 'PANADOL 500MG 24 TABS', 27, 10, 'صيدلية النور للأدوية', '20261210', 'القاهرة.شبرا', '0100000001', '202712', 'I Have', 'عشر علب متاحة للتبادل'),
  (1000000002, 'AUGMENTIN 1GM 14 TABS', 96, 3, 'صيدلية النور للأدوية', '20261211', 'القاهرة.شبرا', '0100000001', '202706', 'I Need', ''),
  (1000000003, 'BRUFEN 400MG 30 TABS', 45, 5, 'إدارة شبكة صيادلة مصر', '20261209', 'الجيزة.حى الدقي', '0100000009', '202801', 'I Have', 'صلاحية طويلة');
+
+-- Orders: the member's order of today can still be withdrawn, the older one cannot.
+INSERT IGNORE INTO orders (postid, drug, quant, name, date, adress, tel, agel, detail) VALUES
+ (2000000001, 'CONGESTAL 20 TABS', 12, 'صيدلية النور للأدوية', DATE_FORMAT(CURDATE(), '%Y%m%d'),
+  'القاهرة.شبرا', '0100000001', '0', 'للتسليم قبل نهاية الاسبوع'),
+ (2000000002, 'ANTINAL 24 CAPS', 6, 'صيدلية النور للأدوية', DATE_FORMAT(CURDATE() - INTERVAL 10 DAY, '%Y%m%d'),
+  'القاهرة.شبرا', '0100000001', '1', ''),
+ (2000000003, 'PANADOL 500MG 24 TABS', 40, 'إدارة شبكة صيادلة مصر', DATE_FORMAT(CURDATE() - INTERVAL 2 DAY, '%Y%m%d'),
+  'الجيزة.حى الدقي', '0100000009', '0', 'طلبية مجمعة للفرع');
