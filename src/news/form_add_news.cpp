@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "core/ui.h"
 #include "news/news_store.h"
+#include "widgets/form_fields.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -30,6 +31,7 @@ Form_Add_News::Form_Add_News(QWidget* parent) : QDialog(parent) {
     // A title may be typed as well as chosen; typing never adds it to the list.
     CCCLastNews->setEditable(true);
     CCCLastNews->setInsertPolicy(QComboBox::NoInsert);
+    CCCLastNews->lineEdit()->setAccessibleName(QStringLiteral("اخر الاخبار"));
     tttTitle = new QLineEdit(this);
     tttTitle->setObjectName(QStringLiteral("tttTitle"));
     tttTitle->setAccessibleName(QStringLiteral("عنوان الخبر"));
@@ -37,6 +39,7 @@ Form_Add_News::Form_Add_News(QWidget* parent) : QDialog(parent) {
     tttDetail->setObjectName(QStringLiteral("tttDetail"));
     tttDetail->setAccessibleName(QStringLiteral("تفاصيل الخبر"));
     tttDetail->setTabChangesFocus(true);
+    AlignParagraphsRight(tttDetail);
     CmdSave = new QPushButton(QStringLiteral("حفظ"), this);
     CmdSave->setObjectName(QStringLiteral("CmdSave"));
     Command1 = new QPushButton(QStringLiteral("Delete"), this);

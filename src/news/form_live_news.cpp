@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "news/news_store.h"
 #include "widgets/clickable_label.h"
+#include "widgets/form_fields.h"
 #include "widgets/labels.h"
 
 #include <QHBoxLayout>
@@ -27,11 +28,13 @@ FormLiveNews::FormLiveNews(QWidget* parent) : QDialog(parent) {
     lllTitle = valueLabel(this, QStringLiteral("lllTitle"), QStringLiteral("عنوان الخبر"));
     lllTitle->setStyleSheet(QStringLiteral("color: #0b3d91; font-weight: bold;"));
     LLLDate = valueLabel(this, QStringLiteral("LLLDate"), QStringLiteral("تاريخ الخبر"));
+    LLLDate->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     tttDetail = new QPlainTextEdit(this);
     tttDetail->setObjectName(QStringLiteral("tttDetail"));
     tttDetail->setAccessibleName(QStringLiteral("تفاصيل الخبر"));
     tttDetail->setReadOnly(true);
     tttDetail->setTabChangesFocus(true);
+    AlignParagraphsRight(tttDetail);
     Label2 = searchLabel(this, QStringLiteral("Label2"), QStringLiteral("التالي"));
     Label3 = searchLabel(this, QStringLiteral("Label3"), QStringLiteral("السابق"));
     connect(Label2, &ClickableLabel::clicked, this, &FormLiveNews::Label2_Click);

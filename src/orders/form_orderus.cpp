@@ -9,6 +9,7 @@
 #include "core/ui.h"
 #include "orders/form_oreder_search.h"
 #include "orders/orders_store.h"
+#include "widgets/form_fields.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -46,6 +47,7 @@ FormOrderus::FormOrderus(QWidget* parent) : QDialog(parent) {
     tttDetail->setObjectName(QStringLiteral("tttDetail"));
     tttDetail->setAccessibleName(QStringLiteral("أضف وصفا للطلب هنا"));
     tttDetail->setTabChangesFocus(true);
+    AlignParagraphsRight(tttDetail);
     Command1 = new QPushButton(QStringLiteral("ارسل طلبك"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setDefault(true);

@@ -31,7 +31,7 @@ FormOrederSearch::FormOrederSearch(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormOrederSearch"));
     setWindowTitle(QStringLiteral("بحث في الطلبيات الموحدة"));
     setLayoutDirection(Qt::RightToLeft);
-    resize(1000, 560);
+    resize(1180, 600);
 
     Command1 = new QPushButton(QStringLiteral("طلبياتي"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -62,6 +62,8 @@ FormOrederSearch::FormOrederSearch(QWidget* parent) : QDialog(parent) {
     auto* facts = new QGridLayout;
     int row = 0;
     auto addFact = [&](const QString& caption, ClickableLabel* value) {
+        // Drug names and dates read left to right; they still line up with the Arabic values.
+        value->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
         auto* l = new QLabel(caption, this);
         l->setBuddy(value);
         facts->addWidget(l, row, 0, Qt::AlignTop);
@@ -77,6 +79,8 @@ FormOrederSearch::FormOrederSearch(QWidget* parent) : QDialog(parent) {
     facts->setRowStretch(row + 1, 1);
 
     auto* body = new QHBoxLayout;
+    // Wide enough for every shown column without a horizontal scroll bar.
+    xxx->setMinimumWidth(820);
     body->addWidget(xxx, 3);
     body->addLayout(facts, 1);
     auto* top = new QVBoxLayout(this);
