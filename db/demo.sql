@@ -65,3 +65,12 @@ INSERT IGNORE INTO work (orderid, name, date, adress, need, detail, tel, email) 
   'مطلوب مدير', 'مطلوب مدير صيدلية بخبرة خمس سنوات لفرع جديد', '0100000009', 'admin@example.com'),
  (2000000005, 'صيدلية النور للأدوية', DATE_FORMAT(CURDATE() - INTERVAL 12 DAY, '%Y%m%d'), 'القاهرة.شبرا',
   'لدي صيدليه للبيع', 'صيدلية بكامل محتوياتها للبيع بسبب السفر', '0100000001', 'nour@example.com');
+
+-- Orders: the member's order of today can still be withdrawn, the older one cannot.
+INSERT IGNORE INTO orders (postid, drug, quant, name, date, adress, tel, agel, detail) VALUES
+ (2000000001, 'CONGESTAL 20 TABS', 12, 'صيدلية النور للأدوية', DATE_FORMAT(CURDATE(), '%Y%m%d'),
+  'القاهرة.شبرا', '0100000001', '0', 'للتسليم قبل نهاية الاسبوع'),
+ (2000000002, 'ANTINAL 24 CAPS', 6, 'صيدلية النور للأدوية', DATE_FORMAT(CURDATE() - INTERVAL 10 DAY, '%Y%m%d'),
+  'القاهرة.شبرا', '0100000001', '1', ''),
+ (2000000003, 'PANADOL 500MG 24 TABS', 40, 'إدارة شبكة صيادلة مصر', DATE_FORMAT(CURDATE() - INTERVAL 2 DAY, '%Y%m%d'),
+  'الجيزة.حى الدقي', '0100000009', '0', 'طلبية مجمعة للفرع');

@@ -19,7 +19,10 @@
 #include "drugindex/drug_index.h"
 #include "jobs/form_work_reader.h"
 #include "jobs/form_work_write.h"
+#include "news/form_add_news.h"
+#include "news/form_live_news.h"
 #include "news/news_store.h"
+#include "orders/form_orderus.h"
 #include "widgets/clickable_label.h"
 #include "widgets/nevo_button.h"
 
@@ -207,9 +210,9 @@ void FormMain::Command7_Click() {
         openWindow<FormWorkReader>();
 }
 
-// The order window comes with the orders; until then its button only passes the gate.
 void FormMain::NevoButton1_Click() {
-    passGate(ReadBlocked);
+    if (passGate(ReadBlocked))
+        openWindow<FormOrderus>();
 }
 
 void FormMain::mnu3453_Click() {
@@ -233,8 +236,12 @@ void FormMain::mnu7845636_Click() {
 }
 
 void FormMain::mnu_news_dash_boad_Click() {
-    if (SessionAuth < 5)
+    if (SessionAuth < 5) {
         ui::message(QStringLiteral("لا تملك صلاحيات الدخول لهذه الشاشة"));
+        return;
+    }
+    openWindow<Form_Add_News>();
+    showHeadline(); // the editor may have changed the item shown
 }
 
 void FormMain::mnu3853534523_Click() {
@@ -271,14 +278,24 @@ void FormMain::Timer1_Timer() {
     if (HeadlineIndex > NewsCount)
         HeadlineIndex = 0;
     ++HeadlineIndex;
+    showHeadline();
+}
+
+void FormMain::showHeadline() {
     m_headline->setProperty("tag", QString::number(HeadlineIndex));
-    m_headline->setText(HeadlineIndex >= 0 && HeadlineIndex <= 20 ? NewsTitles[size_t(HeadlineIndex)]
-                                                                  : QString());
+    m_headline->setText(
+        HeadlineIndex >= 0 && HeadlineIndex <= kMaxHeadlines ? NewsTitles[size_t(HeadlineIndex)] : QString());
 }
 
 void FormMain::lll_livenews_title_Click() {
     SelectedNewsIndex = qint16(LeadingNumber(m_headline->property("tag").toString()));
-    // The news window arrives with the live news; until then the click only records the choice.
+    // Only a position that holds an item opens the news window (the rotation passes an empty one).
+    if (SelectedNewsIndex < 1 || SelectedNewsIndex > qMin<int>(NewsCount, kMaxHeadlines))
+        return;
+    openWindow<FormLiveNews>();
+    // The headline stays on the item last read.
+    HeadlineIndex = SelectedNewsIndex;
+    showHeadline();
 }
 
 } // namespace darvel

@@ -2,6 +2,7 @@
 // The start window: six image buttons, the menu bar and the rotating news headline.
 
 #include "core/messages.h"
+#include "news/news_store.h"
 
 #include <QMainWindow>
 
@@ -15,9 +16,8 @@ class NevoButton;
 
 // The program's own version, compared with the one the server announces.
 inline constexpr int kProgramVersion = 2;
-// Position of the headline shown now, and of the one the user clicked.
+// Position of the headline shown now; the one the user clicked is SelectedNewsIndex of the news store.
 inline qint16 HeadlineIndex = 0;
-inline qint16 SelectedNewsIndex = 0;
 
 inline const QString kSignInFirst = QStringLiteral("قم بتسجيل دخولك اولا الي Darvel");
 inline const QString kPleaseSignIn = QStringLiteral("برجاء تسجيل الدخول اولا");
@@ -54,6 +54,8 @@ class FormMain : public QMainWindow {
 
   private:
     void buildMenus();
+    // Shows the headline at HeadlineIndex.
+    void showHeadline();
     template <typename Window> void openWindow();
 
     QLabel* m_version;

@@ -3,6 +3,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 
 namespace darvel {
 
@@ -20,6 +23,12 @@ QLineEdit* addCaptionedBox(QGridLayout* grid, int row, const QString& boxName, c
     grid->addWidget(label, row, 0);
     grid->addWidget(box, row, 1);
     return box;
+}
+
+void AlignParagraphsRight(QPlainTextEdit* box) {
+    QTextOption option = box->document()->defaultTextOption();
+    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    box->document()->setDefaultTextOption(option);
 }
 
 } // namespace darvel

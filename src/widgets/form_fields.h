@@ -5,6 +5,7 @@
 
 class QGridLayout;
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace darvel {
 
@@ -12,5 +13,9 @@ namespace darvel {
 // caption as its accessible name; the label carries `labelName` when it has a control name of its own.
 QLineEdit* addCaptionedBox(QGridLayout* grid, int row, const QString& boxName, const QString& caption,
                            const QString& labelName = QString(), const QString& toolTip = QString());
+
+// Paragraphs of a multi-line box start at the right edge, whatever their first letters (the box would
+// otherwise start Arabic paragraphs at the left edge).
+void AlignParagraphsRight(QPlainTextEdit* box);
 
 } // namespace darvel

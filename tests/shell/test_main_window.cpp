@@ -9,9 +9,11 @@
 #include "news/news_store.h"
 #include "shell/form_main.h"
 #include "support/testsupport.h"
+#include "widgets/clickable_label.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -49,6 +51,7 @@ class TestMainWindow : public QObject {
         ResetControlFlags();
         ResetNewsHeadlines();
         HeadlineIndex = 0;
+        SelectedNewsIndex = 0;
     }
 
     void gates_data() {
@@ -75,6 +78,12 @@ class TestMainWindow : public QObject {
         QTest::newRow("job posting stopped") << true << 12345.0 << 0 << 1 << "Command6" << stopped << "";
         QTest::newRow("job board stopped") << true << 12345.0 << 0 << 1 << "Command7" << stopped << "";
         QTest::newRow("order stopped") << true << 12345.0 << 0 << 1 << "NevoButton1" << stopped << "";
+        QTest::newRow("order open while posting stopped") << true << 12345.0 << 1 << 0 << "NevoButton1"
+                                                          << ""
+                                                          << "FormOrderus";
+        QTest::newRow("order signed out") << true << 0.0 << 0 << 0 << "NevoButton1" << pleaseSignIn << "";
+        QTest::newRow("order not connected")
+            << false << 12345.0 << 0 << 0 << "NevoButton1" << signInFirst << "";
         QTest::newRow("job board signed out") << true << 0.0 << 0 << 0 << "Command7" << pleaseSignIn << "";
         QTest::newRow("job posting not connected")
             << false << 12345.0 << 0 << 0 << "Command6" << signInFirst << "";
@@ -193,7 +202,10 @@ class TestMainWindow : public QObject {
         QTest::newRow("news at 4") << 4 << "mnu_news_dash_boad" << noNews << "";
         QTest::newRow("news at 5") << 5 << "mnu_news_dash_boad"
                                    << ""
-                                   << "";
+                                   << "Form_Add_News";
+        QTest::newRow("news at 9") << 9 << "mnu_news_dash_boad"
+                                   << ""
+                                   << "Form_Add_News";
         QTest::newRow("flags at 4: nothing at all") << 4 << "mnu3853534523"
                                                     << ""
                                                     << "";
@@ -283,8 +295,86 @@ class TestMainWindow : public QObject {
         }
         QCOMPARE(shown, (QStringList{QStringLiteral("second"), QString(), QStringLiteral("first"),
                                      QStringLiteral("second")}));
+    }
+
+    void headlineClick_data() {
+        QTest::addColumn<int>("news");  // items in the store
+        QTest::addColumn<int>("ticks"); // timer ticks before the click
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("before any tick: position 0") << 2 << 0 << false;
+        QTest::newRow("first item") << 2 << 1 << true;
+        QTest::newRow("last item") << 2 << 2 << true;
+        QTest::newRow("the empty position after the last") << 2 << 3 << false;
+        QTest::newRow("no news at all") << 0 << 1 << false;
+    }
+    void headlineClick() {
+        QFETCH(int, news);
+        QFETCH(int, ticks);
+        QFETCH(bool, opens);
+        NewsCount = qint16(news);
+        for (int n = 1; n <= news; ++n) {
+            NewsTitles[size_t(n)] = QStringLiteral("headline %1").arg(n);
+            NewsDetails[size_t(n)] = QStringLiteral("detail %1").arg(n);
+        }
+        FormMain main;
+        for (int i = 0; i < ticks; ++i)
+            main.Timer1_Timer();
+        test::ScriptedResponder r;
+        QString shownTitle;
+        r.modalActions.push_back(
+            [&](QDialog* d) { shownTitle = test::labelText(d, QStringLiteral("lllTitle")); });
         main.lll_livenews_title_Click();
-        QCOMPARE(SelectedNewsIndex, qint16(2));
+        QCOMPARE(SelectedNewsIndex, qint16(ticks));
+        QCOMPARE(r.modalNames, opens ? QStringList{QStringLiteral("FormLiveNews")} : QStringList());
+        if (opens)
+            QCOMPARE(shownTitle, QStringLiteral("headline %1").arg(ticks));
+    }
+
+    void headlineStaysOnTheItemLastRead() {
+        NewsCount = 3;
+        for (int n = 1; n <= 3; ++n)
+            NewsTitles[size_t(n)] = QStringLiteral("headline %1").arg(n);
+        FormMain main;
+        main.Timer1_Timer();
+        test::ScriptedResponder r;
+        // The reader steps forward twice in the news window.
+        r.modalActions.push_back([](QDialog* d) {
+            auto* forward = test::child<ClickableLabel>(d, QStringLiteral("Label2"));
+            emit forward->clicked();
+            emit forward->clicked();
+        });
+        test::child<ClickableLabel>(&main, QStringLiteral("lll_livenews_title"))->clicked();
+        QCOMPARE(r.modalNames, QStringList{QStringLiteral("FormLiveNews")});
+        QCOMPARE(HeadlineIndex, qint16(3));
+        QCOMPARE(test::labelText(&main, QStringLiteral("lll_livenews_title")), QStringLiteral("headline 3"));
+        main.Timer1_Timer();
+        QCOMPARE(HeadlineIndex, qint16(4)); // then the rotation goes on from there
+    }
+
+    void newsEditorChangesReachTheHeadline() {
+        test::sql(
+            QStringLiteral("INSERT INTO livenews (date, title, detail) VALUES ('20140101', 'old', 'x')"));
+        DARVEL_CHECKED(test::connectShared());
+        LoadNewsHeadlines();
+        SessionAuth = 5;
+        FormMain main;
+        main.Timer1_Timer();
+        QCOMPARE(test::labelText(&main, QStringLiteral("lll_livenews_title")), QStringLiteral("old"));
+        test::ScriptedResponder r;
+        r.modalActions.push_back([](QDialog* d) {
+            test::child<QComboBox>(d, QStringLiteral("CCCLastNews"))->setEditText(QStringLiteral("old"));
+            test::child<QPushButton>(d, QStringLiteral("Command1"))->click();
+        });
+        test::child<QAction>(&main, QStringLiteral("mnu_news_dash_boad"))->trigger();
+        QCOMPARE(r.modalNames, QStringList{QStringLiteral("Form_Add_News")});
+        QCOMPARE(NewsCount, qint16(0));
+        // The deleted item leaves the headline at once and does not come back with the rotation.
+        QCOMPARE(test::labelText(&main, QStringLiteral("lll_livenews_title")), QString());
+        main.Timer1_Timer();
+        QCOMPARE(test::labelText(&main, QStringLiteral("lll_livenews_title")), QString());
+        r.clear();
+        main.lll_livenews_title_Click();
+        QVERIFY(r.modalNames.isEmpty());
     }
 
     void flagsReadByPosition_data() {

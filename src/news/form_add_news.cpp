@@ -1,0 +1,138 @@
+#include "news/form_add_news.h"
+
+#include "core/connection.h"
+#include "core/ids_dates.h"
+#include "core/messages.h"
+#include "core/text.h"
+#include "core/ui.h"
+#include "news/news_store.h"
+#include "widgets/form_fields.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace darvel {
+
+Form_Add_News::Form_Add_News(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form_Add_News"));
+    setWindowTitle(QStringLiteral("اضافة وتعديل خبر"));
+    setLayoutDirection(Qt::RightToLeft);
+    resize(560, 400);
+
+    CCCLastNews = new QComboBox(this);
+    CCCLastNews->setObjectName(QStringLiteral("CCCLastNews"));
+    CCCLastNews->setAccessibleName(QStringLiteral("اخر الاخبار"));
+    // A title may be typed as well as chosen; typing never adds it to the list.
+    CCCLastNews->setEditable(true);
+    CCCLastNews->setInsertPolicy(QComboBox::NoInsert);
+    CCCLastNews->lineEdit()->setAccessibleName(QStringLiteral("اخر الاخبار"));
+    tttTitle = new QLineEdit(this);
+    tttTitle->setObjectName(QStringLiteral("tttTitle"));
+    tttTitle->setAccessibleName(QStringLiteral("عنوان الخبر"));
+    tttDetail = new QPlainTextEdit(this);
+    tttDetail->setObjectName(QStringLiteral("tttDetail"));
+    tttDetail->setAccessibleName(QStringLiteral("تفاصيل الخبر"));
+    tttDetail->setTabChangesFocus(true);
+    AlignParagraphsRight(tttDetail);
+    CmdSave = new QPushButton(QStringLiteral("حفظ"), this);
+    CmdSave->setObjectName(QStringLiteral("CmdSave"));
+    Command1 = new QPushButton(QStringLiteral("Delete"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    // Enter in a box neither publishes nor deletes: both take a deliberate press.
+    CmdSave->setAutoDefault(false);
+    Command1->setAutoDefault(false);
+
+    connect(CCCLastNews, &QComboBox::activated, this, &Form_Add_News::CCCLastNews_Click);
+    connect(CmdSave, &QPushButton::clicked, this, &Form_Add_News::CmdSave_Click);
+    connect(Command1, &QPushButton::clicked, this, &Form_Add_News::Command1_Click);
+
+    auto* form = new QFormLayout;
+    auto addRow = [&](const QString& caption, QWidget* field) {
+        auto* l = new QLabel(caption, this);
+        l->setBuddy(field);
+        form->addRow(l, field);
+    };
+    addRow(QStringLiteral("اخر الاخبار"), CCCLastNews);
+    addRow(QStringLiteral("عنوان الخبر"), tttTitle);
+    addRow(QStringLiteral("تفاصيل الخبر"), tttDetail);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CmdSave);
+    buttons->addWidget(Command1);
+    buttons->addStretch();
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(form, 1);
+    top->addLayout(buttons);
+
+    const int last = qBound(0, int(NewsCount), kMaxHeadlines);
+    for (int n = 1; n <= last; ++n)
+        CCCLastNews->addItem(NewsTitles[size_t(n)]);
+    CCCLastNews->setCurrentIndex(-1);
+    CCCLastNews->clearEditText();
+    tttTitle->setFocus();
+}
+
+void Form_Add_News::CCCLastNews_Click() {
+    const QString title = CCCLastNews->currentText();
+    QString detail;
+    try {
+        detail = NewsDetailByTitle(Conn(), title);
+    } catch (const db::Error&) {
+        return; // the boxes stay as they were
+    }
+    tttTitle->setText(title);
+    tttDetail->setPlainText(detail);
+}
+
+void Form_Add_News::CmdSave_Click() {
+    const QString title = NeutraliseQuotes(tttTitle->text());
+    if (title.isEmpty()) {
+        ui::message(kFieldsRequired);
+        return;
+    }
+    qint64 added = 0;
+    try {
+        added = SaveNewsItem(Conn(), NumberText(TodayNumber()), title,
+                             NeutraliseQuotes(tttDetail->toPlainText()));
+    } catch (const db::Error& e) {
+        ui::message(e.text());
+        return;
+    }
+    if (added <= 0) {
+        ui::message(QStringLiteral("Can not Add this quetion"));
+        return;
+    }
+    RefreshNewsHeadlines();
+    ui::message(QStringLiteral("This question is added successfully"));
+}
+
+void Form_Add_News::Command1_Click() {
+    const QString title = CCCLastNews->currentText();
+    if (TrimText(title).isEmpty())
+        return;
+    qint64 deleted = 0;
+    try {
+        deleted = DeleteNewsByTitle(Conn(), title);
+    } catch (const db::Error& e) {
+        ui::message(e.text());
+        return;
+    }
+    if (deleted <= 0) {
+        ui::message(kWithdrawFailed);
+        return;
+    }
+    RefreshNewsHeadlines();
+    // Every entry of that title goes; a typed title that is not listed has nothing to remove. The box is
+    // left empty, so that a second press cannot delete another item.
+    for (int i = CCCLastNews->findText(title); i >= 0; i = CCCLastNews->findText(title))
+        CCCLastNews->removeItem(i);
+    CCCLastNews->setCurrentIndex(-1);
+    CCCLastNews->clearEditText();
+}
+
+} // namespace darvel

@@ -1,0 +1,79 @@
+#include "news/form_live_news.h"
+
+#include "core/ids_dates.h"
+#include "core/text.h"
+#include "news/news_store.h"
+#include "widgets/clickable_label.h"
+#include "widgets/form_fields.h"
+#include "widgets/labels.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace darvel {
+
+namespace {
+int lastItem() {
+    return qBound(0, int(NewsCount), kMaxHeadlines);
+}
+} // namespace
+
+FormLiveNews::FormLiveNews(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FormLiveNews"));
+    setWindowTitle(QStringLiteral("شاشة الاخبار"));
+    setLayoutDirection(Qt::RightToLeft);
+    resize(520, 360);
+
+    lllTitle = valueLabel(this, QStringLiteral("lllTitle"), QStringLiteral("عنوان الخبر"));
+    lllTitle->setStyleSheet(QStringLiteral("color: #0b3d91; font-weight: bold;"));
+    LLLDate = valueLabel(this, QStringLiteral("LLLDate"), QStringLiteral("تاريخ الخبر"));
+    LLLDate->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    tttDetail = new QPlainTextEdit(this);
+    tttDetail->setObjectName(QStringLiteral("tttDetail"));
+    tttDetail->setAccessibleName(QStringLiteral("تفاصيل الخبر"));
+    tttDetail->setReadOnly(true);
+    tttDetail->setTabChangesFocus(true);
+    AlignParagraphsRight(tttDetail);
+    Label2 = searchLabel(this, QStringLiteral("Label2"), QStringLiteral("التالي"));
+    Label3 = searchLabel(this, QStringLiteral("Label3"), QStringLiteral("السابق"));
+    connect(Label2, &ClickableLabel::clicked, this, &FormLiveNews::Label2_Click);
+    connect(Label3, &ClickableLabel::clicked, this, &FormLiveNews::Label3_Click);
+
+    auto* steps = new QHBoxLayout;
+    steps->addWidget(Label3);
+    steps->addStretch();
+    steps->addWidget(Label2);
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(lllTitle);
+    top->addWidget(LLLDate);
+    top->addWidget(tttDetail, 1);
+    top->addLayout(steps);
+    setTabOrder(Label2, Label3);
+
+    showItem(SelectedNewsIndex);
+    Label2->setFocus();
+}
+
+void FormLiveNews::showItem(int n) {
+    if (n < 0 || n > kMaxHeadlines)
+        return;
+    lllTitle->setText(NewsTitles[size_t(n)]);
+    tttDetail->setPlainText(NewsDetails[size_t(n)]);
+    const double date = NewsDates[size_t(n)];
+    LLLDate->setText(date > 0 ? DateWithDashes(NumberText(date)) : QString());
+}
+
+void FormLiveNews::Label2_Click() {
+    if (SelectedNewsIndex < lastItem())
+        ++SelectedNewsIndex;
+    showItem(SelectedNewsIndex);
+}
+
+void FormLiveNews::Label3_Click() {
+    if (SelectedNewsIndex > 1)
+        --SelectedNewsIndex;
+    showItem(SelectedNewsIndex);
+}
+
+} // namespace darvel

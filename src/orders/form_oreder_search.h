@@ -1,0 +1,43 @@
+#pragma once
+// The order lookup: the signed-in pharmacy's own orders, the order whose row is clicked, and the
+// withdrawal of an order on the day it was placed.
+
+#include <QDialog>
+
+class QPushButton;
+
+namespace darvel {
+
+class ClickableLabel;
+class ResultGrid;
+
+class FormOrederSearch : public QDialog {
+    Q_OBJECT
+  public:
+    explicit FormOrederSearch(QWidget* parent = nullptr);
+
+    ResultGrid* grid() const { return xxx; }
+    // The id of the order last clicked, as the withdrawal uses it; "" before any click.
+    QString clickedOrderId() const;
+
+    void Command1_Click(); // my orders
+    void Command2_Click(); // withdraw the clicked order
+    void xxx_Click();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void setUpGrid();
+
+    QPushButton* Command1;
+    QPushButton* Command2;
+    ResultGrid* xxx;
+    ClickableLabel* LLLDrugName;
+    ClickableLabel* LLLADress;
+    ClickableLabel* LLLDateNormal;
+    ClickableLabel* LLLDetails;
+    ClickableLabel* LLLPharmacistNameV;
+};
+
+} // namespace darvel

@@ -1,0 +1,45 @@
+#include "orders/orders_store.h"
+
+#include "core/ids_dates.h"
+
+namespace darvel {
+
+QStringList OrderDrugNames(db::Connection& conn) {
+    QStringList names;
+    qint64 affected = 0;
+    auto rs = conn.execute(QStringLiteral("select drugname From darveldrugs"), {}, &affected);
+    if (affected <= 0 || !rs)
+        return names;
+    for (; !rs->eof(); rs->moveNext())
+        names << rs->field(0);
+    rs->close();
+    return names;
+}
+
+OrderResult PlaceOrder(db::Connection& conn, const NewOrder& order) {
+    auto same = conn.execute(QStringLiteral("select drug  from orders where drug = ? AND  name =?"),
+                             {order.drug, order.name}, nullptr, db::Cursor::Static);
+    const bool duplicate = same && same->recordCount() > 0;
+    same.reset();
+    if (duplicate)
+        return OrderResult::Duplicate;
+
+    const QString sql =
+        QStringLiteral("INSERT INTO orders ( postid,drug,  quant , name , date,adress,tel,agel,detail)") +
+        QStringLiteral("VALUES (?,?,?,?,?,?,?,?,?);");
+    const qint64 affected = InsertWithNewId(conn, sql,
+                                            {QString(), order.drug, order.quant, order.name, order.date,
+                                             order.adress, order.tel, order.agel, order.detail},
+                                            0);
+    return affected > 0 ? OrderResult::Placed : OrderResult::NotPlaced;
+}
+
+std::unique_ptr<db::Recordset> SearchOwnOrders(db::Connection& conn, const QString& pharmacy) {
+    return conn.execute(QStringLiteral("select * from orders where  name  = ?"), {pharmacy});
+}
+
+qint64 WithdrawOrder(db::Connection& conn, const QString& postid) {
+    return conn.exec(QStringLiteral("DELETE FROM orders  WHERE ") + QStringLiteral("postid=?"), {postid});
+}
+
+} // namespace darvel

@@ -1,0 +1,282 @@
+// The order window against the private server: the drug list, the checks, the stored order, the one
+// order per drug and pharmacy, and what a failure leaves.
+#include "accounts/session.h"
+#include "core/clock.h"
+#include "core/connection.h"
+#include "core/ids_dates.h"
+#include "core/messages.h"
+#include "orders/form_orderus.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace darvel;
+
+namespace {
+
+const QString kPlaced = QStringLiteral("تم نشر طلبك بنجاح يمكنك متابعته من شاشة البحث");
+const QString kNotPlaced = QStringLiteral("لم نتمكن من نشر طلبك حاول مرة اخري");
+const QString kCash = QStringLiteral("نقدي");
+const QString kDeferred = QStringLiteral("اجل");
+
+// The network's drug-name table as every test case starts it, in the order the server keeps it.
+const QStringList kDrugs = {QStringLiteral("PANADOL 500MG"), QStringLiteral("Doctor's Choice"),
+                            QStringLiteral("AUGMENTIN 1GM")};
+
+QComboBox* combo(QWidget* w, const char* name) {
+    return test::child<QComboBox>(w, QLatin1String(name));
+}
+QLineEdit* quantity(QWidget* w) {
+    return test::child<QLineEdit>(w, QStringLiteral("tttQuant"));
+}
+QPlainTextEdit* description(QWidget* w) {
+    return test::child<QPlainTextEdit>(w, QStringLiteral("tttDetail"));
+}
+
+void fill(QWidget* w, int drug, const QString& quant, int agel = 0, const QString& detail = QString()) {
+    combo(w, "ComboDrugs")->setCurrentIndex(drug);
+    quantity(w)->setText(quant);
+    combo(w, "ComboAgel")->setCurrentIndex(agel);
+    description(w)->setPlainText(detail);
+}
+
+void place(QWidget* w) {
+    test::child<QPushButton>(w, QStringLiteral("Command1"))->click();
+}
+
+// Every column of the orders but the id, one line per order.
+QStringList storedOrders() {
+    return test::column(QStringLiteral("select concat_ws('|', drug, quant, name, date, adress, tel, agel, "
+                                       "detail) from orders order by drug, name"));
+}
+
+double takenId = 0;
+int draws = 0;
+double repeatTakenIdOnce() {
+    return ++draws == 1 ? takenId : 555000111.0;
+}
+
+} // namespace
+
+class TestOrderPlace : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { DARVEL_REQUIRE_DATABASE(); }
+    void init() {
+        test::connectShared();
+        test::truncate({QStringLiteral("orders"), QStringLiteral("darveldrugs")});
+        for (const QString& d : kDrugs)
+            test::sql(QStringLiteral("INSERT INTO darveldrugs (drugname) VALUES (?)"), {d});
+        test::signIn(QStringLiteral("Sara"), QStringLiteral("القاهرة.المعادي"), 0, QStringLiteral("0100"),
+                     55);
+        setFixedNow(QDateTime(QDate(2014, 1, 6), QTime(14, 7, 9)));
+        DrawRecordId = nullptr;
+    }
+    void cleanup() {
+        setFixedNow(QDateTime());
+        DrawRecordId = nullptr;
+        test::sql(QStringLiteral("DROP TRIGGER IF EXISTS orders_refuse"));
+    }
+
+    void listsOnLoad() {
+        FormOrderus w;
+        QComboBox* drugs = combo(&w, "ComboDrugs");
+        QStringList shown;
+        for (int i = 0; i < drugs->count(); ++i)
+            shown << drugs->itemText(i);
+        QCOMPARE(shown, QStringList{QString()} + kDrugs);
+        QCOMPARE(drugs->currentIndex(), 0);
+        QComboBox* agel = combo(&w, "ComboAgel");
+        QCOMPARE(agel->count(), 2);
+        QCOMPARE(agel->itemText(0), kCash);
+        QCOMPARE(agel->itemText(1), kDeferred);
+        QCOMPARE(agel->currentIndex(), 0);
+    }
+
+    void unreadableDrugListLeavesTheEmptyEntry() {
+        CloseConnection();
+        test::ScriptedResponder r;
+        FormOrderus w;
+        QCOMPARE(combo(&w, "ComboDrugs")->count(), 1);
+        QCOMPARE(combo(&w, "ComboDrugs")->itemText(0), QString());
+        QVERIFY(r.messages.isEmpty());
+    }
+
+    void incompleteOrdersAreRefused_data() {
+        QTest::addColumn<int>("drug");
+        QTest::addColumn<QString>("quant");
+        QTest::newRow("the empty drug entry") << 0 << "3";
+        QTest::newRow("quantity empty") << 1 << "";
+        QTest::newRow("quantity zero") << 1 << "0";
+        QTest::newRow("quantity negative") << 1 << "-2";
+        QTest::newRow("quantity not a number") << 1 << "abc";
+        QTest::newRow("quantity a word first") << 3 << "boxes 5";
+    }
+    void incompleteOrdersAreRefused() {
+        QFETCH(int, drug);
+        QFETCH(QString, quant);
+        test::ScriptedResponder r;
+        FormOrderus w;
+        w.show();
+        fill(&w, drug, quant, 1, QStringLiteral("urgent"));
+        place(&w);
+        QCOMPARE(r.messages, QStringList{kFieldsRequired});
+        QVERIFY(w.isVisible());
+        QCOMPARE(combo(&w, "ComboDrugs")->currentIndex(), drug);
+        QCOMPARE(quantity(&w)->text(), quant);
+        QCOMPARE(combo(&w, "ComboAgel")->currentIndex(), 1);
+        QCOMPARE(description(&w)->toPlainText(), QStringLiteral("urgent"));
+        QCOMPARE(test::column(QStringLiteral("select count(*) from orders")), QStringList{"0"});
+    }
+
+    void storedOrder_data() {
+        QTest::addColumn<int>("drug");
+        QTest::addColumn<QString>("quant");
+        QTest::addColumn<int>("agel");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("cash") << 1 << "3" << 0 << "before Thursday"
+                              << "Sara"
+                              << "PANADOL 500MG|3|Sara|20140106|القاهرة.المعادي|0100|0|before Thursday";
+        QTest::newRow("deferred payment, 5 boxes is 5")
+            << 3 << "5 boxes" << 1 << ""
+            << "Sara"
+            << "AUGMENTIN 1GM|5|Sara|20140106|القاهرة.المعادي|0100|1|";
+        QTest::newRow("two and a half") << 1 << "2.5" << 0 << "  x  "
+                                        << "Sara"
+                                        << "PANADOL 500MG|2.5|Sara|20140106|القاهرة.المعادي|0100|0|x";
+        QTest::newRow("apostrophes in the drug name and the description")
+            << 2 << "1" << 0 << "it's 'fine'"
+            << "Sara"
+            << "Doctor s Choice|1|Sara|20140106|القاهرة.المعادي|0100|0|it s  fine ";
+        QTest::newRow("apostrophe in the pharmacist's own name")
+            << 1 << "4" << 1 << ""
+            << "Mona's', '0');--"
+            << "PANADOL 500MG|4|Mona's', '0');--|20140106|القاهرة.المعادي|0100|1|";
+    }
+    void storedOrder() {
+        QFETCH(int, drug);
+        QFETCH(QString, quant);
+        QFETCH(int, agel);
+        QFETCH(QString, detail);
+        QFETCH(QString, name);
+        QFETCH(QString, row);
+        SessionName = name;
+        test::ScriptedResponder r;
+        FormOrderus w;
+        w.show();
+        fill(&w, drug, quant, agel, detail);
+        place(&w);
+        QCOMPARE(r.messages, QStringList{kPlaced});
+        QCOMPARE(storedOrders(), QStringList{row});
+        QVERIFY(test::column(QStringLiteral("select postid from orders")).value(0).toDouble() >= 0);
+        // Ready for the next order: drug and quantity cleared, payment and description kept.
+        QVERIFY(w.isVisible());
+        QCOMPARE(combo(&w, "ComboDrugs")->currentIndex(), 0);
+        QVERIFY(quantity(&w)->text().isEmpty());
+        QCOMPARE(combo(&w, "ComboAgel")->currentIndex(), agel);
+        QCOMPARE(description(&w)->toPlainText(), detail);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void oneOrderPerDrugAndPharmacy_data() {
+        QTest::addColumn<int>("drug");
+        QTest::addColumn<QString>("secondName");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("same drug, same pharmacy") << 1 << "Sara" << true;
+        QTest::newRow("apostrophe drug, same pharmacy") << 2 << "Sara" << true;
+        QTest::newRow("same drug, another pharmacy") << 1 << "Omar" << false;
+        QTest::newRow("a name that only contains the first") << 1 << "Sara Pharmacy" << false;
+    }
+    void oneOrderPerDrugAndPharmacy() {
+        QFETCH(int, drug);
+        QFETCH(QString, secondName);
+        QFETCH(bool, refused);
+        test::ScriptedResponder r;
+        FormOrderus w;
+        w.show();
+        fill(&w, drug, QStringLiteral("3"), 0);
+        place(&w);
+        // Whatever the quantity or the payment kind.
+        SessionName = secondName;
+        fill(&w, drug, QStringLiteral("7"), 1, QStringLiteral("again"));
+        place(&w);
+        QCOMPARE(r.messages, (QStringList{kPlaced, refused ? kDuplicateDrug : kPlaced}));
+        QCOMPARE(test::column(QStringLiteral("select count(*) from orders")),
+                 QStringList{refused ? "1" : "2"});
+        if (refused) {
+            QCOMPARE(combo(&w, "ComboDrugs")->currentIndex(), drug);
+            QCOMPARE(quantity(&w)->text(), QStringLiteral("7"));
+        }
+    }
+
+    void takenOrderIdIsDrawnAgain() {
+        takenId = 987654321.0;
+        draws = 0;
+        test::sql(QStringLiteral("INSERT INTO orders (postid, drug, name) VALUES (?, 'Other', 'Omar')"),
+                  {QStringLiteral("987654321")});
+        DrawRecordId = repeatTakenIdOnce;
+        test::ScriptedResponder r;
+        FormOrderus w;
+        fill(&w, 1, QStringLiteral("3"));
+        w.Command1_Click();
+        QCOMPARE(r.messages, QStringList{kPlaced});
+        QCOMPARE(draws, 2);
+        QCOMPARE(test::column(QStringLiteral("select concat(postid, ' ', drug) from orders order by postid")),
+                 (QStringList{QStringLiteral("555000111 PANADOL 500MG"), QStringLiteral("987654321 Other")}));
+    }
+
+    void failureKeepsTheEntries_data() {
+        QTest::addColumn<bool>("refuseInsert"); // else the connection is gone before the duplicate test
+        QTest::newRow("connection lost") << false;
+        QTest::newRow("insert refused by the server") << true;
+    }
+    void failureKeepsTheEntries() {
+        QFETCH(bool, refuseInsert);
+        test::ScriptedResponder r;
+        FormOrderus w;
+        w.show();
+        fill(&w, 3, QStringLiteral("4"), 1, QStringLiteral("soon"));
+        if (refuseInsert)
+            test::sql(QStringLiteral("CREATE TRIGGER orders_refuse BEFORE INSERT ON orders FOR EACH ROW "
+                                     "SIGNAL SQLSTATE '45000'"));
+        else
+            CloseConnection();
+        place(&w);
+        QCOMPARE(r.messages, QStringList{kNotPlaced});
+        QVERIFY(w.isVisible());
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(combo(&w, "ComboDrugs")->currentIndex(), 3);
+        QCOMPARE(quantity(&w)->text(), QStringLiteral("4"));
+        QCOMPARE(combo(&w, "ComboAgel")->currentIndex(), 1);
+        QCOMPARE(description(&w)->toPlainText(), QStringLiteral("soon"));
+        QCOMPARE(test::column(QStringLiteral("select count(*) from orders")), QStringList{"0"});
+    }
+
+    void browseOpensTheLookup() {
+        test::ScriptedResponder r;
+        FormOrderus w;
+        test::child<QPushButton>(&w, QStringLiteral("Command2"))->click();
+        QCOMPARE(r.modalNames, QStringList{QStringLiteral("FormOrederSearch")});
+    }
+
+    void enterPlacesTheOrder() {
+        test::ScriptedResponder r;
+        FormOrderus w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        fill(&w, 1, QStringLiteral("2"));
+        quantity(&w)->setFocus();
+        QTest::keyClick(quantity(&w), Qt::Key_Return);
+        QCOMPARE(r.messages, QStringList{kPlaced});
+    }
+};
+
+QTEST_MAIN(TestOrderPlace)
+#include "test_order_place.moc"
