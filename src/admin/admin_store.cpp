@@ -5,9 +5,6 @@
 namespace darvel {
 
 namespace {
-QString contains(const QString& part) {
-    return QStringLiteral("%") + part + QStringLiteral("%");
-}
 
 std::unique_ptr<db::Recordset> search(db::Connection& conn, const QString& sql, const QVariantList& params) {
     return conn.execute(sql, params, nullptr, db::Cursor::Static);
@@ -20,11 +17,11 @@ QVariant listed(const QString& pw) {
 } // namespace
 
 std::unique_ptr<db::Recordset> SearchPharmacistsByAddress(db::Connection& conn, const QString& part) {
-    return search(conn, QStringLiteral("select * from pharmacy where adress LIKE  ?"), {contains(part)});
+    return search(conn, QStringLiteral("select * from pharmacy where adress LIKE  ?"), {LikeContains(part)});
 }
 
 std::unique_ptr<db::Recordset> SearchPharmacistsByName(db::Connection& conn, const QString& part) {
-    return search(conn, QStringLiteral("select * from pharmacy where name LIKE  ?"), {contains(part)});
+    return search(conn, QStringLiteral("select * from pharmacy where name LIKE  ?"), {LikeContains(part)});
 }
 
 std::unique_ptr<db::Recordset> SearchPharmacistById(db::Connection& conn, double id) {

@@ -6,20 +6,14 @@
 
 namespace darvel {
 
-namespace {
-QString contains(const QString& part) {
-    return QStringLiteral("%") + part + QStringLiteral("%");
-}
-} // namespace
-
 std::unique_ptr<db::Recordset> SearchPostsByAddress(db::Connection& conn, const QString& part) {
-    return conn.execute(QStringLiteral("select * from rakid where  adress  like ?"), {contains(part)});
+    return conn.execute(QStringLiteral("select * from rakid where  adress  like ?"), {LikeContains(part)});
 }
 
 std::unique_ptr<db::Recordset> SearchOwnPosts(db::Connection& conn, const QString& pharmacy) {
     // The own name is also looked for in the threads, so the posts one has commented on come too.
     return conn.execute(QStringLiteral("select * from rakid where  pharmacyname  = ?  OR detail like ?"),
-                        {pharmacy, contains(pharmacy)});
+                        {pharmacy, LikeContains(pharmacy)});
 }
 
 std::unique_ptr<db::Recordset> SearchPostsSince(db::Connection& conn, double day) {
@@ -27,11 +21,12 @@ std::unique_ptr<db::Recordset> SearchPostsSince(db::Connection& conn, double day
 }
 
 std::unique_ptr<db::Recordset> SearchPostsByDrugName(db::Connection& conn, const QString& part) {
-    return conn.execute(QStringLiteral("select * from rakid where  drugname  like ?"), {contains(part)});
+    return conn.execute(QStringLiteral("select * from rakid where  drugname  like ?"), {LikeContains(part)});
 }
 
 std::unique_ptr<db::Recordset> SearchPostsByPharmacy(db::Connection& conn, const QString& part) {
-    return conn.execute(QStringLiteral("select * from rakid where  pharmacyname  like ?"), {contains(part)});
+    return conn.execute(QStringLiteral("select * from rakid where  pharmacyname  like ?"),
+                        {LikeContains(part)});
 }
 
 std::optional<BoardPost> ReadPost(db::Connection& conn, double postid) {
@@ -57,22 +52,15 @@ qint64 WithdrawPost(db::Connection& conn, double postid) {
 }
 
 PublishResult PublishPost(db::Connection& conn, const NewPost& post) {
-    auto same =
-        conn.execute(QStringLiteral("select drugname from rakid where drugname = ? AND  pharmacyname =?"),
-                     {post.drugname, post.pharmacyname}, nullptr, db::Cursor::Static);
-    if (same && same->recordCount() > 0)
-        return PublishResult::Duplicate;
-    same.reset();
-
-    const QString sql = QStringLiteral("INSERT INTO rakid ( postid,drugname , price , quant , pharmacyname , "
-                                       "date,adress,tel,expire,HaveNeed,detail)") +
-                        QStringLiteral("VALUES (?,?,?,?,?,?,?,?,?,?,?);");
-    const qint64 affected =
-        InsertWithNewId(conn, sql,
-                        {QString(), post.drugname, post.price, post.quant, post.pharmacyname, post.date,
-                         post.adress, post.tel, post.expire, post.haveNeed, post.detail},
-                        0);
-    return affected > 0 ? PublishResult::Published : PublishResult::NotPublished;
+    const qint64 affected = InsertNewUnlessExists(
+        conn,
+        QStringLiteral("INSERT INTO rakid ( postid,drugname , price , quant , pharmacyname , "
+                       "date,adress,tel,expire,HaveNeed,detail)"),
+        {QString(), post.drugname, post.price, post.quant, post.pharmacyname, post.date, post.adress,
+         post.tel, post.expire, post.haveNeed, post.detail},
+        0, QStringLiteral("select drugname from rakid where drugname = ? AND  pharmacyname =?"),
+        {post.drugname, post.pharmacyname});
+    return affected > 0 ? PublishResult::Published : PublishResult::Duplicate;
 }
 
 } // namespace darvel

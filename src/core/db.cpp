@@ -10,6 +10,9 @@ namespace darvel::db {
 
 static_assert(sizeof(SQLLEN) == sizeof(long), "bound lengths are kept as long in db.h");
 
+// How many times in all a statement that lost a deadlock outside a transaction is run.
+constexpr int kDeadlockTries = 4;
+
 namespace {
 
 SQLHENV environment() {
@@ -266,6 +269,7 @@ void Connection::open(const QString& connectionString) {
         throw e;
     }
     m_open = true;
+    m_autoCommit = true;
     m_lost = std::make_shared<bool>(false);
 }
 
@@ -285,12 +289,15 @@ void Connection::close() {
 
 std::unique_ptr<Recordset> Connection::execute(const QString& sql, const QVariantList& params,
                                                qint64* affected, Cursor cursor) {
-    try {
-        return run(sql, params, affected, cursor);
-    } catch (const Error& e) {
-        if (e.isConnectionLost())
-            *m_lost = true;
-        throw;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return run(sql, params, affected, cursor);
+        } catch (const Error& e) {
+            if (e.isConnectionLost())
+                *m_lost = true;
+            if (!e.isDeadlock() || !m_autoCommit || attempt >= kDeadlockTries)
+                throw;
+        }
     }
 }
 
@@ -359,6 +366,7 @@ void Connection::setAutoCommit(bool on) {
     check(SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT,
                             reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0),
           SQL_HANDLE_DBC, m_dbc);
+    m_autoCommit = on;
 }
 
 void Connection::commit() {

@@ -98,9 +98,10 @@ class Connection {
     void close();
 
     // Runs a statement. Values are bound, in order, to its "?" markers as UTF-8 text (a null
-    // QVariant binds NULL). `affected` receives the driver's row count: rows changed by an
-    // INSERT/UPDATE/DELETE, rows returned by a SELECT. The recordset is null when the statement
-    // returns no result set. Throws Error.
+    // QVariant binds NULL). Outside a transaction a statement that loses a deadlock (or, on a cluster,
+    // a write conflict) was undone whole, and is run again a few times before the error is thrown. `affected`
+    // receives the driver's row count: rows changed by an INSERT/UPDATE/DELETE, rows returned by a SELECT.
+    // The recordset is null when the statement returns no result set. Throws Error.
     std::unique_ptr<Recordset> execute(const QString& sql, const QVariantList& params = {},
                                        qint64* affected = nullptr, Cursor cursor = Cursor::ForwardOnly);
     // The same for statements whose result set is not needed.
@@ -117,6 +118,7 @@ class Connection {
 
     void* m_dbc = nullptr;
     bool m_open = false;
+    bool m_autoCommit = true;
     // Set by the first statement (or fetch) that finds the connection gone; shared with its recordsets.
     std::shared_ptr<bool> m_lost = std::make_shared<bool>(false);
 };

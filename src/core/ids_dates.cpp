@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/text.h"
 
+#include <QStringList>
 #include <cmath>
 #include <random>
 
@@ -74,6 +75,20 @@ qint64 InsertWithNewId(db::Connection& conn, const QString& sql, QVariantList va
                 throw;
         }
     }
+}
+
+qint64 InsertNewUnlessExists(db::Connection& conn, const QString& insertHead, const QVariantList& values,
+                             int idIndex, const QString& existing, const QVariantList& existingParams) {
+    QStringList markers;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        markers << QStringLiteral("?");
+    // Under InnoDB the test takes shared locks on the rows and gaps it reads, so of two such inserts at
+    // the same moment one waits or loses a deadlock (retried by the connection) and then finds the row.
+    return InsertWithNewId(conn,
+                           insertHead + QStringLiteral(" SELECT ") + markers.join(QLatin1Char(',')) +
+                               QStringLiteral(" FROM DUAL WHERE NOT EXISTS (") + existing +
+                               QStringLiteral(")"),
+                           values + existingParams, idIndex);
 }
 
 } // namespace darvel

@@ -26,5 +26,11 @@ inline double (*DrawRecordId)() = nullptr;
 // that is already taken is drawn again (a few times) instead of failing the insert. Returns the
 // affected count; throws db::Error for any other failure, or when every draw was taken.
 qint64 InsertWithNewId(db::Connection& conn, const QString& sql, QVariantList values, int idIndex);
+// The same for a row that must not exist twice: `insertHead` ("INSERT INTO t (columns)") gets `values`
+// unless the SELECT `existing` (with its own "?" markers and `existingParams`) finds a row. Test and
+// insert are one statement, so two pharmacies sending the same thing at once store it once. 0 when the
+// row exists already.
+qint64 InsertNewUnlessExists(db::Connection& conn, const QString& insertHead, const QVariantList& values,
+                             int idIndex, const QString& existing, const QVariantList& existingParams);
 
 } // namespace darvel

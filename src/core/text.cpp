@@ -38,6 +38,17 @@ QString CleanCsvField(const QString& value) {
     return s;
 }
 
+QString LikeContains(const QString& part) {
+    QString escaped;
+    escaped.reserve(part.size() + 2);
+    for (const QChar c : part) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
 double LeadingNumber(const QString& text) {
     QString digits;
     qsizetype i = 0;

@@ -20,6 +20,9 @@ QString CleanCsvField(const QString& value);
 // The number written by the text's leading characters: blanks skipped, an optional sign, digits with
 // at most one decimal point and an optional exponent; 0 when the text does not start with a number.
 double LeadingNumber(const QString& text);
+// The pattern for a LIKE that finds `part` anywhere: the typed "\\", "%" and "_" match themselves.
+QString LikeContains(const QString& part);
+
 // A number as plain decimal text: 20140106, 12.5 (never an exponent).
 QString NumberText(double value);
 

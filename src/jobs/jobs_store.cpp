@@ -6,14 +6,8 @@
 
 namespace darvel {
 
-namespace {
-QString contains(const QString& part) {
-    return QStringLiteral("%") + part + QStringLiteral("%");
-}
-} // namespace
-
 std::unique_ptr<db::Recordset> SearchNoticesByKind(db::Connection& conn, const QString& kind) {
-    return conn.execute(QStringLiteral("select * from work where  need  like ?"), {contains(kind)});
+    return conn.execute(QStringLiteral("select * from work where  need  like ?"), {LikeContains(kind)});
 }
 
 std::unique_ptr<db::Recordset> SearchNoticesSince(db::Connection& conn, double day) {
@@ -23,15 +17,15 @@ std::unique_ptr<db::Recordset> SearchNoticesSince(db::Connection& conn, double d
 std::unique_ptr<db::Recordset> SearchOwnNotices(db::Connection& conn, const QString& name) {
     // Comment blocks carry the commenter's name, so the notices one has commented on come too.
     return conn.execute(QStringLiteral("select * from work where  name  like ?  OR detail  like?"),
-                        {contains(name), contains(name)});
+                        {LikeContains(name), LikeContains(name)});
 }
 
 std::unique_ptr<db::Recordset> SearchNoticesByAddress(db::Connection& conn, const QString& part) {
-    return conn.execute(QStringLiteral("select * from work where  adress  like ?"), {contains(part)});
+    return conn.execute(QStringLiteral("select * from work where  adress  like ?"), {LikeContains(part)});
 }
 
 std::unique_ptr<db::Recordset> SearchNoticesByName(db::Connection& conn, const QString& part) {
-    return conn.execute(QStringLiteral("select * from work where  name  like ?"), {contains(part)});
+    return conn.execute(QStringLiteral("select * from work where  name  like ?"), {LikeContains(part)});
 }
 
 std::optional<WorkNotice> LoadWorkNotice(db::Connection& conn, double orderid) {

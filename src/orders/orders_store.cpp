@@ -17,21 +17,13 @@ QStringList OrderDrugNames(db::Connection& conn) {
 }
 
 OrderResult PlaceOrder(db::Connection& conn, const NewOrder& order) {
-    auto same = conn.execute(QStringLiteral("select drug  from orders where drug = ? AND  name =?"),
-                             {order.drug, order.name}, nullptr, db::Cursor::Static);
-    const bool duplicate = same && same->recordCount() > 0;
-    same.reset();
-    if (duplicate)
-        return OrderResult::Duplicate;
-
-    const QString sql =
-        QStringLiteral("INSERT INTO orders ( postid,drug,  quant , name , date,adress,tel,agel,detail)") +
-        QStringLiteral("VALUES (?,?,?,?,?,?,?,?,?);");
-    const qint64 affected = InsertWithNewId(conn, sql,
-                                            {QString(), order.drug, order.quant, order.name, order.date,
-                                             order.adress, order.tel, order.agel, order.detail},
-                                            0);
-    return affected > 0 ? OrderResult::Placed : OrderResult::NotPlaced;
+    const qint64 affected = InsertNewUnlessExists(
+        conn,
+        QStringLiteral("INSERT INTO orders ( postid,drug,  quant , name , date,adress,tel,agel,detail)"),
+        {QString(), order.drug, order.quant, order.name, order.date, order.adress, order.tel, order.agel,
+         order.detail},
+        0, QStringLiteral("select drug  from orders where drug = ? AND  name =?"), {order.drug, order.name});
+    return affected > 0 ? OrderResult::Placed : OrderResult::Duplicate;
 }
 
 std::unique_ptr<db::Recordset> SearchOwnOrders(db::Connection& conn, const QString& pharmacy) {

@@ -69,6 +69,11 @@ void search(FormMaster& w, const char* trigger, const QString& text) {
     button(w, trigger)->click();
 }
 
+// Every account in the grid: an address search for a part every fixture address holds.
+void listAll(FormMaster& w) {
+    search(w, "Command2", QStringLiteral("ال"));
+}
+
 int rowOf(const ResultGrid* g, const QString& id) {
     return FindRowByKey(g, 1, id);
 }
@@ -116,7 +121,7 @@ QString nameOf(const QString& id) {
 
 // Lists every account and clicks the row of `id` in column `col`.
 void listAndSelect(FormMaster& w, const QString& id, int col = 0) {
-    search(w, "Command5", QStringLiteral("%%"));
+    listAll(w);
     QCOMPARE(test::gridColumn(w.grid(), 1).size(), 5);
     const int row = rowOf(w.grid(), id);
     QVERIFY(row > 0);
@@ -360,7 +365,7 @@ class TestMaster : public QObject {
         FormMaster w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        search(w, "Command5", QStringLiteral("%%"));
+        listAll(w);
         const QStringList passwords = test::column(QStringLiteral("SELECT pw FROM pharmacy"));
         QCOMPARE(passwords.size(), 5);
         for (const QString& cell : everyCell(w.grid()))
@@ -523,7 +528,7 @@ class TestMaster : public QObject {
     void nothingSelectedDoesNothing() {
         test::ScriptedResponder r;
         FormMaster w;
-        search(w, "Command5", QStringLiteral("%%"));
+        listAll(w);
         r.answers.push_back(true);
         button(w, "Command1")->click();
         button(w, "Command3")->click();

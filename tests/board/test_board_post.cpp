@@ -1,5 +1,6 @@
 // The posting window and the date dialog against the private server.
 #include "accounts/session.h"
+#include "board/board_store.h"
 #include "board/form_add_ques.h"
 #include "core/clock.h"
 #include "core/connection.h"
@@ -19,6 +20,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <latch>
+#include <thread>
+#include <vector>
 
 using namespace darvel;
 
@@ -81,6 +86,40 @@ class TestBoardPost : public QObject {
     void cleanup() {
         setFixedNow(QDateTime());
         DrawRecordId = nullptr;
+    }
+
+    void simultaneousPostingsStoreOnePost() {
+        // Eight pharmacist sessions of the same pharmacy send the same drug at the same moment.
+        constexpr int kSenders = 8;
+        std::latch start(kSenders);
+        std::atomic<int> published{0}, duplicates{0}, failures{0};
+        const QString connString = BuildConnectionString();
+        std::vector<std::thread> senders;
+        for (int i = 0; i < kSenders; ++i)
+            senders.emplace_back([&] {
+                db::Connection c;
+                c.open(connString);
+                NewPost post;
+                post.drugname = QStringLiteral("PANADOL ADVANCE 500 MG 24 F.C.TABS.");
+                post.price = QStringLiteral("46");
+                post.quant = QStringLiteral("2");
+                post.pharmacyname = QStringLiteral("Sara");
+                post.date = QStringLiteral("20140106");
+                post.expire = QStringLiteral("201406");
+                post.haveNeed = QStringLiteral("I Have");
+                start.arrive_and_wait();
+                try {
+                    (PublishPost(c, post) == PublishResult::Published ? published : duplicates)++;
+                } catch (const db::Error&) {
+                    failures++;
+                }
+            });
+        for (auto& t : senders)
+            t.join();
+        QCOMPARE(test::column(QStringLiteral("SELECT COUNT(*) FROM rakid")), QStringList{"1"});
+        QCOMPARE(published.load(), 1);
+        QCOMPARE(duplicates.load(), kSenders - 1);
+        QCOMPARE(failures.load(), 0);
     }
 
     void checksInTheirOrder_data() {

@@ -78,6 +78,13 @@ QStringList sorted(QStringList l) {
     return l;
 }
 
+// Every post in the grid: the date search from the first day the date dialog offers.
+void showAllPosts(FormSearch& w, test::ScriptedResponder& r) {
+    r.modalActions.push_back(
+        test::pickDay(QStringLiteral("2013"), QStringLiteral("01"), QStringLiteral("01")));
+    w.LLLDate_Click();
+}
+
 int rowOf(const ResultGrid* g, int postid) {
     for (int r = 1; r < g->rowCount(); ++r)
         if (g->textMatrix(r, 9) == QString::number(postid))
@@ -347,8 +354,7 @@ class TestBoardSearch : public QObject {
         w.LLLPharmacist_Click(); // "a" is refused; "  " has two characters and finds every post
         w.LLLPharmacist_Click();
         QCOMPARE(test::gridColumn(w.grid(), 9).size(), 0);
-        r.inputs.push_back(QStringLiteral("%%"));
-        w.LLLDrugNameSearch_Click();
+        showAllPosts(w, r);
         QCOMPARE(test::gridColumn(w.grid(), 9).size(), 7);
         box(w, "tttDetail")->setPlainText(QStringLiteral("kept"));
         test::child<QAction>(&w, entry)->trigger();
@@ -390,9 +396,8 @@ class TestBoardSearch : public QObject {
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         r.inputs.push_back(QStringLiteral("%"));
-        r.inputs.push_back(QStringLiteral("%%"));
-        w.LLLDrugNameSearch_Click();
-        w.LLLDrugNameSearch_Click();
+        w.LLLDrugNameSearch_Click(); // one character: refused
+        showAllPosts(w, r);
         const int row = rowOf(w.grid(), postid);
         QVERIFY(row > 0);
         test::clickRow(w.grid(), row);
@@ -540,6 +545,35 @@ class TestBoardSearch : public QObject {
         QCOMPARE(test::labelText(&w, QStringLiteral("LLLDrugName")), QStringLiteral("Cataflam"));
     }
 
+    void searchTextIsLiteral_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("backslash") << "a\\b" << QStringList{"101"};
+        QTest::newRow("percent sign") << "100%" << QStringList{"103"};
+        QTest::newRow("underscore") << "_x" << QStringList{"105"};
+        QTest::newRow("two percent signs") << "%%" << QStringList{};
+    }
+    void searchTextIsLiteral() {
+        // What the pharmacist typed is what is looked for: no character of it acts as a wildcard.
+        QFETCH(QString, typed);
+        QFETCH(QStringList, ids);
+        const QStringList names = {"a\\b 10 TABS.", "ab 10 TABS.", "100% COTTON",
+                                   "1000 IU",       "_x CREAM",    "ax CREAM"};
+        for (int i = 0; i < names.size(); ++i)
+            test::sql(
+                QStringLiteral("INSERT INTO rakid (postid, drugname, pharmacyname, detail) VALUES (?, ?, "
+                               "'Hany', '')"),
+                {101 + i, names[i]});
+        test::ScriptedResponder r;
+        FormSearch w;
+        r.inputs.push_back(typed);
+        w.LLLDrugNameSearch_Click();
+        QCOMPARE(test::gridColumn(w.grid(), 9), ids);
+        r.inputs.push_back(typed);
+        w.LLLPharmacist_Click();
+        QCOMPARE(test::gridColumn(w.grid(), 9), QStringList{});
+    }
+
     void overlongCommentIsRefusedAndKept() {
         test::ScriptedResponder r;
         FormSearch w;
@@ -661,8 +695,7 @@ class TestBoardSearch : public QObject {
         FormSearch w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        r.inputs.push_back(QStringLiteral("%%"));
-        w.LLLDrugNameSearch_Click();
+        showAllPosts(w, r);
         const int clicked = rowOf(w.grid(), 4);
         QVERIFY(clicked > 1 && clicked < 7);
         test::clickRow(w.grid(), clicked);
@@ -694,8 +727,7 @@ class TestBoardSearch : public QObject {
         FormSearch w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        r.inputs.push_back(QStringLiteral("%%"));
-        w.LLLDrugNameSearch_Click();
+        showAllPosts(w, r);
         test::clickRow(w.grid(), rowOf(w.grid(), 1));
         QCOMPARE(CurrentPost.pharmacyname, QStringLiteral("Sara"));
         CloseConnection();
@@ -720,8 +752,7 @@ class TestBoardSearch : public QObject {
         FormSearch w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        r.inputs.push_back(QStringLiteral("%%"));
-        w.LLLDrugNameSearch_Click();
+        showAllPosts(w, r);
         test::clickRow(w.grid(), rowOf(w.grid(), 1));
         test::sql(QStringLiteral("DELETE FROM rakid WHERE postid = 2"));
         test::clickRow(w.grid(), rowOf(w.grid(), 2));

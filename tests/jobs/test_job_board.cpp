@@ -111,10 +111,12 @@ void chooseKind(FormWorkReader& w, int index) {
     QCOMPARE(list->currentIndex(), index);
 }
 
-// Every notice in the grid (a name search whose pattern matches any name).
-void showAll(FormWorkReader& w, test::ScriptedResponder& r) {
-    r.inputs.push_back(QStringLiteral("%%"));
-    w.LLLSearchName_Click();
+// Every notice in the grid: the own-address search with an address part that every address holds.
+void showAll(FormWorkReader& w, test::ScriptedResponder&) {
+    const QString own = SessionAdress;
+    SessionAdress = QStringLiteral(".");
+    w.Label6_Click();
+    SessionAdress = own;
     QCOMPARE(test::gridColumn(w.grid(), 5).size(), qsizetype(std::size(kNotices)));
 }
 
