@@ -4,9 +4,11 @@
 
 #include <QDesktopServices>
 #include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QUrl>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace darvel {
 
@@ -19,12 +21,15 @@ void UseEnglishKeyboard() {
 }
 
 bool FileCanBeOpened(const QString& path) {
-    if (QFileInfo(path).isDir())
+    // Opened without waiting, and kept only when it is a regular file: a pipe or a device of that name
+    // would otherwise hold the program before its first window.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    QFile f(path);
-    const bool ok = f.open(QIODevice::ReadOnly);
-    f.close();
-    return ok;
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return regular;
 }
 
 void SelectAllText(QLineEdit* box, bool focus) {

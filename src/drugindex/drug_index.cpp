@@ -171,6 +171,9 @@ bool LoadDrugFileFrom(const QString& path, QString* error) {
                          .arg(QFileInfo(path).fileName(), reason);
         return false;
     };
+    // Only a regular file: reading a pipe of that name would never end.
+    if (!QFileInfo(path).isFile())
+        return fail(QStringLiteral("not a regular file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());

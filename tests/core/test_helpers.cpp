@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace darvel;
 
@@ -121,6 +122,10 @@ class TestHelpers : public QObject {
         QVERIFY(FileCanBeOpened(empty));
         QVERIFY(!FileCanBeOpened(dir.filePath(QStringLiteral("missing"))));
         QVERIFY(!FileCanBeOpened(dir.path()));
+        // A pipe is refused at once, before anything could wait for a writer.
+        const QString pipe = dir.filePath(QStringLiteral("pipe"));
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY(!FileCanBeOpened(pipe));
         if (geteuid() != 0) {
             const QString locked = dir.filePath(QStringLiteral("locked"));
             QFile l(locked);

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace darvel;
 
@@ -435,6 +436,33 @@ class TestMainWindow : public QObject {
         r.clear();
         test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
         QCOMPARE(r.messages, QStringList{QStringLiteral("تم قطع الاتصال بالانترنت")});
+    }
+
+    void startUpNeedsARegularDrugFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a pipe") << "fifo";
+    }
+    void startUpNeedsARegularDrugFile() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("KVB.Dll"));
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(file));
+        else if (kind == QLatin1String("fifo"))
+            QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        test::ScriptedResponder r;
+        FormMain main;
+        const bool started = main.startUp();
+        QDir::setCurrent(before);
+        QVERIFY(!started);
+        QCOMPARE(
+            r.messages,
+            QStringList{QStringLiteral(
+                "File 'KVB.Dll' not present put Darvel.exe in folder contain the first file or call us")});
     }
 
     void gatedClickAsksNothingOfTheServer() {
