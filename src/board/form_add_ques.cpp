@@ -180,7 +180,8 @@ void FormAddQuesFromEnUser::Command1_Click() {
     post.tel = SessionTel;
     post.expire = NumberText(LeadingNumber(tttExpire->text()));
     post.haveNeed = LLLHaveNeed->text();
-    post.detail = NeutraliseQuotes(tttDetail->toPlainText());
+    // Stored with the line ends of the comment threads that follow it.
+    post.detail = NeutraliseQuotes(TypedText(tttDetail->toPlainText()));
     PublishResult result;
     try {
         result = PublishPost(Conn(), post);

@@ -318,6 +318,10 @@ void FormWorkReader::Label1_Click() {
     // Blanks (only blanks) at both ends do not count towards the four characters.
     if (TrimText(tttAdd->toPlainText()).size() < 4)
         return;
+    if (tttAdd->toPlainText().size() > kMaxTypedChars) {
+        ui::message(kTextTooLong);
+        return;
+    }
     if (CurrentNotice.orderid == 0) {
         ui::message(kNoRecordId);
         return;

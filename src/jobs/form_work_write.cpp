@@ -80,6 +80,10 @@ void FormWorkWrite::Command1_Click() {
         ui::message(kFieldsRequired);
         return;
     }
+    if (tttDetail->toPlainText().size() > kMaxTypedChars) {
+        ui::message(kTextTooLong);
+        return;
+    }
     ProcessEvents();
     NewWorkNotice notice;
     notice.name = SessionName;

@@ -1,5 +1,6 @@
 #include "news/form_add_news.h"
 
+#include "core/comment_thread.h"
 #include "core/connection.h"
 #include "core/ids_dates.h"
 #include "core/messages.h"
@@ -98,7 +99,7 @@ void Form_Add_News::CmdSave_Click() {
     qint64 added = 0;
     try {
         added = SaveNewsItem(Conn(), NumberText(TodayNumber()), title,
-                             NeutraliseQuotes(tttDetail->toPlainText()));
+                             NeutraliseQuotes(TypedText(tttDetail->toPlainText())));
     } catch (const db::Error& e) {
         ui::message(e.text());
         return;

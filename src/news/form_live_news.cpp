@@ -1,5 +1,6 @@
 #include "news/form_live_news.h"
 
+#include "core/comment_thread.h"
 #include "core/ids_dates.h"
 #include "core/text.h"
 #include "news/news_store.h"
@@ -59,7 +60,7 @@ void FormLiveNews::showItem(int n) {
     if (n < 0 || n > kMaxHeadlines)
         return;
     lllTitle->setText(NewsTitles[size_t(n)]);
-    tttDetail->setPlainText(NewsDetails[size_t(n)]);
+    tttDetail->setPlainText(ThreadForDisplay(NewsDetails[size_t(n)]));
     const double date = NewsDates[size_t(n)];
     LLLDate->setText(date > 0 ? DateWithDashes(NumberText(date)) : QString());
 }

@@ -1,6 +1,7 @@
 #include "orders/form_orderus.h"
 
 #include "accounts/session.h"
+#include "core/comment_thread.h"
 #include "core/connection.h"
 #include "core/events.h"
 #include "core/ids_dates.h"
@@ -110,6 +111,10 @@ void FormOrderus::Command1_Click() {
         ui::message(kFieldsRequired);
         return;
     }
+    if (tttDetail->toPlainText().size() > kMaxTypedChars) {
+        ui::message(kTextTooLong);
+        return;
+    }
     ProcessEvents();
     NewOrder order;
     order.drug = NeutraliseQuotes(ComboDrugs->currentText());
@@ -119,7 +124,8 @@ void FormOrderus::Command1_Click() {
     order.adress = SessionAdress;
     order.tel = SessionTel;
     order.agel = QString::number(qMax(ComboAgel->currentIndex(), 0));
-    order.detail = NeutraliseQuotes(tttDetail->toPlainText());
+    // Stored with CR LF line ends, as every typed text is.
+    order.detail = NeutraliseQuotes(TypedText(tttDetail->toPlainText()));
     OrderResult result;
     {
         ui::WaitCursor wait;

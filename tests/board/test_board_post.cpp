@@ -201,6 +201,13 @@ class TestBoardPost : public QObject {
             << "201512"
             << "" << true << "Sara"
             << "Augmentin|12|2|Sara|20140106|Cairo.Nasr City|0100|201512|I Need|";
+        QTest::newRow("a line break in the description is stored as CR LF")
+            << "Brufen"
+            << "20"
+            << "1"
+            << "201406"
+            << "first line\nsecond line" << false << "Sara"
+            << "Brufen|20|1|Sara|20140106|Cairo.Nasr City|0100|201406|I Have|first line\r\nsecond line";
         QTest::newRow("letters only price is 0")
             << "Zantac"
             << "abc"
