@@ -48,17 +48,24 @@ QStringList& StatementLimitSettings() {
     return settings;
 }
 
-QString BuildConnectionString() {
+QString BuildConnectionString(const ServerAddress& server) {
     const Settings& s = appSettings();
     // The driver ignores the ODBC timeout attributes; its own keys bound connecting, reading and
     // writing to 5 seconds (a read timeout drops the connection).
     return QStringLiteral("Driver={MySQL ODBC 3.51 Driver};") + QStringLiteral("PORT=") +
-           QString::number(s.port) + QStringLiteral(";") + QStringLiteral("SERVER=") + connValue(s.host) +
-           QStringLiteral(";") + QStringLiteral("DATABASE=") + connValue(s.database) + QStringLiteral(";") +
-           QStringLiteral("UID=") + connValue(s.user) + QStringLiteral(";") + QStringLiteral("PWD=") +
-           connValue(s.password) + QStringLiteral(";") + QStringLiteral("OPTION=3;") +
-           QStringLiteral("STMT=;") + QStringLiteral("CONN_TIMEOUT=5;READ_TIMEOUT=5;WRITE_TIMEOUT=5;") +
+           QString::number(server.port) + QStringLiteral(";") + QStringLiteral("SERVER=") +
+           connValue(server.host) + QStringLiteral(";") + QStringLiteral("DATABASE=") +
+           connValue(s.database) + QStringLiteral(";") + QStringLiteral("UID=") + connValue(s.user) +
+           QStringLiteral(";") + QStringLiteral("PWD=") + connValue(s.password) + QStringLiteral(";") +
+           QStringLiteral("OPTION=3;") + QStringLiteral("STMT=;") +
+           QStringLiteral("CONN_TIMEOUT=5;READ_TIMEOUT=5;WRITE_TIMEOUT=5;") +
            QStringLiteral("CHARSET=utf8mb4;");
+}
+
+QString BuildConnectionString() {
+    const QList<ServerAddress> servers = ServerList(appSettings());
+    return BuildConnectionString(servers.isEmpty() ? ServerAddress{appSettings().host, appSettings().port}
+                                                   : servers.first());
 }
 
 void ApplySessionLimits(db::Connection& conn) {
@@ -74,13 +81,35 @@ void ApplySessionLimits(db::Connection& conn) {
         }
     }
     // A row lock held elsewhere ends the wait with an error of its own before the read timeout would
-    // drop the connection.
-    try {
-        conn.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout=4"));
-    } catch (const db::Error& e) {
-        if (e.isConnectionLost())
-            throw;
+    // drop the connection. On a cluster node, reads wait until the node has applied what the cluster
+    // committed before them, so a pharmacy that signs in again on another node sees its own posts.
+    for (const char* setting : {"SET SESSION innodb_lock_wait_timeout=4", "SET SESSION wsrep_sync_wait=1"}) {
+        try {
+            conn.exec(QLatin1String(setting));
+        } catch (const db::Error& e) {
+            if (e.isConnectionLost())
+                throw;
+        }
     }
+}
+
+bool ReadyForQueries(db::Connection& conn) {
+    // A plain server (or one whose cluster replication is off) is always ready; a cluster node is
+    // ready when it is a synced member of the primary component.
+    auto on = conn.execute(QStringLiteral("SHOW VARIABLES LIKE 'wsrep_on'"));
+    if (!on || on->eof() || on->field(1) != QLatin1String("ON"))
+        return true;
+    on.reset();
+    auto rs = conn.execute(
+        QStringLiteral("SHOW STATUS WHERE Variable_name IN ('wsrep_ready', 'wsrep_local_state_comment')"));
+    QString ready, state;
+    for (; rs && !rs->eof(); rs->moveNext()) {
+        if (rs->field(0) == QLatin1String("wsrep_ready"))
+            ready = rs->field(1);
+        else if (rs->field(0) == QLatin1String("wsrep_local_state_comment"))
+            state = rs->field(1);
+    }
+    return ready == QLatin1String("ON") && state == QLatin1String("Synced");
 }
 
 QString ConnectDatabase() {
@@ -89,18 +118,29 @@ QString ConnectDatabase() {
     const QString problem = SettingsProblem(appSettings());
     if (!problem.isEmpty())
         return problem;
-    ConnString = BuildConnectionString();
-    try {
-        shared()->open(ConnString);
-        ApplySessionLimits(*shared());
-    } catch (const db::Error& e) {
-        shared()->close();
-        if (e.isUnknownHost())
-            return kServerNotFound;
-        return e.text();
+    // The servers are tried in their order; the first that answers and is ready to take queries wins.
+    // A dead one costs at most the connection timeout.
+    QString failure;
+    for (const ServerAddress& server : ServerList(appSettings())) {
+        auto conn = std::make_unique<db::Connection>();
+        const QString connString = BuildConnectionString(server);
+        try {
+            conn->open(connString);
+            if (!ReadyForQueries(*conn)) {
+                failure = kServerNotReady;
+                continue;
+            }
+            ApplySessionLimits(*conn);
+        } catch (const db::Error& e) {
+            failure = e.isUnknownHost() ? kServerNotFound : e.text();
+            continue;
+        }
+        shared() = std::move(conn);
+        ConnString = connString;
+        ProcessEvents();
+        return QString();
     }
-    ProcessEvents();
-    return QString();
+    return failure;
 }
 
 bool IsConnected() {

@@ -3,6 +3,7 @@
 // set one column of a row found by its key.
 
 #include "core/db.h"
+#include "core/settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,8 @@ namespace darvel {
 inline const QString kServerNotFound = QStringLiteral("لا يمكن الاتصال بالسيرفر");
 inline const QString kConnectionLost = QStringLiteral("تم قطع الاتصال بالسرفر يمكنك متابعة مرة اخري");
 inline const QString kUpdateDone = QStringLiteral("تمت العملية بنجاح");
+// A cluster node that answers but is not a synced member yet.
+inline const QString kServerNotReady = QStringLiteral("السيرفر غير جاهز الان، اعد المحاولة بعد قليل");
 inline const QString kUpdateNoRow = QStringLiteral("لا يمكن اتمام طلبك ربما  لخطأ في تكوين المدخل");
 
 // The connection string last built by ConnectDatabase (it holds the password: never show or log it).
@@ -24,11 +27,15 @@ extern QString ConnString;
 db::Connection& Conn();
 bool HasConnection();
 
-// Opens a fresh shared connection with the configured settings. Returns "" on success, otherwise
-// the text to show the user (a setting that is not valid is named).
+// Opens a fresh shared connection with the configured settings, to the first of the configured servers
+// that answers and is ready for queries. Returns "" on success, otherwise the text to show the user (a
+// setting that is not valid is named; with several servers, the last failure).
 QString ConnectDatabase();
-// Builds the connection string for the current settings.
+// The connection string for one server, and for the first server of the current settings.
+QString BuildConnectionString(const ServerAddress& server);
 QString BuildConnectionString();
+// False for a cluster node that is not a synced member of the cluster; true for a plain server.
+bool ReadyForQueries(db::Connection& conn);
 // The session statements that bound a statement's time on the server, tried in order after connecting
 // until one is accepted (MariaDB's, then MySQL's). Tests replace the list.
 QStringList& StatementLimitSettings();

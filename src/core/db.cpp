@@ -3,15 +3,25 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <QDir>
+
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <netinet/in.h>
+#include <poll.h>
+#include <random>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace darvel::db {
 
 static_assert(sizeof(SQLLEN) == sizeof(long), "bound lengths are kept as long in db.h");
 
 // How many times in all a statement that lost a deadlock outside a transaction is run.
-constexpr int kDeadlockTries = 4;
+constexpr int kDeadlockTries = 8;
 
 namespace {
 
@@ -49,18 +59,19 @@ Error::Error(QString sqlState, int nativeCode, QString text)
     : std::runtime_error(text.toStdString()), m_state(std::move(sqlState)), m_native(nativeCode),
       m_text(std::move(text)) {}
 
-// Native codes: the server's (1062 duplicate entry, 1586 the same with the key's name, 1205 lock wait
-// timeout, 1213 deadlock, 1969 statement time limit, 3024 MySQL's execution time limit) and the client
-// library's (2002/2003 cannot connect, 2005 unknown host, 2006 server gone, 2013 lost during a query,
-// 2055 lost while reading); 11001 is the Windows form of an unknown host.
+// Native codes: the server's (1047 a cluster node not ready, 1062 duplicate entry, 1586 the same with the
+// key's name, 1205 lock wait timeout, 1213 deadlock, 1969 statement time limit, 3024 MySQL's execution time
+// limit) and the client library's (2002/2003 cannot connect, 2005 unknown host, 2006 server gone, 2013 lost
+// during a query, 2055 lost while reading); 11001 is the Windows form of an unknown host.
 bool Error::isDuplicateKey() const {
     return m_native == 1062 || m_native == 1586;
 }
 
 bool Error::isConnectionLost() const {
+    // 1047 is a cluster node that left the primary component: it takes no more queries.
     return m_state == QLatin1String("08S01") || m_state == QLatin1String("08003") ||
            m_state == QLatin1String("08001") || m_native == 2002 || m_native == 2003 || m_native == 2006 ||
-           m_native == 2013 || m_native == 2055;
+           m_native == 2013 || m_native == 2055 || m_native == 1047;
 }
 
 bool Error::isTimeout() const {
@@ -271,13 +282,83 @@ void Connection::open(const QString& connectionString) {
     m_open = true;
     m_autoCommit = true;
     m_lost = std::make_shared<bool>(false);
+    findSocket();
 }
 
 bool Connection::isOpen() const {
-    return m_dbc && m_open && !*m_lost;
+    if (!m_dbc || !m_open || *m_lost)
+        return false;
+    if (socketClosed()) {
+        *m_lost = true;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+quint16 localPortOf(int fd) {
+    sockaddr_storage a{};
+    socklen_t len = sizeof a;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+        return 0;
+    if (a.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<sockaddr_in*>(&a)->sin_port);
+    if (a.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<sockaddr_in6*>(&a)->sin6_port);
+    return 0;
+}
+} // namespace
+
+void Connection::findSocket() {
+    m_socket = -1;
+    m_localPort = 0;
+    // The server names this session's end of the connection "host:port"; the socket of this process
+    // bound to that port and connected is the driver's.
+    try {
+        auto rs =
+            run(QStringLiteral("SELECT HOST FROM information_schema.PROCESSLIST WHERE ID = CONNECTION_ID()"),
+                {}, nullptr, Cursor::ForwardOnly);
+        if (!rs || rs->eof() || rs->isNull(0))
+            return;
+        const QString host = rs->field(0);
+        const qsizetype colon = host.lastIndexOf(QLatin1Char(':'));
+        m_localPort = colon < 0 ? 0 : host.mid(colon + 1).toUShort();
+    } catch (const Error&) {
+        return;
+    }
+    if (m_localPort == 0)
+        return;
+    const QStringList fds = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
+    for (const QString& name : fds) {
+        bool ok = false;
+        const int fd = name.toInt(&ok);
+        struct stat st {};
+        if (!ok || ::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode) || localPortOf(fd) != m_localPort)
+            continue;
+        sockaddr_storage peer{};
+        socklen_t len = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) == 0) {
+            m_socket = fd;
+            return;
+        }
+    }
+}
+
+bool Connection::socketClosed() const {
+    if (m_socket < 0)
+        return false;
+    if (localPortOf(m_socket) != m_localPort) {
+        m_socket = -1; // no longer ours: fall back to what the statements see
+        return false;
+    }
+    // Between statements the server sends nothing: anything readable is the end of the connection or
+    // the server's farewell before it.
+    pollfd p{m_socket, POLLIN | POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 void Connection::close() {
+    m_socket = -1;
     if (!m_dbc)
         return;
     if (m_open)
@@ -297,6 +378,10 @@ std::unique_ptr<Recordset> Connection::execute(const QString& sql, const QVarian
                 *m_lost = true;
             if (!e.isDeadlock() || !m_autoCommit || attempt >= kDeadlockTries)
                 throw;
+            // The writes that won are committed by now or soon; a short, varied pause keeps two losers
+            // from meeting again at once.
+            thread_local std::minstd_rand jitter{std::random_device{}()};
+            std::this_thread::sleep_for(std::chrono::milliseconds(attempt * (5 + int(jitter() % 20))));
         }
     }
 }

@@ -92,8 +92,9 @@ class Connection {
 
     // Opens the connection; throws Error on failure.
     void open(const QString& connectionString);
-    // True while the connection is open and no statement has found it gone. It asks nothing of the
-    // server: a connection that died silently shows up at its next statement.
+    // True while the connection is open: no statement has found it gone, and the server has not closed
+    // its end of the socket (a node that stopped, a killed session). It asks nothing of the server: a
+    // connection that died silently (a host gone from the network) shows up at its next statement.
     bool isOpen() const;
     void close();
 
@@ -115,10 +116,15 @@ class Connection {
   private:
     std::unique_ptr<Recordset> run(const QString& sql, const QVariantList& params, qint64* affected,
                                    Cursor cursor);
+    // Finds the socket the driver talks to the server on, so that isOpen() can see the server close it.
+    void findSocket();
+    bool socketClosed() const;
 
     void* m_dbc = nullptr;
     bool m_open = false;
     bool m_autoCommit = true;
+    mutable int m_socket = -1;
+    quint16 m_localPort = 0;
     // Set by the first statement (or fetch) that finds the connection gone; shared with its recordsets.
     std::shared_ptr<bool> m_lost = std::make_shared<bool>(false);
 };

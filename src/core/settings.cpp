@@ -12,7 +12,7 @@ namespace {
 
 // Limits of the server's own names, with room to spare: a value past them is a mistake, and the
 // connection string the driver reads must stay short.
-constexpr int kMaxHostLength = 255;
+constexpr int kMaxHostLength = 1024; // a list of servers
 constexpr int kMaxNameLength = 64;
 constexpr int kMaxUserLength = 80;
 constexpr int kMaxPasswordLength = 256;
@@ -22,6 +22,20 @@ bool hasControl(const QString& v) {
         if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
             return true;
     return false;
+}
+
+// A host name, an IPv4 address or a bracketed IPv6 address, and an optional port: nothing that could
+// end the connection string's value or add a key of its own.
+const QRegularExpression& serverEntry() {
+    static const QRegularExpression entry(QStringLiteral(
+        "^([A-Za-z0-9](?:[A-Za-z0-9._-]*[A-Za-z0-9])?|\\[[0-9A-Fa-f:.]+\\])(?::([0-9]{1,5}))?$"));
+    return entry;
+}
+
+// An INI value as the text it was written as: an unquoted value holding commas reads as a list.
+QString iniText(const QSettings& ini, const QString& key, const QString& fallback) {
+    const QVariant v = ini.value(key, fallback);
+    return v.typeId() == QMetaType::QStringList ? v.toStringList().join(QLatin1Char(',')) : v.toString();
 }
 
 QString invalid(const QString& key) {
@@ -63,31 +77,34 @@ QString loadSettings() {
                QStringLiteral("\r\n") + path;
     }
     ini.beginGroup(QStringLiteral("database"));
-    s.host = ini.value(QStringLiteral("host"), s.host).toString();
+    s.host = iniText(ini, QStringLiteral("host"), s.host);
     const QVariant port = ini.value(QStringLiteral("port"), s.port);
     bool portOk = false;
     s.port = port.toString().trimmed().toInt(&portOk);
     if (!portOk)
         s.port = 0; // reported by SettingsProblem when connecting
-    s.database = ini.value(QStringLiteral("name"), s.database).toString();
-    s.user = ini.value(QStringLiteral("user"), s.user).toString();
-    s.password = ini.value(QStringLiteral("password"), s.password).toString();
+    s.database = iniText(ini, QStringLiteral("name"), s.database);
+    s.user = iniText(ini, QStringLiteral("user"), s.user);
+    s.password = iniText(ini, QStringLiteral("password"), s.password);
     ini.endGroup();
     ini.beginGroup(QStringLiteral("organisation"));
-    s.webPage = ini.value(QStringLiteral("webpage"), s.webPage).toString();
-    s.organisation = ini.value(QStringLiteral("title"), s.organisation).toString();
+    s.webPage = iniText(ini, QStringLiteral("webpage"), s.webPage);
+    s.organisation = iniText(ini, QStringLiteral("title"), s.organisation);
     ini.endGroup();
     appSettings() = s;
     return QString();
 }
 
 QString SettingsProblem(const Settings& s) {
-    // A host name, an IPv4 address or a bracketed IPv6 address; nothing that could end the
-    // connection string's value or add a key of its own.
-    static const QRegularExpression host(
-        QStringLiteral("^(?:[A-Za-z0-9](?:[A-Za-z0-9._-]*[A-Za-z0-9])?|\\[[0-9A-Fa-f:.]+\\])$"));
-    if (s.host.isEmpty() || s.host.size() > kMaxHostLength || !host.match(s.host).hasMatch())
+    if (s.host.isEmpty() || s.host.size() > kMaxHostLength)
         return invalid(QStringLiteral("host"));
+    for (const QString& entry : s.host.split(QLatin1Char(','))) {
+        const QRegularExpressionMatch m = serverEntry().match(entry.trimmed());
+        if (!m.hasMatch())
+            return invalid(QStringLiteral("host"));
+        if (m.hasCaptured(2) && (m.captured(2).toInt() < 1 || m.captured(2).toInt() > 65535))
+            return invalid(QStringLiteral("host"));
+    }
     if (s.port < 1 || s.port > 65535)
         return invalid(QStringLiteral("port"));
     if (s.database.isEmpty() || s.database.size() > kMaxNameLength || hasControl(s.database))
@@ -97,6 +114,16 @@ QString SettingsProblem(const Settings& s) {
     if (s.password.size() > kMaxPasswordLength || hasControl(s.password))
         return invalid(QStringLiteral("password"));
     return QString();
+}
+
+QList<ServerAddress> ServerList(const Settings& s) {
+    QList<ServerAddress> servers;
+    for (const QString& entry : s.host.split(QLatin1Char(','))) {
+        const QRegularExpressionMatch m = serverEntry().match(entry.trimmed());
+        if (m.hasMatch())
+            servers.append({m.captured(1), m.hasCaptured(2) ? m.captured(2).toInt() : s.port});
+    }
+    return servers;
 }
 
 } // namespace darvel

@@ -2,11 +2,14 @@
 // Where the client finds its database and the organisation's web page. The values live in one INI
 // file; every key has the built-in value as its default.
 
+#include <QList>
 #include <QString>
 
 namespace darvel {
 
 struct Settings {
+    // One server, or several "host:port" entries separated by commas (the nodes of a cluster, tried in
+    // order); an entry without a port uses `port`.
     QString host = QStringLiteral("127.0.0.1");
     int port = 3306;
     QString database = QStringLiteral(DARVEL_DEFAULT_DB_NAME);
@@ -26,5 +29,13 @@ QString loadSettings();
 // too long or malformed.
 QString SettingsProblem(const Settings& s);
 Settings& appSettings();
+
+struct ServerAddress {
+    QString host;
+    int port = 0;
+};
+// The servers the host setting names, in order (an IPv6 address keeps its brackets). Assumes the
+// setting passed SettingsProblem.
+QList<ServerAddress> ServerList(const Settings& s);
 
 } // namespace darvel

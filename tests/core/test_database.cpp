@@ -174,6 +174,16 @@ class TestDatabase : public QObject {
         QVERIFY(IsConnected());
     }
 
+    void closedConnectionIsSeenWithoutAStatement() {
+        // The server ends the session (a node stopping does the same): the next question whether the
+        // connection lives says no, before any statement fails.
+        const QString id = LookupField(QStringLiteral("(select connection_id() as cid) as t"),
+                                       QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("cid"));
+        QVERIFY(IsConnected());
+        test::sql(QStringLiteral("KILL ") + QString::number(id.toLongLong()));
+        QTRY_VERIFY_WITH_TIMEOUT(!IsConnected(), 2000);
+    }
+
     void unchangedUpdateCountsAsDone() {
         // With found-rows counting, a matched row that keeps its value still counts.
         test::sql(QStringLiteral("INSERT INTO pharmacy (name, id) VALUES ('same', '12345')"));

@@ -46,6 +46,8 @@ class TestMainWindow : public QObject {
     void init() {
         test::useTestDatabase();
         test::truncate({QStringLiteral("livenews"), QStringLiteral("control")});
+        // Left behind when a test that needs it stopped half-way.
+        test::sql(QStringLiteral("DROP TRIGGER IF EXISTS control_refuse"));
         setFlags(QStringLiteral("2"), 0, 0, 0);
         CloseConnection();
         ClearSession();
@@ -488,9 +490,9 @@ class TestMainWindow : public QObject {
     void controlsWindowStoresAllOrNothing() {
         // The third of the four stores fails: none of them is kept, and the window says so.
         setFlags(QStringLiteral("2"), 0, 0, 0);
+        DARVEL_CHECKED(test::connectShared());
         test::sql(QStringLiteral("CREATE TRIGGER control_refuse BEFORE UPDATE ON control FOR EACH ROW "
                                  "IF NEW.function = 'ReadStatus' THEN SIGNAL SQLSTATE '45000'; END IF"));
-        DARVEL_CHECKED(test::connectShared());
         FormControls w;
         test::child<QLineEdit>(&w, QStringLiteral("tttVersion"))->setText(QStringLiteral("7"));
         test::child<QCheckBox>(&w, QStringLiteral("CK_Write"))->setChecked(true);
