@@ -1,0 +1,151 @@
+// The client on a three-node cluster that the test run starts: signing in through a host list whose
+// first server is down, posting and commenting, losing the node the session is on, and signing in again
+// on a surviving node where everything published is present.
+#include "accounts/form_signin.h"
+#include "accounts/password.h"
+#include "accounts/session.h"
+#include "board/form_add_ques.h"
+#include "board/form_search.h"
+#include "core/connection.h"
+#include "core/settings.h"
+#include "shell/form_main.h"
+#include "support/testsupport.h"
+#include "widgets/result_grid.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+#include <csignal>
+
+using namespace darvel;
+
+namespace {
+
+QString clusterDir() {
+    return qEnvironmentVariable("DARVEL_TEST_CLUSTER_DIR");
+}
+
+// A loopback port nothing listens on: the dead first entry of the list.
+int deadPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const int port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+// Fills the sign-in window the main window's sign-in sequence opens, and presses "دخول".
+void answerSignIn(QDialog* d) {
+    auto* form = static_cast<FormSignin*>(d);
+    test::child<QLineEdit>(d, QStringLiteral("tttAnswer"))->setText(form->expectedAnswer());
+    test::child<QLineEdit>(d, QStringLiteral("tttCenterId"))->setText(QStringLiteral("33333"));
+    test::child<QLineEdit>(d, QStringLiteral("tttPassWord"))->setText(QStringLiteral("cluster-pw"));
+    test::child<QPushButton>(d, QStringLiteral("Command1"))->click();
+}
+
+} // namespace
+
+class TestCluster : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() {
+        QFile hosts(clusterDir() + QStringLiteral("/hosts"));
+        if (clusterDir().isEmpty() || !hosts.open(QIODevice::ReadOnly))
+            QFAIL("no cluster was started for this run: run the tests with scripts/test");
+        m_nodes = QString::fromLatin1(hosts.readAll()).trimmed().split(QLatin1Char(','));
+        QCOMPARE(m_nodes.size(), 3);
+        Settings s;
+        s.host = QStringLiteral("127.0.0.1:%1,").arg(deadPort()) + m_nodes.join(QLatin1Char(','));
+        appSettings() = s;
+        // Rows every node sees once they are written on one.
+        db::Connection c;
+        c.open(BuildConnectionString(ServerList(s).at(1)));
+        for (const char* t : {"pharmacy", "rakid", "control"})
+            c.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        c.exec(QStringLiteral("INSERT INTO control (pos, function, value) VALUES (1, 'Version', 2), "
+                              "(2, 'WriteStatus', 0), (3, 'ReadStatus', 0), (4, 'NewAccounts', 0)"));
+        c.exec(
+            QStringLiteral("INSERT INTO pharmacy (name, pw, id, email, tel, joindate, adress, auth) VALUES "
+                           "('صيدلية العنقود', ?, '33333', 'c@example.com', '0100', '20260101', "
+                           "'القاهرة.شبرا', 0)"),
+            {HashPassword(QStringLiteral("cluster-pw"))});
+    }
+
+    void postSurvivesTheLossOfItsNode() {
+        ClearSession();
+        CloseConnection();
+        FormMain main;
+        test::ScriptedResponder r;
+        // Sign in: the first server of the list is down, the next one takes the session.
+        r.modalActions.push_back(answerSignIn);
+        main.Command4_Click();
+        QCOMPARE(SessionId, 33333.0);
+        QVERIFY(IsConnected());
+
+        // Post, then comment on the post.
+        r.modalActions.push_back([](QDialog* d) {
+            test::child<QLineEdit>(d, QStringLiteral("tttDrugName"))
+                ->setText(QStringLiteral("AUGMENTIN 1 GM 14 F.C.TABS."));
+            test::child<QLineEdit>(d, QStringLiteral("tttPrice"))->setText(QStringLiteral("210"));
+            test::child<QLineEdit>(d, QStringLiteral("tttQuant"))->setText(QStringLiteral("3"));
+            test::child<QLineEdit>(d, QStringLiteral("tttExpire"))->setText(QStringLiteral("202712"));
+            test::child<QPlainTextEdit>(d, QStringLiteral("tttDetail"))
+                ->setPlainText(QStringLiteral("ثلاث علب للتبادل"));
+            test::child<QPushButton>(d, QStringLiteral("Command1"))->click();
+        });
+        main.Command1_Click();
+        QCOMPARE(r.lastMessage(), QStringLiteral("تم نشر طلبك بنجاح يمكنك متابعته من شاشة البحث"));
+        {
+            FormSearch board;
+            board.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&board));
+            r.inputs.push_back(QStringLiteral("AUGMENTIN"));
+            board.LLLDrugNameSearch_Click();
+            test::clickRow(board.grid(), 1);
+            test::child<QPlainTextEdit>(&board, QStringLiteral("tttAdd"))
+                ->setPlainText(QStringLiteral("still available?"));
+            board.Label1_Click();
+            QCOMPARE(test::labelText(&board, QStringLiteral("LLLStatus")), kUpdateDone);
+        }
+
+        // The node of the session stops.
+        const QString port = Conn().execute(QStringLiteral("SELECT @@port"))->field(0);
+        const int node = m_nodes.indexOf(QStringLiteral("127.0.0.1:") + port) + 1;
+        QVERIFY2(node >= 1, qPrintable(port));
+        QFile pidFile(clusterDir() + QStringLiteral("/node%1/mysqld.pid").arg(node));
+        QVERIFY(pidFile.open(QIODevice::ReadOnly));
+        const pid_t pid = pid_t(QString::fromLatin1(pidFile.readAll()).trimmed().toLongLong());
+        QCOMPARE(::kill(pid, SIGTERM), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(QStringLiteral("/proc/%1").arg(pid)), 30000);
+
+        // The next action says to sign in again.
+        r.clear();
+        main.Command2_Click();
+        QCOMPARE(r.messages, QStringList{kSignInFirst});
+        QVERIFY(r.modalNames.isEmpty());
+
+        // Signing in again lands on a surviving node, where the post and its comment are.
+        ClearSession();
+        r.modalActions.push_back(answerSignIn);
+        main.Command4_Click();
+        QCOMPARE(SessionId, 33333.0);
+        const QString newPort = Conn().execute(QStringLiteral("SELECT @@port"))->field(0);
+        QVERIFY(newPort != port);
+        auto rs = Conn().execute(QStringLiteral("SELECT drugname, detail FROM rakid"));
+        QVERIFY(rs && !rs->eof());
+        QCOMPARE(rs->field(0), QStringLiteral("AUGMENTIN 1 GM 14 F.C.TABS."));
+        QVERIFY(rs->field(1).startsWith(QStringLiteral("ثلاث علب للتبادل\r\n")));
+        QVERIFY(rs->field(1).endsWith(QStringLiteral("\r\nstill available?")));
+        rs->moveNext();
+        QVERIFY(rs->eof());
+    }
+
+  private:
+    QStringList m_nodes;
+};
+
+QTEST_MAIN(TestCluster)
+#include "test_cluster.moc"
