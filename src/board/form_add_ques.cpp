@@ -13,6 +13,7 @@
 #include "drugindex/form_drug_lookup.h"
 #include "widgets/clickable_label.h"
 #include "widgets/form_day.h"
+#include "widgets/form_fields.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -70,6 +71,7 @@ FormAddQuesFromEnUser::FormAddQuesFromEnUser(QWidget* parent) : QDialog(parent) 
     tttDetail->setObjectName(QStringLiteral("tttDetail"));
     tttDetail->setAccessibleName(QStringLiteral("أضف وصفا للطلب هنا"));
     tttDetail->setTabChangesFocus(true);
+    AlignParagraphsByDirection(tttDetail);
     Command1 = new QPushButton(QStringLiteral("ارسل طلبك"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command2 = new QPushButton(QStringLiteral("تعليمات"), this);

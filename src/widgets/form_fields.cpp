@@ -1,11 +1,15 @@
 #include "widgets/form_fields.h"
 
+#include "core/comment_thread.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QtMath>
 
 namespace darvel {
 
@@ -25,10 +29,23 @@ QLineEdit* addCaptionedBox(QGridLayout* grid, int row, const QString& boxName, c
     return box;
 }
 
-void AlignParagraphsRight(QPlainTextEdit* box) {
+void AlignParagraphsByDirection(QPlainTextEdit* box) {
     QTextOption option = box->document()->defaultTextOption();
-    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    // Each paragraph takes its direction from its first letter.
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    // A plain text box gives every paragraph the one alignment of its document, left or right alike;
+    // justified is the one alignment it sets against the edge of each paragraph's own direction
+    // (the last line of a paragraph, and so every one-line paragraph, is not stretched).
+    option.setAlignment(Qt::AlignJustify);
     box->document()->setDefaultTextOption(option);
+}
+
+void FitCommentSeparator(QPlainTextEdit* box) {
+    const int text = box->fontMetrics().horizontalAdvance(kCommentSeparator + QLatin1Char(' '));
+    const int margins = 2 * qCeil(box->document()->documentMargin()) + 2 * box->frameWidth() +
+                        box->contentsMargins().left() + box->contentsMargins().right();
+    const int scrollBar = box->verticalScrollBar()->sizeHint().width();
+    box->setMinimumWidth(qMax(box->minimumWidth(), text + margins + scrollBar));
 }
 
 } // namespace darvel
