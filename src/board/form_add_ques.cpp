@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -61,6 +62,7 @@ FormAddQuesFromEnUser::FormAddQuesFromEnUser(QWidget* parent) : QDialog(parent) 
     tttExpire = entry(this, QStringLiteral("tttExpire"), QStringLiteral("الصلاحية"));
     tttExpire->setReadOnly(true);
     tttExpire->setCursor(Qt::PointingHandCursor);
+    tttExpire->setToolTip(QStringLiteral("انقر هنا او اضغط المسافة لاختيار شهر الصلاحية"));
     tttExpire->installEventFilter(this);
     LLLHaveNeed = new ClickableLabel(kHave, this);
     LLLHaveNeed->setObjectName(QStringLiteral("LLLHaveNeed"));
@@ -119,6 +121,14 @@ bool FormAddQuesFromEnUser::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         tttExpire_Click();
         return true;
+    }
+    // The expiry is chosen from the keyboard too: Space or Enter opens the date dialog.
+    if (watched == tttExpire && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            tttExpire_Click();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
