@@ -380,6 +380,8 @@ void FormSearch::mnu983474_Click() {
             // The row of the withdrawn post, wherever the arrow keys or a sort have moved the current row.
             if (!RemoveRowByKey(xxx, 9, NumberText(CurrentPost.postid)))
                 xxx->setCurrentRow(0);
+            // The panel no longer shows it, and a comment typed now has no post to go to.
+            ClearResults();
         } else {
             ui::message(kWithdrawFailed);
         }

@@ -364,6 +364,8 @@ void FormWorkReader::mnu345634_Click() {
             // The row of the withdrawn notice, wherever the arrow keys have moved the current row.
             if (!RemoveRowByKey(xxx, 5, NumberText(CurrentNotice.orderid)))
                 xxx->setCurrentRow(0);
+            // The panel no longer shows it, and a comment typed now has no notice to go to.
+            ClearResults();
         } else {
             ui::message(kWithdrawFailed);
         }
