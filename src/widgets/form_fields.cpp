@@ -5,11 +5,15 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QtMath>
+#include <algorithm>
 
 namespace darvel {
 
@@ -29,15 +33,50 @@ QLineEdit* addCaptionedBox(QGridLayout* grid, int row, const QString& boxName, c
     return box;
 }
 
+namespace {
+
+// A plain text box lays every paragraph out against the one edge its document's alignment names, and
+// leaves each to read in the direction of its own first letter. This layout then sets each line of a
+// right-to-left paragraph against the right edge. It is done where the box asks for a paragraph's place,
+// which it does before it draws the paragraph, puts the cursor in it or finds a clicked position in it,
+// so all three agree; a paragraph laid out anew is set again the next time.
+class OwnDirectionLayout : public QPlainTextDocumentLayout {
+  public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+
+    QRectF blockBoundingRect(const QTextBlock& block) const override {
+        const QRectF rect = QPlainTextDocumentLayout::blockBoundingRect(block);
+        QTextLayout* layout = block.layout();
+        if (!layout)
+            return rect;
+        const bool rightToLeft = block.textDirection() == Qt::RightToLeft;
+        const qreal margin = document()->documentMargin();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            QTextLine line = layout->lineAt(i);
+            const qreal x =
+                rightToLeft ? margin + std::max<qreal>(line.width() - line.naturalTextWidth(), 0) : margin;
+            if (line.x() != x)
+                line.setPosition(QPointF(x, line.y()));
+        }
+        return rect;
+    }
+};
+
+} // namespace
+
 void AlignParagraphsByDirection(QPlainTextEdit* box) {
+    if (dynamic_cast<OwnDirectionLayout*>(box->document()->documentLayout()))
+        return;
+    auto* doc = new QTextDocument(box);
+    doc->setDocumentLayout(new OwnDirectionLayout(doc));
+    doc->setDefaultFont(box->font());
     QTextOption option = box->document()->defaultTextOption();
-    // Each paragraph takes its direction from its first letter.
+    // Each paragraph takes its direction from its first letter and starts at its own edge.
     option.setTextDirection(Qt::LayoutDirectionAuto);
-    // A plain text box gives every paragraph the one alignment of its document, left or right alike;
-    // justified is the one alignment it sets against the edge of each paragraph's own direction
-    // (the last line of a paragraph, and so every one-line paragraph, is not stretched).
-    option.setAlignment(Qt::AlignJustify);
-    box->document()->setDefaultTextOption(option);
+    option.setAlignment(Qt::AlignLeft);
+    doc->setDefaultTextOption(option);
+    doc->setPlainText(box->toPlainText());
+    box->setDocument(doc);
 }
 
 void FitCommentSeparator(QPlainTextEdit* box) {

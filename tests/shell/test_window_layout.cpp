@@ -17,6 +17,7 @@
 #include "widgets/form_day.h"
 #include "widgets/result_grid.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -67,6 +68,11 @@ class TestWindowLayout : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() {
+        // The program's own face and direction, as its start-up sets them.
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        QFont font(QStringLiteral("Noto Sans Arabic"));
+        font.setPointSize(10);
+        QApplication::setFont(font);
         DARVEL_REQUIRE_DATABASE();
         test::connectShared();
         test::signIn(QStringLiteral("صيدلية النور"), QStringLiteral("القاهرة.شبرا"), 9);
@@ -94,9 +100,10 @@ class TestWindowLayout : public QObject {
             QCOMPARE(latin.textDirection(), Qt::LeftToRight);
             const QTextLine a = firstLine(box, arabic);
             const QTextLine l = firstLine(box, latin);
-            QVERIFY2(qAbs(a.naturalTextRect().right() - (a.x() + a.width())) < 1.5,
+            const qreal margin = box->document()->documentMargin();
+            QVERIFY2(qAbs(a.naturalTextRect().right() - (margin + a.width())) < 1.5,
                      qPrintable(box->objectName()));
-            QVERIFY2(qAbs(l.naturalTextRect().left() - l.x()) < 1.5, qPrintable(box->objectName()));
+            QVERIFY2(qAbs(l.naturalTextRect().left() - margin) < 1.5, qPrintable(box->objectName()));
         }
     }
 

@@ -239,24 +239,38 @@ class TestTextDirection : public QObject {
         w.show();
         if (QTest::currentTestFailed())
             return;
-        const QStringList paragraphs = {kArabic, kLatin,
-                                        QStringLiteral("2014-01-06 14:07:09  القاهرة.المعادي   0100"),
-                                        QStringLiteral("0100")};
+        const QString longArabic =
+            QStringLiteral("عشر علب متاحة للتبادل وهذا وصف طويل ينكسر الى اكثر من سطر في "
+                           "المربع الصغير ليظهر كل سطر منه عند الحافة اليمنى");
+        const QStringList paragraphs = {
+            kArabic,
+            kLatin,
+            QStringLiteral("2014-01-06 14:07:09  القاهرة.المعادي   0100"),
+            QStringLiteral("0100"),
+            longArabic,
+            QStringLiteral("A long English description that runs over more than one line "
+                           "of the box, every line of it starting at the left edge.")};
         box->setPlainText(paragraphs.join(QLatin1Char('\n')));
         QCoreApplication::processEvents();
         const Qt::LayoutDirection expected[] = {Qt::RightToLeft, Qt::LeftToRight, Qt::RightToLeft,
-                                                Qt::LeftToRight};
+                                                Qt::LeftToRight, Qt::RightToLeft, Qt::LeftToRight};
+        const qreal margin = box->document()->documentMargin();
         QTextBlock block = box->document()->firstBlock();
         for (int i = 0; i < paragraphs.size(); ++i, block = block.next()) {
             QVERIFY(block.isValid());
             QCOMPARE(block.textDirection(), expected[i]);
-            box->document()->documentLayout()->blockBoundingRect(block); // laid out now
-            const QTextLine line = block.layout()->lineAt(0);
-            const QRectF text = line.naturalTextRect();
-            if (expected[i] == Qt::RightToLeft)
-                QVERIFY2(qAbs(text.right() - (line.x() + line.width())) < 1.5, qPrintable(paragraphs[i]));
-            else
-                QVERIFY2(qAbs(text.left() - line.x()) < 1.5, qPrintable(paragraphs[i]));
+            box->document()->documentLayout()->blockBoundingRect(block); // laid out and placed now
+            QTextLayout* layout = block.layout();
+            if (i >= 4)
+                QVERIFY2(layout->lineCount() > 1, "the long paragraph fits one line: make it longer");
+            for (int l = 0; l < layout->lineCount(); ++l) {
+                const QTextLine line = layout->lineAt(l);
+                const QRectF text = line.naturalTextRect();
+                if (expected[i] == Qt::RightToLeft)
+                    QVERIFY2(qAbs(text.right() - (margin + line.width())) < 1.5, qPrintable(paragraphs[i]));
+                else
+                    QVERIFY2(qAbs(text.left() - margin) < 1.5, qPrintable(paragraphs[i]));
+            }
         }
 
         // And drawn with the closing dot at the end of each paragraph.
