@@ -34,18 +34,24 @@ WHERE NOT EXISTS (SELECT 1 FROM livenews);
 
 INSERT INTO darveldrugs (drugname)
 SELECT * FROM (
-  SELECT 'PANADOL 500MG 24 TABS' AS drugname
-  UNION ALL SELECT 'AUGMENTIN 1GM 14 TABS'
-  UNION ALL SELECT 'CONGESTAL 20 TABS'
-  UNION ALL SELECT 'ANTINAL 24 CAPS'
-  UNION ALL SELECT 'BRUFEN 400MG 30 TABS'
+  SELECT 'PANADOL ADVANCE 500 MG 24 F.C.TABS.' AS drugname
+  UNION ALL SELECT 'AUGMENTIN 1 GM 14 F.C.TABS.'
+  UNION ALL SELECT 'CONGESTAL 20 TABS.'
+  UNION ALL SELECT 'ANTINAL 200MG 24 CAPS.'
+  UNION ALL SELECT 'BRUFEN 400 MG 30 TABS.'
 ) AS drugs
 WHERE NOT EXISTS (SELECT 1 FROM darveldrugs);
 
+-- Board posts of drugs named as the drug list names them (most names end in a dot); the first carries a
+-- Latin line in its description and one comment.
 INSERT IGNORE INTO rakid (postid, drugname, price, quant, pharmacyname, date, adress, tel, expire, HaveNeed, detail) VALUES
- (1000000001, 'PANADOL 500MG 24 TABS', 27, 10, 'صيدلية النور للأدوية', '20261210', 'القاهرة.شبرا', '0100000001', '202712', 'I Have', 'عشر علب متاحة للتبادل'),
- (1000000002, 'AUGMENTIN 1GM 14 TABS', 96, 3, 'صيدلية النور للأدوية', '20261211', 'القاهرة.شبرا', '0100000001', '202706', 'I Need', ''),
- (1000000003, 'BRUFEN 400MG 30 TABS', 45, 5, 'إدارة شبكة صيادلة مصر', '20261209', 'الجيزة.حى الدقي', '0100000009', '202801', 'I Have', 'صلاحية طويلة');
+ (1000000001, 'PANADOL ADVANCE 500 MG 24 F.C.TABS.', 46, 10, 'صيدلية النور للأدوية', '20261210', 'القاهرة.شبرا', '0100000001', '202712', 'I Have',
+  CONCAT('عشر علب متاحة للتبادل', CHAR(13, 10 USING utf8mb4), 'PANADOL ADVANCE 500 MG 24 F.C.TABS.',
+         CHAR(13, 10 USING utf8mb4), REPEAT('=', 33), CHAR(13, 10 USING utf8mb4), 'إدارة شبكة صيادلة مصر',
+         CHAR(13, 10 USING utf8mb4), '2026-12-11 09:40:00', '  ', 'الجيزة.حى الدقي', '   ', '0100000009',
+         CHAR(13, 10 USING utf8mb4), 'نحتاج ثلاث علب، هل ما زالت متاحة؟')),
+ (1000000002, 'AUGMENTIN 1 GM 14 F.C.TABS.', 210, 3, 'صيدلية النور للأدوية', '20261211', 'القاهرة.شبرا', '0100000001', '202706', 'I Need', ''),
+ (1000000003, 'BRUFEN 400 MG 30 TABS.', 78, 5, 'إدارة شبكة صيادلة مصر', '20261209', 'الجيزة.حى الدقي', '0100000009', '202801', 'I Have', 'صلاحية طويلة');
 
 -- Job notices of both accounts, dated back from the day the rows are loaded, so that the newest-notices
 -- search shows the first three; the first carries one comment.
@@ -68,9 +74,9 @@ INSERT IGNORE INTO work (orderid, name, date, adress, need, detail, tel, email) 
 
 -- Orders: the member's order of today can still be withdrawn, the older one cannot.
 INSERT IGNORE INTO orders (postid, drug, quant, name, date, adress, tel, agel, detail) VALUES
- (2000000001, 'CONGESTAL 20 TABS', 12, 'صيدلية النور للأدوية', DATE_FORMAT(CURDATE(), '%Y%m%d'),
+ (2000000001, 'CONGESTAL 20 TABS.', 12, 'صيدلية النور للأدوية', DATE_FORMAT(CURDATE(), '%Y%m%d'),
   'القاهرة.شبرا', '0100000001', '0', 'للتسليم قبل نهاية الاسبوع'),
- (2000000002, 'ANTINAL 24 CAPS', 6, 'صيدلية النور للأدوية', DATE_FORMAT(CURDATE() - INTERVAL 10 DAY, '%Y%m%d'),
+ (2000000002, 'ANTINAL 200MG 24 CAPS.', 6, 'صيدلية النور للأدوية', DATE_FORMAT(CURDATE() - INTERVAL 10 DAY, '%Y%m%d'),
   'القاهرة.شبرا', '0100000001', '1', ''),
- (2000000003, 'PANADOL 500MG 24 TABS', 40, 'إدارة شبكة صيادلة مصر', DATE_FORMAT(CURDATE() - INTERVAL 2 DAY, '%Y%m%d'),
+ (2000000003, 'PANADOL ADVANCE 500 MG 24 F.C.TABS.', 40, 'إدارة شبكة صيادلة مصر', DATE_FORMAT(CURDATE() - INTERVAL 2 DAY, '%Y%m%d'),
   'الجيزة.حى الدقي', '0100000009', '0', 'طلبية مجمعة للفرع');

@@ -13,10 +13,12 @@
 #include "drugindex/form_drug_lookup.h"
 #include "widgets/clickable_label.h"
 #include "widgets/form_day.h"
+#include "widgets/form_fields.h"
 
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -60,6 +62,7 @@ FormAddQuesFromEnUser::FormAddQuesFromEnUser(QWidget* parent) : QDialog(parent) 
     tttExpire = entry(this, QStringLiteral("tttExpire"), QStringLiteral("الصلاحية"));
     tttExpire->setReadOnly(true);
     tttExpire->setCursor(Qt::PointingHandCursor);
+    tttExpire->setToolTip(QStringLiteral("انقر هنا او اضغط المسافة لاختيار شهر الصلاحية"));
     tttExpire->installEventFilter(this);
     LLLHaveNeed = new ClickableLabel(kHave, this);
     LLLHaveNeed->setObjectName(QStringLiteral("LLLHaveNeed"));
@@ -70,6 +73,7 @@ FormAddQuesFromEnUser::FormAddQuesFromEnUser(QWidget* parent) : QDialog(parent) 
     tttDetail->setObjectName(QStringLiteral("tttDetail"));
     tttDetail->setAccessibleName(QStringLiteral("أضف وصفا للطلب هنا"));
     tttDetail->setTabChangesFocus(true);
+    AlignParagraphsByDirection(tttDetail);
     Command1 = new QPushButton(QStringLiteral("ارسل طلبك"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command2 = new QPushButton(QStringLiteral("تعليمات"), this);
@@ -117,6 +121,14 @@ bool FormAddQuesFromEnUser::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         tttExpire_Click();
         return true;
+    }
+    // The expiry is chosen from the keyboard too: Space or Enter opens the date dialog.
+    if (watched == tttExpire && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            tttExpire_Click();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

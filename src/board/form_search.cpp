@@ -13,6 +13,7 @@
 #include "core/ui.h"
 #include "widgets/clickable_label.h"
 #include "widgets/form_day.h"
+#include "widgets/form_fields.h"
 #include "widgets/labels.h"
 #include "widgets/result_grid.h"
 
@@ -31,7 +32,8 @@ FormSearch::FormSearch(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormSearch"));
     setWindowTitle(QStringLiteral("تبادل ادوية"));
     setLayoutDirection(Qt::RightToLeft);
-    resize(1100, 680);
+    // Wide enough for every grid column, the telephone included, beside the detail panel.
+    resize(1240, 680);
 
     Label3 = searchLabel(this, QStringLiteral("Label3"), QStringLiteral("محافظتي"));
     Label4 = searchLabel(this, QStringLiteral("Label4"), QStringLiteral("أنا"));
@@ -64,6 +66,8 @@ FormSearch::FormSearch(QWidget* parent) : QDialog(parent) {
     tttDetail->setAccessibleName(QStringLiteral("تفاصيل الطلب والتعليقات"));
     tttDetail->setReadOnly(true);
     tttDetail->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    AlignParagraphsByDirection(tttDetail);
+    FitCommentSeparator(tttDetail);
 
     auto* Label2 = new QLabel(QStringLiteral("اكتب تعليقك هنا"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -72,6 +76,7 @@ FormSearch::FormSearch(QWidget* parent) : QDialog(parent) {
     tttAdd->setAccessibleName(QStringLiteral("اكتب تعليقك هنا"));
     tttAdd->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     tttAdd->setTabChangesFocus(true);
+    AlignParagraphsByDirection(tttAdd);
     Label2->setBuddy(tttAdd);
     Label1 = searchLabel(this, QStringLiteral("Label1"), QStringLiteral("ارسل التعليق"));
     connect(Label1, &ClickableLabel::clicked, this, &FormSearch::Label1_Click);
@@ -375,6 +380,8 @@ void FormSearch::mnu983474_Click() {
             // The row of the withdrawn post, wherever the arrow keys or a sort have moved the current row.
             if (!RemoveRowByKey(xxx, 9, NumberText(CurrentPost.postid)))
                 xxx->setCurrentRow(0);
+            // The panel no longer shows it, and a comment typed now has no post to go to.
+            ClearResults();
         } else {
             ui::message(kWithdrawFailed);
         }

@@ -7,7 +7,7 @@ namespace darvel {
 QString CommentBlock(const QString& name, const QString& adress, const QString& tel, const QDateTime& when,
                      const QString& text) {
     const QString crlf = QStringLiteral("\r\n");
-    return crlf + QString(33, QLatin1Char('=')) + crlf + name + crlf +
+    return crlf + kCommentSeparator + crlf + name + crlf +
            when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("  ") + adress +
            QStringLiteral("   ") + tel + crlf + text;
 }

@@ -10,6 +10,9 @@
 
 namespace darvel {
 
+// The line that opens every comment of a thread: 33 "=".
+inline const QString kCommentSeparator = QString(33, QLatin1Char('='));
+
 // One comment block: CR LF, 33 "=", CR LF, the name, CR LF, "YYYY-MM-DD HH:MM:SS", two blanks, the
 // address, three blanks, the telephone, CR LF, then the comment exactly as typed.
 QString CommentBlock(const QString& name, const QString& adress, const QString& tel, const QDateTime& when,

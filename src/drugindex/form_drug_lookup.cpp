@@ -278,6 +278,23 @@ void FFFDS::Text1_Change() {
     const float price = static_cast<float>(p);
     const DrugTable& table = DrugTableData();
     fillWith([&](int n) { return nameMatches(table, n, wanted) && (p == 0 || table.price(n) == price); });
+    setPriceLimits(p != 0);
+}
+
+void FFFDS::setPriceLimits(bool on) {
+    // A price left in its box silently keeps every other price out of the trade-name search ("congestal"
+    // finds nothing at 12.5): the box is marked while it does, and says why.
+    if (on == m_priceLimits)
+        return;
+    m_priceLimits = on;
+    const QString why =
+        on ? QStringLiteral("القائمة مقصورة على الادوية بهذا السعر، امسح السعر للبحث بالاسم وحده")
+           : QString();
+    m_price->setStyleSheet(
+        on ? QStringLiteral("QLineEdit { background-color: #ffe08a; border: 2px solid #c77700; }")
+           : QString());
+    m_price->setToolTip(why);
+    m_price->setAccessibleDescription(why);
 }
 
 void FFFDS::TXTSearchTrade2_Change() {
@@ -291,10 +308,13 @@ void FFFDS::TXTSearchTrade2_Change() {
     const NameQuery second = nameQuery(m_trade2->text());
     const DrugTable& table = DrugTableData();
     fillWith([&](int n) { return nameMatches(table, n, first) && nameMatches(table, n, second); });
+    setPriceLimits(false);
 }
 
 void FFFDS::TextPrice_Change() {
     m_text1->clear();
+    // The list is now the price search itself, not a trade-name search cut down by a price.
+    setPriceLimits(false);
     const double p = LeadingNumber(m_price->text());
     if (p == 0) {
         fillList({});
@@ -308,6 +328,7 @@ void FFFDS::TextPrice_Change() {
 void FFFDS::TextSearcher_Change(int index) {
     QLineEdit* box = searcher(index);
     const QString text = box->text();
+    setPriceLimits(false);
     if (text.isEmpty()) {
         fillList({});
         return;
@@ -363,6 +384,7 @@ void FFFDS::LLLGEN_Click() {
     const QString before = selectedListText();
     const DrugTable& table = DrugTableData();
     fillWith([&](int n) { return table.genericName(n) == generic; });
+    setPriceLimits(false);
     m_list->setFocus();
     if (m_model->rowCount() > 0)
         selectListRow(0);

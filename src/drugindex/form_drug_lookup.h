@@ -26,6 +26,9 @@ class FFFDS : public QDialog {
     QString selectedListText() const;
     // Selects row `row` of List1 as a click would (showing that drug).
     void selectListRow(int row);
+    // Whether the list shown was cut down by the price box as well as by the trade name; the price box
+    // is marked while it is.
+    bool priceLimitsList() const { return m_priceLimits; }
 
     // Handlers, named after their control and event.
     void Form_Activate();
@@ -59,6 +62,7 @@ class FFFDS : public QDialog {
     void fillWith(const std::function<bool(int)>& matches);
     void focusListFirst();
     void focusAndClear(QLineEdit* box);
+    void setPriceLimits(bool on);
     bool Form_KeyUp(int key);
     bool keyDown(QObject* watched, int key);
 
@@ -79,6 +83,7 @@ class FFFDS : public QDialog {
     ClickableLabel* m_label3;
     ClickableLabel* m_picNew;
     bool m_activated = false;
+    bool m_priceLimits = false;
 };
 
 } // namespace darvel

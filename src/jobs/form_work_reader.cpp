@@ -14,6 +14,7 @@
 #include "jobs/form_work_write.h"
 #include "widgets/clickable_label.h"
 #include "widgets/form_day.h"
+#include "widgets/form_fields.h"
 #include "widgets/labels.h"
 #include "widgets/result_grid.h"
 
@@ -86,6 +87,8 @@ FormWorkReader::FormWorkReader(QWidget* parent) : QDialog(parent) {
     tttDetail->setAccessibleName(QStringLiteral("تفاصيل الطلب والتعليقات"));
     tttDetail->setReadOnly(true);
     tttDetail->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    AlignParagraphsByDirection(tttDetail);
+    FitCommentSeparator(tttDetail);
 
     auto* Label2 = new QLabel(QStringLiteral("اكتب تعليقك هنا"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -94,6 +97,7 @@ FormWorkReader::FormWorkReader(QWidget* parent) : QDialog(parent) {
     tttAdd->setAccessibleName(QStringLiteral("اكتب تعليقك هنا"));
     tttAdd->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     tttAdd->setTabChangesFocus(true);
+    AlignParagraphsByDirection(tttAdd);
     Label2->setBuddy(tttAdd);
     Label1 = searchLabel(this, QStringLiteral("Label1"), QStringLiteral("ارسل التعليق"));
     connect(Label1, &ClickableLabel::clicked, this, &FormWorkReader::Label1_Click);
@@ -360,6 +364,8 @@ void FormWorkReader::mnu345634_Click() {
             // The row of the withdrawn notice, wherever the arrow keys have moved the current row.
             if (!RemoveRowByKey(xxx, 5, NumberText(CurrentNotice.orderid)))
                 xxx->setCurrentRow(0);
+            // The panel no longer shows it, and a comment typed now has no notice to go to.
+            ClearResults();
         } else {
             ui::message(kWithdrawFailed);
         }

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "core/ui.h"
 #include "jobs/jobs_store.h"
+#include "widgets/form_fields.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -45,6 +46,7 @@ FormWorkWrite::FormWorkWrite(QWidget* parent) : QDialog(parent) {
     tttDetail->setObjectName(QStringLiteral("tttDetail"));
     tttDetail->setAccessibleName(QStringLiteral("تفاصيل الطلب"));
     tttDetail->setTabChangesFocus(true);
+    AlignParagraphsByDirection(tttDetail);
     Command1 = new QPushButton(QStringLiteral("حفظ"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setDefault(true);

@@ -40,7 +40,7 @@ Form_Add_News::Form_Add_News(QWidget* parent) : QDialog(parent) {
     tttDetail->setObjectName(QStringLiteral("tttDetail"));
     tttDetail->setAccessibleName(QStringLiteral("تفاصيل الخبر"));
     tttDetail->setTabChangesFocus(true);
-    AlignParagraphsRight(tttDetail);
+    AlignParagraphsByDirection(tttDetail);
     CmdSave = new QPushButton(QStringLiteral("حفظ"), this);
     CmdSave->setObjectName(QStringLiteral("CmdSave"));
     Command1 = new QPushButton(QStringLiteral("Delete"), this);

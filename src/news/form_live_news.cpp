@@ -35,7 +35,7 @@ FormLiveNews::FormLiveNews(QWidget* parent) : QDialog(parent) {
     tttDetail->setAccessibleName(QStringLiteral("تفاصيل الخبر"));
     tttDetail->setReadOnly(true);
     tttDetail->setTabChangesFocus(true);
-    AlignParagraphsRight(tttDetail);
+    AlignParagraphsByDirection(tttDetail);
     Label2 = searchLabel(this, QStringLiteral("Label2"), QStringLiteral("التالي"));
     Label3 = searchLabel(this, QStringLiteral("Label3"), QStringLiteral("السابق"));
     connect(Label2, &ClickableLabel::clicked, this, &FormLiveNews::Label2_Click);

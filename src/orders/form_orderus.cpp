@@ -48,7 +48,7 @@ FormOrderus::FormOrderus(QWidget* parent) : QDialog(parent) {
     tttDetail->setObjectName(QStringLiteral("tttDetail"));
     tttDetail->setAccessibleName(QStringLiteral("أضف وصفا للطلب هنا"));
     tttDetail->setTabChangesFocus(true);
-    AlignParagraphsRight(tttDetail);
+    AlignParagraphsByDirection(tttDetail);
     Command1 = new QPushButton(QStringLiteral("ارسل طلبك"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setDefault(true);

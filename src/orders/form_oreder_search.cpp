@@ -182,6 +182,14 @@ void FormOrederSearch::Command2_Click() {
     // The row that shows the withdrawn order goes, wherever the arrow keys have moved the current row.
     if (!RemoveRowByKey(xxx, kIdColumn, id))
         xxx->setCurrentRow(0);
+    // Nor do its details stay on show as if it were still placed.
+    clearDetails();
+}
+
+void FormOrederSearch::clearDetails() {
+    LLLDetails->setProperty(kTag, QString());
+    for (ClickableLabel* l : {LLLDetails, LLLDrugName, LLLADress, LLLDateNormal})
+        l->setText(QString());
 }
 
 } // namespace darvel

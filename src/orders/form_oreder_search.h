@@ -29,6 +29,8 @@ class FormOrederSearch : public QDialog {
 
   private:
     void setUpGrid();
+    // Forgets the clicked order and empties the details beside the grid.
+    void clearDetails();
 
     QPushButton* Command1;
     QPushButton* Command2;

@@ -1,5 +1,6 @@
 #include "widgets/form_day.h"
 
+#include "core/clock.h"
 #include "core/ids_dates.h"
 #include "core/text.h"
 #include "core/ui.h"
@@ -21,9 +22,12 @@ QComboBox* makeList(QWidget* parent, const QString& name, const QString& caption
     c->setAccessibleName(caption);
     for (int i = from; i <= to; ++i)
         c->addItem(QStringLiteral("%1").arg(i, width, 10, QLatin1Char('0')));
-    // Nothing is chosen until the user picks: accepting then gives 0, which the check refuses.
-    c->setCurrentIndex(-1);
     return c;
+}
+
+// The entry of a list holding `value`; none when the list does not offer it (a year past 2040).
+void choose(QComboBox* list, int value, int width) {
+    list->setCurrentIndex(list->findText(QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'))));
 }
 } // namespace
 
@@ -36,6 +40,12 @@ FFFDay::FFFDay(QWidget* parent) : QDialog(parent) {
     cccYear = makeList(this, QStringLiteral("cccYear"), QStringLiteral("سنة"), 2013, 2040, 4);
     cccMonth = makeList(this, QStringLiteral("cccMonth"), QStringLiteral("شهر"), 1, 12, 2);
     CCCDay = makeList(this, QStringLiteral("CCCDay"), QStringLiteral("يوم"), 1, 31, 2);
+    // The dialog opens on today: an expiry or a search date is a few steps away with the arrow keys, and
+    // Enter takes what is shown.
+    const QDate today = currentDateTime().date();
+    choose(cccYear, today.year(), 4);
+    choose(cccMonth, today.month(), 2);
+    choose(CCCDay, today.day(), 2);
 
     auto* grid = new QGridLayout;
     const QList<QPair<QComboBox*, QString>> lists = {
@@ -53,7 +63,8 @@ FFFDay::FFFDay(QWidget* parent) : QDialog(parent) {
     Command1->setObjectName(QStringLiteral("Command1"));
     Command2 = new QPushButton(QStringLiteral("الغاء"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    Command1->setAutoDefault(false);
+    // Enter in any of the lists accepts; Esc cancels.
+    Command1->setDefault(true);
     Command2->setAutoDefault(false);
     connect(Command1, &QPushButton::clicked, this, &FFFDay::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &FFFDay::Command2_Click);
@@ -64,11 +75,17 @@ FFFDay::FFFDay(QWidget* parent) : QDialog(parent) {
     auto* top = new QVBoxLayout(this);
     top->addLayout(grid);
     top->addLayout(buttons);
+    setTabOrder(cccYear, cccMonth);
+    setTabOrder(cccMonth, CCCDay);
+    setTabOrder(CCCDay, Command1);
+    setTabOrder(Command1, Command2);
 }
 
 void FFFDay::showEvent(QShowEvent* e) {
     ChosenDate = 0;
     CCCDay->setEnabled(DayDialogMode != 1);
+    // The list a user changes most: the month of an expiry, the day of a search date.
+    (DayDialogMode == 1 ? cccMonth : CCCDay)->setFocus();
     QDialog::showEvent(e);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// The small date dialog: a year, a month and (for a whole day) a day picked from three lists.
+// The small date dialog: a year, a month and (for a whole day) a day picked from three lists. It opens
+// on today and is used from the keyboard alone: the arrow keys change a list, Tab moves between them,
+// Enter accepts and Esc cancels.
 
 #include <QDialog>
 

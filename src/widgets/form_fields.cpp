@@ -1,11 +1,19 @@
 #include "widgets/form_fields.h"
 
+#include "core/comment_thread.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
+#include <QtMath>
+#include <algorithm>
 
 namespace darvel {
 
@@ -25,10 +33,58 @@ QLineEdit* addCaptionedBox(QGridLayout* grid, int row, const QString& boxName, c
     return box;
 }
 
-void AlignParagraphsRight(QPlainTextEdit* box) {
+namespace {
+
+// A plain text box lays every paragraph out against the one edge its document's alignment names, and
+// leaves each to read in the direction of its own first letter. This layout then sets each line of a
+// right-to-left paragraph against the right edge. It is done where the box asks for a paragraph's place,
+// which it does before it draws the paragraph, puts the cursor in it or finds a clicked position in it,
+// so all three agree; a paragraph laid out anew is set again the next time.
+class OwnDirectionLayout : public QPlainTextDocumentLayout {
+  public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+
+    QRectF blockBoundingRect(const QTextBlock& block) const override {
+        const QRectF rect = QPlainTextDocumentLayout::blockBoundingRect(block);
+        QTextLayout* layout = block.layout();
+        if (!layout)
+            return rect;
+        const bool rightToLeft = block.textDirection() == Qt::RightToLeft;
+        const qreal margin = document()->documentMargin();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            QTextLine line = layout->lineAt(i);
+            const qreal x =
+                rightToLeft ? margin + std::max<qreal>(line.width() - line.naturalTextWidth(), 0) : margin;
+            if (line.x() != x)
+                line.setPosition(QPointF(x, line.y()));
+        }
+        return rect;
+    }
+};
+
+} // namespace
+
+void AlignParagraphsByDirection(QPlainTextEdit* box) {
+    if (dynamic_cast<OwnDirectionLayout*>(box->document()->documentLayout()))
+        return;
+    auto* doc = new QTextDocument(box);
+    doc->setDocumentLayout(new OwnDirectionLayout(doc));
+    doc->setDefaultFont(box->font());
     QTextOption option = box->document()->defaultTextOption();
-    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-    box->document()->setDefaultTextOption(option);
+    // Each paragraph takes its direction from its first letter and starts at its own edge.
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    option.setAlignment(Qt::AlignLeft);
+    doc->setDefaultTextOption(option);
+    doc->setPlainText(box->toPlainText());
+    box->setDocument(doc);
+}
+
+void FitCommentSeparator(QPlainTextEdit* box) {
+    const int text = box->fontMetrics().horizontalAdvance(kCommentSeparator + QLatin1Char(' '));
+    const int margins = 2 * qCeil(box->document()->documentMargin()) + 2 * box->frameWidth() +
+                        box->contentsMargins().left() + box->contentsMargins().right();
+    const int scrollBar = box->verticalScrollBar()->sizeHint().width();
+    box->setMinimumWidth(qMax(box->minimumWidth(), text + margins + scrollBar));
 }
 
 } // namespace darvel

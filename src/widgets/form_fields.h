@@ -14,8 +14,13 @@ namespace darvel {
 QLineEdit* addCaptionedBox(QGridLayout* grid, int row, const QString& boxName, const QString& caption,
                            const QString& labelName = QString(), const QString& toolTip = QString());
 
-// Paragraphs of a multi-line box start at the right edge, whatever their first letters (the box would
-// otherwise start Arabic paragraphs at the left edge).
-void AlignParagraphsRight(QPlainTextEdit* box);
+// Every multi-line box of the program: each paragraph reads in the direction of its own first letter and
+// starts at that direction's edge, Arabic paragraphs at the right, Latin ones at the left (with a closing
+// dot at their end), whatever the window's direction. Without it the box starts every paragraph at the
+// left edge. The box gets a document of its own that lays the paragraphs out so; what it held is kept.
+void AlignParagraphsByDirection(QPlainTextEdit* box);
+// A box that shows comment threads: at least wide enough for the separator line that opens each comment,
+// so that it never wraps onto a second line.
+void FitCommentSeparator(QPlainTextEdit* box);
 
 } // namespace darvel

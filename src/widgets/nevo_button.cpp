@@ -2,12 +2,15 @@
 
 #include "core/events.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 namespace darvel {
 
@@ -33,11 +36,60 @@ QPixmap drawFace(const QColor& base, QSize size) {
     p.fillPath(shine, QColor(255, 255, 255, 45));
     return pm;
 }
+
+// What screen readers and desktop automation see of an image button: a push button named by its
+// caption, with a press action, and nothing inside it (the face and the caption are its drawing).
+class NevoButtonAccessible : public QAccessibleWidget {
+  public:
+    explicit NevoButtonAccessible(NevoButtonBase* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            const QString name = widget()->accessibleName();
+            return name.isEmpty() ? button()->caption() : name;
+        }
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        if (button()->isEnabled())
+            button()->animateClick();
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action == pressAction())
+            return {QStringLiteral("Space"), QStringLiteral("Return")};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+  private:
+    NevoButtonBase* button() const { return static_cast<NevoButtonBase*>(widget()); }
+};
+
+QAccessibleInterface* nevoButtonAccessible(const QString&, QObject* object) {
+    if (auto* button = qobject_cast<NevoButtonBase*>(object))
+        return new NevoButtonAccessible(button);
+    return nullptr;
+}
 } // namespace
 
 NevoButtonBase::NevoButtonBase(const QColor& face, float fontSize, QWidget* parent)
     : QWidget(parent), m_image(new QLabel(this)), m_caption(new QLabel(QStringLiteral("Caption"), this)),
       m_face(face) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(nevoButtonAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     m_image->setObjectName(QStringLiteral("Image1"));
     m_caption->setObjectName(QStringLiteral("LLLCaption"));
     m_caption->setAttribute(Qt::WA_TranslucentBackground);
@@ -120,10 +172,19 @@ void NevoButtonBase::mouseReleaseEvent(QMouseEvent* e) {
 
 void NevoButtonBase::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        emit clicked();
+        click();
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+void NevoButtonBase::click() {
+    if (isEnabled())
+        emit clicked();
+}
+
+void NevoButtonBase::animateClick() {
+    QTimer::singleShot(0, this, &NevoButtonBase::click);
 }
 
 bool NevoButtonBase::eventFilter(QObject* watched, QEvent* e) {

@@ -1,6 +1,7 @@
 #pragma once
 // Image buttons: a drawn face with a centred caption that turns green under the mouse and gets a
-// thin border while held down.
+// thin border while held down. To screen readers and desktop automation they are push buttons named by
+// their caption, with a press action.
 
 #include <QColor>
 #include <QLabel>
@@ -28,6 +29,12 @@ class NevoButtonBase : public QWidget {
 
     QLabel* imageLabel() const { return m_image; }
     QLabel* captionLabel() const { return m_caption; }
+
+    // A click as the keyboard gives it: the container's click handler runs.
+    void click();
+    // The same, run from the event loop once the caller has returned: what an assistive technology's
+    // press does, so that a window the click opens modally does not hold up the caller.
+    void animateClick();
 
   signals:
     void clicked();

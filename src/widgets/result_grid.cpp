@@ -3,12 +3,17 @@
 #include "core/db.h"
 #include "core/text.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPainter>
 #include <QPalette>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace darvel {
 
@@ -16,32 +21,78 @@ namespace {
 
 Qt::Alignment alignmentFor(int code) {
     // Left and right are meant on the screen, not relative to the window's reading direction: the
-    // left-aligned column holds English drug names.
+    // left-aligned column holds English drug names. Every cell of a row is centred vertically, whatever
+    // its code asks for, so that the texts of a row sit on one line.
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignAbsolute;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignAbsolute;
     switch (code) {
     case 0:
-        return left | Qt::AlignTop;
     case 1:
-        return left | Qt::AlignVCenter;
     case 2:
-        return left | Qt::AlignBottom;
+        return left | Qt::AlignVCenter;
     case 3:
-        return Qt::AlignHCenter | Qt::AlignTop;
     case 4:
-        return Qt::AlignCenter;
     case 5:
-        return Qt::AlignHCenter | Qt::AlignBottom;
+        return Qt::AlignCenter;
     case 6:
-        return right | Qt::AlignTop;
     case 7:
-        return right | Qt::AlignVCenter;
     case 8:
-        return right | Qt::AlignBottom;
+        return right | Qt::AlignVCenter;
     default:
         return left | Qt::AlignVCenter;
     }
 }
+
+// The direction a text reads in by itself: that of its first letter, or none for a text without one
+// (digits, blanks and signs take the direction around them).
+std::optional<Qt::LayoutDirection> ownDirection(const QString& text) {
+    for (QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirL:
+            return Qt::LeftToRight;
+        case QChar::DirR:
+        case QChar::DirAL:
+            return Qt::RightToLeft;
+        default:
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+// Draws each cell in the direction of its own text. The view would lay every cell out right to left in
+// the right-to-left window, which puts the closing dot of a Latin drug name ("ANTINAL 200MG 24 CAPS.")
+// in front of it. Decided while painting, for the rows in sight only, so that filling the grid costs
+// nothing more.
+class OwnDirectionDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (const auto dir = ownDirection(option->text))
+            option->direction = *dir;
+    }
+};
+
+// The grid's column header, which shows row 0 and stays in sight while the rows scroll. The painter would
+// lay every section out left to right, putting a closing dot of an Arabic caption in front of it; each
+// section is drawn in its own text's direction instead.
+class GridHeader : public QHeaderView {
+  public:
+    explicit GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+  protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        const auto dir = ownDirection(model()->headerData(logicalIndex, orientation()).toString());
+        painter->save();
+        if (dir)
+            painter->setLayoutDirection(*dir);
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        painter->restore();
+    }
+};
 
 // Packed rows: [count][end offset of each cell as two 16-bit halves][texts].
 int cellCount(const QString& row) {
@@ -137,6 +188,25 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_cols)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return text(0, section);
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+    default:
+        return {};
+    }
+}
+
+void GridModel::headerRowChanged() {
+    if (m_cols > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
+}
+
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
@@ -163,6 +233,8 @@ void GridModel::setText(int row, int col, const QString& value) {
     m_rows[size_t(row)] = packList(cells);
     const QModelIndex i = index(row, col);
     emit dataChanged(i, i, {Qt::DisplayRole});
+    if (row == 0)
+        emit headerDataChanged(Qt::Horizontal, col, col);
 }
 
 void GridModel::setRowTotal(int rows) {
@@ -182,6 +254,8 @@ void GridModel::setRowTotal(int rows) {
         m_rows.resize(size_t(rows));
         endRemoveRows();
     }
+    if ((now == 0) != (rows == 0))
+        headerRowChanged();
 }
 
 void GridModel::setColTotal(int cols) {
@@ -221,6 +295,8 @@ void GridModel::insertEmptyRow(int position) {
     beginInsertRows({}, position, position);
     m_rows.insert(m_rows.begin() + position, QString());
     endInsertRows();
+    if (position == 0)
+        headerRowChanged();
 }
 
 void GridModel::insertFilledRows(int position, std::vector<QStringList>&& rows) {
@@ -241,6 +317,8 @@ void GridModel::insertPackedRows(int position, std::vector<QString>&& rows) {
                   std::make_move_iterator(rows.end()));
     endInsertRows();
     rows.clear();
+    if (position == 0)
+        headerRowChanged();
 }
 
 void GridModel::removeRowAt(int row) {
@@ -249,6 +327,8 @@ void GridModel::removeRowAt(int row) {
     beginRemoveRows({}, row, row);
     m_rows.erase(m_rows.begin() + row);
     endRemoveRows();
+    if (row == 0)
+        headerRowChanged();
 }
 
 void GridModel::sortRange(int first, int last, int col, bool numeric, bool descending) {
@@ -298,21 +378,64 @@ ResultGrid::ResultGrid(QWidget* parent, int rows, int cols)
     m_model->setColTotal(cols);
     m_model->setRowTotal(rows);
     m_twips.assign(size_t(cols), 960);
+    setHorizontalHeader(new GridHeader(this));
     setModel(m_model);
-    horizontalHeader()->hide();
+    setItemDelegate(new OwnDirectionDelegate(this));
     verticalHeader()->hide();
     // Fixed row heights keep a grid of a hundred thousand rows as quick as a small one.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    horizontalHeader()->setMinimumSectionSize(0);
+    followFont();
+    QHeaderView* header = horizontalHeader();
+    header->setMinimumSectionSize(0);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(false);
+    // A click on the header neither sorts, nor selects, nor changes the current row.
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
     setTabKeyNavigation(false);
     for (int c = 0; c < cols; ++c)
         setColumnWidth(c, m_twips[size_t(c)] / 15);
+    hideHeaderRow();
+    // A reset (dropping a large result) or rows put in at the top bring row 0 back among the rows.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ResultGrid::hideHeaderRow);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int) {
+        if (first == 0)
+            hideHeaderRow();
+    });
     connect(this, &QAbstractItemView::clicked, this, &ResultGrid::onPressed);
+}
+
+void ResultGrid::followFont() {
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    QFont bold = font();
+    bold.setBold(true);
+    horizontalHeader()->setFont(bold);
+}
+
+void ResultGrid::changeEvent(QEvent* e) {
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        followFont();
+}
+
+void ResultGrid::hideHeaderRow() {
+    if (m_model->rowCount() > 0 && !isRowHidden(0))
+        setRowHidden(0, true);
+}
+
+QSize ResultGrid::sizeHint() const {
+    QSize hint = QTableView::sizeHint();
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < colCount(); ++c)
+        if (!isColumnHidden(c))
+            width += columnWidth(c);
+    hint.setWidth(width);
+    return hint;
 }
 
 void ResultGrid::setRowCount(int rows) {
@@ -353,6 +476,7 @@ void ResultGrid::setColWidth(int col, int twips) {
     setColumnHidden(col, px == 0);
     if (px > 0)
         setColumnWidth(col, px);
+    updateGeometry(); // the grid's preferred width follows its columns
 }
 
 void ResultGrid::setCurrentRow(int row) {

@@ -2,6 +2,8 @@
 // The result grid every listing window uses: a table of text cells whose row 0 is the header row,
 // column widths given in twips, alignment codes, a current row and column, and rows inserted or removed
 // at a position. Windows fill it through FillResultGrid and sort it through SortGrid.
+// On screen, row 0 is shown as the view's column header, which stays in sight while the rows scroll and
+// whose section edges the user drags to widen a column; every cell reads in its own text's direction.
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -23,6 +25,8 @@ class GridModel : public QAbstractTableModel {
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // The texts of row 0 are the column headers.
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     QString text(int row, int col) const;
@@ -44,6 +48,8 @@ class GridModel : public QAbstractTableModel {
     void sortRange(int first, int last, int col, bool numeric, bool descending);
 
   private:
+    void headerRowChanged();
+
     // Packed rows (see packRow); an empty string stands for a row of empty cells.
     std::vector<QString> m_rows;
     std::vector<int> m_align;
@@ -83,16 +89,24 @@ class ResultGrid : public QTableView {
     void insertPackedRows(int position, std::vector<QString>&& rows);
     void removeRowAt(int row);
 
+    // Wide enough for every shown column side by side, with the vertical scroll bar.
+    QSize sizeHint() const override;
+
   signals:
     // The user clicked a cell below the header row; it is now the current cell.
     void cellClicked();
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
   private:
     void onPressed(const QModelIndex& index);
     void showCurrent();
+    // Row 0 lives in the column header, not among the rows.
+    void hideHeaderRow();
+    // Row heights and the header's bold face follow the grid's font.
+    void followFont();
 
     GridModel* m_model;
     int m_row = 0;

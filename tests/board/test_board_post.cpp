@@ -12,6 +12,7 @@
 #include "widgets/clickable_label.h"
 #include "widgets/form_day.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -471,6 +472,88 @@ class TestBoardPost : public QObject {
         QVERIFY(r.messages.isEmpty());
     }
 
+    void dateDialogOpensOnToday_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("expiry month") << 1 << QDate(2014, 1, 6) << "2014"
+                                      << "01"
+                                      << "06"
+                                      << "cccMonth";
+        QTest::newRow("search day") << 2 << QDate(2026, 12, 31) << "2026"
+                                    << "12"
+                                    << "31"
+                                    << "CCCDay";
+        QTest::newRow("a year the list does not offer") << 1 << QDate(2041, 3, 9) << ""
+                                                        << "03"
+                                                        << "09"
+                                                        << "cccMonth";
+    }
+    void dateDialogOpensOnToday() {
+        QFETCH(int, mode);
+        QFETCH(QDate, today);
+        QFETCH(QString, year);
+        QFETCH(QString, month);
+        QFETCH(QString, day);
+        QFETCH(QString, focused);
+        setFixedNow(QDateTime(today, QTime(9, 30)));
+        DayDialogMode = qint16(mode);
+        FFFDay d;
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCOMPARE(test::child<QComboBox>(&d, QStringLiteral("cccYear"))->currentText(), year);
+        QCOMPARE(test::child<QComboBox>(&d, QStringLiteral("cccMonth"))->currentText(), month);
+        QCOMPARE(test::child<QComboBox>(&d, QStringLiteral("CCCDay"))->currentText(), day);
+        QCOMPARE(d.focusWidget()->objectName(), focused);
+    }
+
+    void expiryFromTheKeyboardAlone_data() {
+        QTest::addColumn<int>("opener");      // the key pressed in the expiry box
+        QTest::addColumn<QList<int>>("keys"); // then pressed in the date dialog
+        QTest::addColumn<QString>("expire");
+        const int down = Qt::Key_Down, up = Qt::Key_Up, tab = Qt::Key_Tab, enter = Qt::Key_Return;
+        QTest::newRow("Space, the month shown, Enter") << int(Qt::Key_Space) << QList<int>{enter} << "201401";
+        QTest::newRow("Enter, next month, Enter")
+            << int(Qt::Key_Return) << QList<int>{down, enter} << "201402";
+        QTest::newRow("keypad Enter, the year before, Enter")
+            << int(Qt::Key_Enter) << QList<int>{Qt::Key_Backtab, up, enter} << "201301";
+        QTest::newRow("Space, to the accept button, Space")
+            << int(Qt::Key_Space) << QList<int>{down, down, tab, int(Qt::Key_Space)} << "201403";
+        QTest::newRow("Esc cancels") << int(Qt::Key_Space) << QList<int>{int(Qt::Key_Escape)} << "0";
+    }
+    void expiryFromTheKeyboardAlone() {
+        // The expiry box is reached and filled without the mouse; the dialog opens on the current month.
+        QFETCH(int, opener);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, expire);
+        test::ScriptedResponder r;
+        r.modalActions.push_back([&](QDialog* d) {
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            for (int key : keys)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        });
+        FormAddQuesFromEnUser w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* box = edit(&w, "tttExpire");
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key(opener));
+        QCOMPARE(r.modalNames, QStringList{QStringLiteral("FFFDay")});
+        QCOMPARE(box->text(), expire);
+        QVERIFY(r.messages.isEmpty());
+        // And the post goes out with it.
+        if (expire == QLatin1String("0"))
+            return;
+        edit(&w, "tttDrugName")->setText(QStringLiteral("CONGESTAL 20 TABS."));
+        edit(&w, "tttPrice")->setText(QStringLiteral("50"));
+        edit(&w, "tttQuant")->setText(QStringLiteral("2"));
+        test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
+        QCOMPARE(test::column(QStringLiteral("select expire from rakid")), QStringList{expire});
+    }
+
     void dateDialog_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("year");
@@ -516,12 +599,18 @@ class TestBoardPost : public QObject {
         d.show();
         QCOMPARE(ChosenDate, 0.0);
         QCOMPARE(test::child<QComboBox>(&d, QStringLiteral("CCCDay"))->isEnabled(), mode == 2);
-        if (!year.isEmpty())
-            years->setCurrentText(year);
-        if (!month.isEmpty())
-            test::child<QComboBox>(&d, QStringLiteral("cccMonth"))->setCurrentText(month);
-        if (!day.isEmpty())
-            test::child<QComboBox>(&d, QStringLiteral("CCCDay"))->setCurrentText(day);
+        // An empty entry is a list with nothing chosen in it. The dialog opens on today, so only a day the
+        // lists do not offer (a year past 2040) leaves a list so; the check still refuses it.
+        auto pick = [&](const char* list, const QString& text) {
+            auto* box = test::child<QComboBox>(&d, QLatin1String(list));
+            if (text.isEmpty())
+                box->setCurrentIndex(-1);
+            else
+                box->setCurrentText(text);
+        };
+        pick("cccYear", year);
+        pick("cccMonth", month);
+        pick("CCCDay", day);
         test::child<QPushButton>(&d, QStringLiteral("Command1"))->click();
         QCOMPARE(ChosenDate, chosen);
         if (message.isEmpty()) {

@@ -673,10 +673,22 @@ class TestBoardSearch : public QObject {
         QCOMPARE(w.grid()->rowCount(), 31);
         QCOMPARE(test::gridColumn(w.grid(), 9), QStringList{"6"});
         QCOMPARE(w.grid()->currentRow(), 0);
+        // The panel no longer shows the withdrawn post, and no post is current.
+        QVERIFY(box(w, "tttDetail")->toPlainText().isEmpty());
+        for (const char* label : {"LLLDrugName", "LLLPharmacistNameV", "LLLADress", "LLLDateNormal"})
+            QVERIFY(test::labelText(&w, QLatin1String(label)).isEmpty());
+        QCOMPARE(CurrentPost.postid, 0.0);
         // The header row is current now: a second withdrawal does nothing until a row is clicked.
         w.mnu983474_Click();
         QCOMPARE(r.messages.size(), 1);
         QCOMPARE(test::column(QStringLiteral("select count(*) from rakid")), QStringList{"6"});
+        // A comment typed now has no post to go to: it is refused for that reason and kept.
+        box(w, "tttAdd")->setPlainText(QStringLiteral("is it still there?"));
+        w.Label1_Click();
+        QCOMPARE(r.lastMessage(), kNoRecordId);
+        QCOMPARE(box(w, "tttAdd")->toPlainText(), QStringLiteral("is it still there?"));
+        QCOMPARE(test::column(QStringLiteral("select count(*) from rakid where detail like '%still there%'")),
+                 QStringList{"0"});
     }
 
     // The arrow keys or a sort move the current row away from the clicked post; the withdrawal deletes

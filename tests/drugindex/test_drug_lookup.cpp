@@ -216,6 +216,70 @@ class TestDrugLookup : public QObject {
         QCOMPARE(w->result(), int(QDialog::Accepted));
     }
 
+    void priceMarkWhileAPriceLimitsTheList_data() {
+        // Steps: "price:" and "name:" type into their boxes, "refine:" into the refinement box, "erase name"
+        // empties the name box, "right" presses the right arrow in the name box.
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("a price left in its box")
+            << QStringList{"price:12.5", "name:para"} << QStringList{kParacetamol, kSuprapara} << true;
+        QTest::newRow("every pack of the name kept out by the price")
+            << QStringList{"price:12.5", "name:augmentin"} << QStringList{} << true;
+        QTest::newRow("no price") << QStringList{"name:para"}
+                                  << QStringList{kParacetamol, kSuprapara, kParadox, kParadox} << false;
+        QTest::newRow("a zero price plays no part")
+            << QStringList{"price:0", "name:para"}
+            << QStringList{kParacetamol, kSuprapara, kParadox, kParadox} << false;
+        QTest::newRow("the name erased: the limited list and its mark stay")
+            << QStringList{"price:12.5", "name:para", "erase name"} << QStringList{kParacetamol, kSuprapara}
+            << true;
+        QTest::newRow("a refinement searches without the price")
+            << QStringList{"price:7", "name:para", "refine:gel"} << QStringList{kSuprapara} << false;
+        QTest::newRow("the price searched by itself")
+            << QStringList{"name:para", "price:7"} << QStringList{kParadox} << false;
+        QTest::newRow("the right arrow clears the price")
+            << QStringList{"price:12.5", "name:para", "right"} << QStringList{} << false;
+    }
+    void priceMarkWhileAPriceLimitsTheList() {
+        // The combined search stays; what it hides is shown: the price box is marked, and says why, for as
+        // long as the list was cut down by it.
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, listed);
+        QFETCH(bool, marked);
+        const QColor mark(0xff, 0xe0, 0x8a);
+        auto markedPixels = [&] {
+            const QImage img = box("TextPrice")->grab().toImage();
+            int n = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    n += QColor(img.pixel(x, y)) == mark;
+            return double(n) / (img.width() * img.height());
+        };
+        QCOMPARE(markedPixels(), 0.0);
+        for (const QString& step : steps) {
+            const QString value = step.section(QLatin1Char(':'), 1);
+            if (step.startsWith(QLatin1String("price:")))
+                type("TextPrice", value);
+            else if (step.startsWith(QLatin1String("name:")))
+                type("Text1", value);
+            else if (step.startsWith(QLatin1String("refine:")))
+                type("TXTSearchTrade2", value);
+            else if (step == QLatin1String("erase name"))
+                box("Text1")->clear();
+            else if (step == QLatin1String("right"))
+                QTest::keyClick(box("Text1"), Qt::Key_Right);
+        }
+        QCOMPARE(w->listItems(), listed);
+        QCOMPARE(w->priceLimitsList(), marked);
+        QCOMPARE(!box("TextPrice")->toolTip().isEmpty(), marked);
+        QCOMPARE(box("TextPrice")->accessibleDescription(), box("TextPrice")->toolTip());
+        if (marked)
+            QVERIFY(markedPixels() > 0.5);
+        else
+            QCOMPARE(markedPixels(), 0.0);
+    }
+
     void erasingTheNameKeepsTheList() {
         type("Text1", QStringLiteral("para"));
         box("Text1")->clear();

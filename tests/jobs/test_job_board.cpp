@@ -709,12 +709,20 @@ class TestJobBoard : public QObject {
         QCOMPARE(w.grid()->rowCount(), 32);
         QCOMPARE(sorted(test::gridColumn(w.grid(), 5)), (QStringList{"6", "8"}));
         QCOMPARE(w.grid()->currentRow(), 0);
-        // The panel still shows the withdrawn notice until the next click or search.
-        QCOMPARE(box(w, "tttDetail")->toPlainText(), QStringLiteral("x"));
+        // The panel no longer shows the withdrawn notice, and no notice is current.
+        QVERIFY(box(w, "tttDetail")->toPlainText().isEmpty());
+        for (const char* label : {"LLLNeed", "LLLPharmacistNameV", "LLLADress", "LLLDateNormal"})
+            QVERIFY(test::labelText(&w, QLatin1String(label)).isEmpty());
+        QCOMPARE(CurrentNotice.orderid, 0.0);
         // The header row is current now: a second withdrawal does nothing until a row is clicked.
         w.mnu345634_Click();
         QCOMPARE(r.messages.size(), 1);
         QCOMPARE(countNotices(), int(std::size(kNotices)) - 1);
+        // A comment typed now has no notice to go to: it is refused for that reason and kept.
+        box(w, "tttAdd")->setPlainText(QStringLiteral("is it still free?"));
+        w.Label1_Click();
+        QCOMPARE(r.lastMessage(), kNoRecordId);
+        QCOMPARE(box(w, "tttAdd")->toPlainText(), QStringLiteral("is it still free?"));
     }
 
     // The arrow keys move the current row away from the clicked notice; the withdrawal deletes the

@@ -193,8 +193,13 @@ class TestOrderSearch : public QObject {
         QCOMPARE(FindRowByKey(w.grid(), 9, postid) >= 1, !withdrawn);
         QCOMPARE(test::gridColumn(w.grid(), 9).size(), withdrawn ? 2 : 3);
         QCOMPARE(remainingIds().size(), withdrawn ? 4 : 5);
-        if (withdrawn)
-            QCOMPARE(w.grid()->currentRow(), 0);
+        if (!withdrawn)
+            return;
+        QCOMPARE(w.grid()->currentRow(), 0);
+        // The withdrawn order's details are no longer on show.
+        for (const char* label : {"LLLDrugName", "LLLADress", "LLLDateNormal", "LLLDetails"})
+            QVERIFY(test::labelText(&w, QLatin1String(label)).isEmpty());
+        QVERIFY(w.clickedOrderId().isEmpty());
     }
 
     void withdrawalAfterAnArrowKeyRemovesTheClickedOrder() {

@@ -11,6 +11,7 @@
 #include "support/testsupport.h"
 #include "widgets/clickable_label.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -131,6 +132,70 @@ class TestMainWindow : public QObject {
             QMetaObject::invokeMethod(test::child<QWidget>(&main, button), "clicked");
         QCOMPARE(r.messages, message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(r.modalNames, window.isEmpty() ? QStringList() : QStringList{window});
+    }
+
+    void imageButtonsArePushButtons_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("window"); // what a press opens while signed in with no service stopped
+        QTest::newRow("sign in") << "Command4"
+                                 << "تسجيل الدخول"
+                                 << "FormSignin";
+        QTest::newRow("post a drug") << "Command1"
+                                     << "نشر دواء"
+                                     << "FormAddQuesFromEnUser";
+        QTest::newRow("drug board") << "Command2"
+                                    << "معرض الادوية"
+                                    << "FormSearch";
+        QTest::newRow("post a job notice") << "Command6"
+                                           << "نشر طلب عمل"
+                                           << "FormWorkWrite";
+        QTest::newRow("job board") << "Command7"
+                                   << "معرض العمل"
+                                   << "FormWorkReader";
+        QTest::newRow("order") << "NevoButton1"
+                               << "طلبية"
+                               << "FormOrderus";
+    }
+    void imageButtonsArePushButtons() {
+        // Found by a screen reader or desktop automation as push buttons with their captions, and
+        // pressed through their press action, which runs the button's own click.
+        QFETCH(QString, button);
+        QFETCH(QString, caption);
+        QFETCH(QString, window);
+        FormMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QAccessibleInterface* b = QAccessible::queryAccessibleInterface(test::child<QWidget>(&main, button));
+        QVERIFY(b);
+        QCOMPARE(b->role(), QAccessible::Button);
+        QCOMPARE(b->text(QAccessible::Name), caption);
+        // Found from the window down, as a reader walks it.
+        QAccessibleInterface* top = QAccessible::queryAccessibleInterface(&main);
+        QList<QAccessibleInterface*> pending{top};
+        int found = 0;
+        while (!pending.isEmpty()) {
+            QAccessibleInterface* i = pending.takeFirst();
+            if (i->role() == QAccessible::Button && i->text(QAccessible::Name) == caption)
+                ++found;
+            for (int c = 0; c < i->childCount(); ++c)
+                if (QAccessibleInterface* child = i->child(c))
+                    pending << child;
+        }
+        QCOMPARE(found, 1);
+
+        test::ScriptedResponder r;
+        if (button == QLatin1String("Command4")) {
+            b->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        } else {
+            // Before anyone is signed in the gate answers; once signed in the window opens.
+            b->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QTRY_COMPARE(r.messages, QStringList{kSignInFirst});
+            DARVEL_CHECKED(test::connectShared());
+            signInAs(12345, 0);
+            b->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        QTRY_COMPARE(r.modalNames, QStringList{window});
     }
 
     void signInSequenceConnectsAndOpensSignIn() {

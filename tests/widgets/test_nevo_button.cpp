@@ -1,8 +1,10 @@
 // The image buttons: caption colours, the pressed border, click events, centring and persistence.
 #include "widgets/nevo_button.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
 using namespace darvel;
 
@@ -97,6 +99,48 @@ class TestNevoButton : public QObject {
         QTRY_COMPARE(b.width(), 300);
         const QRect r2 = b.captionLabel()->geometry();
         QVERIFY(qAbs(r2.left() - (300 - r2.right() - 1)) <= 1);
+    }
+
+    void pushButtonToAssistiveTechnology_data() {
+        QTest::addColumn<bool>("blue");
+        QTest::newRow("NevoButton") << false;
+        QTest::newRow("NevoButtonBlue") << true;
+    }
+    void pushButtonToAssistiveTechnology() {
+        // A screen reader, or a test through the accessibility bus, finds a push button named by its
+        // caption and presses it.
+        QFETCH(bool, blue);
+        std::unique_ptr<NevoButtonBase> b;
+        if (blue)
+            b = std::make_unique<NevoButtonBlue>(QStringLiteral("ارسل"));
+        else
+            b = std::make_unique<NevoButton>(QStringLiteral("ارسل"));
+        b->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.get()));
+        QSignalSpy clicks(b.get(), &NevoButtonBase::clicked);
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(b.get());
+        QVERIFY(button);
+        QCOMPARE(button->role(), QAccessible::Button);
+        QCOMPARE(button->text(QAccessible::Name), QStringLiteral("ارسل"));
+        QVERIFY(button->state().focusable);
+        // The face and the caption are its drawing, not parts of their own.
+        QCOMPARE(button->childCount(), 0);
+        QAccessibleActionInterface* actions = button->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        // The press runs from the event loop, after the caller has its answer.
+        QCOMPARE(clicks.count(), 0);
+        QTRY_COMPARE(clicks.count(), 1);
+        // The name follows the caption.
+        b->setCaption(QStringLiteral("الغاء"));
+        QCOMPARE(button->text(QAccessible::Name), QStringLiteral("الغاء"));
+        // A disabled button is not pressed.
+        b->setEnabled(false);
+        QVERIFY(button->state().disabled);
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QTest::qWait(20);
+        QCOMPARE(clicks.count(), 1);
     }
 
     void persistence() {

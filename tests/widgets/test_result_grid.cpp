@@ -3,6 +3,8 @@
 #include "support/testsupport.h"
 #include "widgets/result_grid.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -139,6 +141,95 @@ class TestResultGrid : public QObject {
         QVERIFY(centre & Qt::AlignHCenter);
     }
 
+    void headerStaysInSight() {
+        // Row 0 is the header the windows read and write; on screen it is the column header, above
+        // the rows wherever they are scrolled, and not one of the rows.
+        ResultGrid g;
+        g.setColWidth(9, 0);
+        g.setTextMatrix(0, 1, QStringLiteral("Drug name"));
+        g.setTextMatrix(0, 2, QStringLiteral("سعر"));
+        load(g, 1, [] {
+            QStringList keys;
+            for (int i = 0; i < 200; ++i)
+                keys << QStringLiteral("drug %1").arg(i);
+            return keys;
+        }());
+        g.resize(600, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QHeaderView* header = g.horizontalHeader();
+        QVERIFY(header->isVisible());
+        QVERIFY(g.isRowHidden(0));
+        QCOMPARE(g.rowCount(), 230);
+        g.scrollToBottom();
+        QVERIFY(g.verticalScrollBar()->value() > 0);
+        QVERIFY(header->isVisible());
+        QCOMPARE(header->geometry().top(), g.frameWidth());
+        QVERIFY(header->height() > 0);
+        QCOMPARE(g.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Drug name"));
+        QCOMPARE(g.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("سعر"));
+        // The first row in sight at the top is row 1, not the header row.
+        g.scrollToTop();
+        QCOMPARE(g.rowAt(0), 1);
+        // A header written later shows at once.
+        g.setTextMatrix(0, 2, QStringLiteral("السعر"));
+        QCOMPARE(g.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("السعر"));
+        // Dropping a large result resets the model; the header row stays out of the rows.
+        load(g, 1, QStringList(2000, QStringLiteral("x")));
+        ResetResultGrid(&g);
+        QCOMPARE(g.rowCount(), 30);
+        QVERIFY(g.isRowHidden(0));
+        QCOMPARE(g.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Drug name"));
+    }
+
+    void userWidensAColumn() {
+        ResultGrid g;
+        g.setColWidth(1, 1500);
+        g.resize(700, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QHeaderView* header = g.horizontalHeader();
+        const int before = g.columnWidth(1);
+        // Drag the right edge of the column's header 60 pixels further.
+        const int edge = header->sectionViewportPosition(1) + header->sectionSize(1) - 1;
+        const int y = header->height() / 2;
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+        QTest::mouseMove(header->viewport(), QPoint(edge + 30, y));
+        QTest::mouseMove(header->viewport(), QPoint(edge + 60, y));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 60, y));
+        QCOMPARE(g.columnWidth(1), before + 60);
+        // The hidden key column cannot be dragged into sight.
+        g.setColWidth(9, 0);
+        QVERIFY(g.isColumnHidden(9));
+    }
+
+    void cellsOfARowShareOneLine() {
+        // Whatever vertical place an alignment code names, the texts of a row are centred on one line.
+        ResultGrid g;
+        for (int code = 0; code <= 9; ++code) {
+            g.setColAlignment(0, code);
+            const int a = g.model()->index(1, 0).data(Qt::TextAlignmentRole).toInt();
+            QCOMPARE(a & Qt::AlignVertical_Mask, int(Qt::AlignVCenter));
+        }
+        QVERIFY(!g.wordWrap());
+    }
+
+    void preferredWidthHoldsEveryColumn() {
+        ResultGrid g(nullptr, 30, 4);
+        g.setColWidth(0, 1500);
+        g.setColWidth(1, 3000);
+        g.setColWidth(2, 0);
+        g.setColWidth(3, 1200);
+        g.resize(g.sizeHint());
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QCOMPARE(g.horizontalScrollBar()->maximum(), 0);
+        for (int c : {0, 1, 3}) {
+            QVERIFY(g.columnViewportPosition(c) >= 0);
+            QVERIFY(g.columnViewportPosition(c) + g.columnWidth(c) <= g.viewport()->width());
+        }
+    }
+
     void clickMakesTheRowCurrent() {
         ResultGrid g;
         g.resize(600, 400);
@@ -150,8 +241,11 @@ class TestResultGrid : public QObject {
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(g.currentRow(), 2);
         QCOMPARE(g.currentCol(), 1);
-        // The header row is fixed: a click on it changes nothing.
-        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(0, 3)).center());
+        // The header row is fixed: a click on it changes nothing. It is shown as the column header.
+        QHeaderView* header = g.horizontalHeader();
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(3) + header->sectionSize(3) / 2, header->height() / 2));
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(g.currentRow(), 2);
         // The arrow keys move the current row without a click; they never reach the header row.
