@@ -155,13 +155,9 @@ FormMaster::FormMaster(QWidget* parent) : QDialog(parent) {
 }
 
 void FormMaster::Form_Load() {
-    const int widths[8] = {3400, 2200, 3100, 900, 1800, 1500, 0, 0};
-    for (int c = 0; c < 8; ++c)
-        xxx->setColWidth(c, widths[c]);
-    const QString headers[6] = {QStringLiteral("الاسم"),  QStringLiteral("الرقم"), QStringLiteral("العنوان"),
-                                QStringLiteral("صلاحية"), QStringLiteral("تلفون"), QStringLiteral("انضمام")};
-    for (int c = 0; c < 6; ++c)
-        xxx->setTextMatrix(0, c, headers[c]);
+    SetGridColumns(xxx, {3400, 2200, 3100, 900, 1800, 1500, 0, 0},
+                   {QStringLiteral("الاسم"), QStringLiteral("الرقم"), QStringLiteral("العنوان"),
+                    QStringLiteral("صلاحية"), QStringLiteral("تلفون"), QStringLiteral("انضمام")});
 }
 
 bool FormMaster::eventFilter(QObject* watched, QEvent* event) {

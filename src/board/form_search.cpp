@@ -15,6 +15,7 @@
 #include "widgets/form_day.h"
 #include "widgets/form_fields.h"
 #include "widgets/labels.h"
+#include "widgets/record_panel.h"
 #include "widgets/result_grid.h"
 
 #include <QAction>
@@ -61,24 +62,11 @@ FormSearch::FormSearch(QWidget* parent) : QDialog(parent) {
     LLLDateNormal = valueLabel(this, QStringLiteral("LLLDateNormal"), QStringLiteral("تاريخ"));
     LLLStatus = valueLabel(this, QStringLiteral("LLLStatus"), QStringLiteral("حالة الارسال"));
 
-    tttDetail = new QPlainTextEdit(this);
-    tttDetail->setObjectName(QStringLiteral("tttDetail"));
-    tttDetail->setAccessibleName(QStringLiteral("تفاصيل الطلب والتعليقات"));
-    tttDetail->setReadOnly(true);
-    tttDetail->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    AlignParagraphsByDirection(tttDetail);
-    FitCommentSeparator(tttDetail);
-
-    auto* Label2 = new QLabel(QStringLiteral("اكتب تعليقك هنا"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    tttAdd = new QPlainTextEdit(this);
-    tttAdd->setObjectName(QStringLiteral("tttAdd"));
-    tttAdd->setAccessibleName(QStringLiteral("اكتب تعليقك هنا"));
-    tttAdd->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    tttAdd->setTabChangesFocus(true);
-    AlignParagraphsByDirection(tttAdd);
-    Label2->setBuddy(tttAdd);
-    Label1 = searchLabel(this, QStringLiteral("Label1"), QStringLiteral("ارسل التعليق"));
+    const CommentWidgets comments = MakeCommentWidgets(this);
+    tttDetail = comments.thread;
+    auto* Label2 = comments.caption;
+    tttAdd = comments.typed;
+    Label1 = comments.send;
     connect(Label1, &ClickableLabel::clicked, this, &FormSearch::Label1_Click);
 
     auto* searches = new QHBoxLayout;
@@ -153,22 +141,10 @@ void FormSearch::buildMenus(QMenuBar* bar) {
 }
 
 void FormSearch::setUpGrid() {
-    const int widths[10] = {800, 3000, 1000, 800, 1100, 1800, 2000, 1300, 1600, 0};
-    for (int c = 0; c < 10; ++c)
-        xxx->setColWidth(c, widths[c]);
-    const QString headers[9] = {QString(),
-                                QStringLiteral("Drug name"),
-                                QStringLiteral("سعر"),
-                                QStringLiteral("كمية"),
-                                QStringLiteral("صلاحية"),
-                                QStringLiteral("الصيدلية"),
-                                QStringLiteral("العنوان"),
-                                QStringLiteral("تاريخ"),
-                                QStringLiteral("تلفون")};
-    for (int c = 1; c <= 8; ++c)
-        xxx->setTextMatrix(0, c, headers[c]);
-    for (int c = 1; c <= 9; ++c)
-        xxx->setColAlignment(c, 3);
+    SetGridColumns(xxx, {800, 3000, 1000, 800, 1100, 1800, 2000, 1300, 1600, 0},
+                   {QString(), QStringLiteral("Drug name"), QStringLiteral("سعر"), QStringLiteral("كمية"),
+                    QStringLiteral("صلاحية"), QStringLiteral("الصيدلية"), QStringLiteral("العنوان"),
+                    QStringLiteral("تاريخ"), QStringLiteral("تلفون")});
     CenterColumns(xxx);
     LeftAlignColumn(xxx, 1);
 }
@@ -332,62 +308,16 @@ void FormSearch::xxx_Click() {
 }
 
 void FormSearch::Label1_Click() {
-    if (!IsConnected()) {
-        ui::message(kLostInternet);
-        return;
-    }
-    // Blanks (only blanks) at both ends do not count towards the four characters.
-    if (TrimText(tttAdd->toPlainText()).size() < 4)
-        return;
-    if (tttAdd->toPlainText().size() > kMaxTypedChars) {
-        ui::message(kTextTooLong);
-        return;
-    }
-    if (CurrentPost.postid == 0) {
-        ui::message(kNoRecordId);
-        return;
-    }
-    ui::message(kSendingComment);
-    ProcessEvents();
-    const QString block = CommentBlock(SessionName, SessionAdress, SessionTel, currentDateTime(),
-                                       TypedText(tttAdd->toPlainText()));
-    const CommentResult sent = SendComment(Conn(), QStringLiteral("rakid"), QStringLiteral("postid"),
-                                           NumberText(CurrentPost.postid), block, CurrentPost.detail);
-    LLLStatus->setText(sent.status);
-    if (sent.status != kUpdateDone)
-        return;
-    // The panel shows the thread as stored, with whatever others added since the row was clicked.
-    CurrentPost.detail = sent.thread;
-    tttDetail->setPlainText(ThreadForDisplay(CurrentPost.detail));
-    tttAdd->setPlainText(QString());
+    SendPanelComment({tttAdd, tttDetail, LLLStatus, QStringLiteral("rakid"), QStringLiteral("postid"),
+                      CurrentPost.postid, &CurrentPost.detail, SessionName, SessionAdress, SessionTel});
 }
 
 void FormSearch::mnu983474_Click() {
-    if (xxx->currentRow() == 0)
-        return;
-    // No post is current (an empty row was clicked, or its load failed): there is nothing to withdraw.
-    if (CurrentPost.postid == 0) {
-        ui::message(kWithdrawFailed);
-        return;
-    }
-    if (SessionAuth < 6 && SessionName != CurrentPost.pharmacyname) {
-        ui::message(kNotYourRecord);
-        return;
-    }
-    try {
-        if (WithdrawPost(Conn(), CurrentPost.postid) > 0) {
-            ui::message(kWithdrawn);
-            // The row of the withdrawn post, wherever the arrow keys or a sort have moved the current row.
-            if (!RemoveRowByKey(xxx, 9, NumberText(CurrentPost.postid)))
-                xxx->setCurrentRow(0);
-            // The panel no longer shows it, and a comment typed now has no post to go to.
-            ClearResults();
-        } else {
-            ui::message(kWithdrawFailed);
-        }
-    } catch (const db::Error& e) {
-        ui::message(e.text());
-    }
+    // Authority 6 and above may withdraw any pharmacy's post.
+    const bool allowed = SessionAuth >= 6 || SessionName == CurrentPost.pharmacyname;
+    const double id = CurrentPost.postid;
+    if (WithdrawShownRecord(xxx, 9, id, allowed, [id] { return WithdrawPost(Conn(), id); }))
+        ClearResults(); // a comment typed now has no post to go to
 }
 
 } // namespace darvel

@@ -16,6 +16,7 @@
 #include "widgets/form_day.h"
 #include "widgets/form_fields.h"
 #include "widgets/labels.h"
+#include "widgets/record_panel.h"
 #include "widgets/result_grid.h"
 
 #include <QAction>
@@ -82,24 +83,11 @@ FormWorkReader::FormWorkReader(QWidget* parent) : QDialog(parent) {
     LLLDateNormal = valueLabel(this, QStringLiteral("LLLDateNormal"), QStringLiteral("التاريخ"));
     LLLStatus = valueLabel(this, QStringLiteral("LLLStatus"), QStringLiteral("حالة الارسال"));
 
-    tttDetail = new QPlainTextEdit(this);
-    tttDetail->setObjectName(QStringLiteral("tttDetail"));
-    tttDetail->setAccessibleName(QStringLiteral("تفاصيل الطلب والتعليقات"));
-    tttDetail->setReadOnly(true);
-    tttDetail->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    AlignParagraphsByDirection(tttDetail);
-    FitCommentSeparator(tttDetail);
-
-    auto* Label2 = new QLabel(QStringLiteral("اكتب تعليقك هنا"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    tttAdd = new QPlainTextEdit(this);
-    tttAdd->setObjectName(QStringLiteral("tttAdd"));
-    tttAdd->setAccessibleName(QStringLiteral("اكتب تعليقك هنا"));
-    tttAdd->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    tttAdd->setTabChangesFocus(true);
-    AlignParagraphsByDirection(tttAdd);
-    Label2->setBuddy(tttAdd);
-    Label1 = searchLabel(this, QStringLiteral("Label1"), QStringLiteral("ارسل التعليق"));
+    const CommentWidgets comments = MakeCommentWidgets(this);
+    tttDetail = comments.thread;
+    auto* Label2 = comments.caption;
+    tttAdd = comments.typed;
+    Label1 = comments.send;
     connect(Label1, &ClickableLabel::clicked, this, &FormWorkReader::Label1_Click);
 
     auto* searches = new QHBoxLayout;
@@ -178,15 +166,10 @@ void FormWorkReader::buildMenus(QMenuBar* bar) {
 }
 
 void FormWorkReader::setUpGrid() {
-    const int widths[6] = {3000, 3000, 3000, 2000, 2000, 0};
-    const QString headers[5] = {QStringLiteral("الطلب"), QStringLiteral("الصيدلي"), QStringLiteral("العنوان"),
-                                QStringLiteral("التاريخ"), QStringLiteral("التلفون")};
-    for (int c = 0; c < 6; ++c) {
-        xxx->setColWidth(c, widths[c]);
-        xxx->setColAlignment(c, 3);
-    }
-    for (int c = 0; c < 5; ++c)
-        xxx->setTextMatrix(0, c, headers[c]);
+    SetGridColumns(xxx, {3000, 3000, 3000, 2000, 2000, 0},
+                   {QStringLiteral("الطلب"), QStringLiteral("الصيدلي"), QStringLiteral("العنوان"),
+                    QStringLiteral("التاريخ"), QStringLiteral("التلفون")});
+    CenterColumns(xxx);
 }
 
 void FormWorkReader::ClearResults() {
@@ -315,63 +298,16 @@ void FormWorkReader::xxx_Click() {
 }
 
 void FormWorkReader::Label1_Click() {
-    if (!IsConnected()) {
-        ui::message(kLostInternet);
-        return;
-    }
-    // Blanks (only blanks) at both ends do not count towards the four characters.
-    if (TrimText(tttAdd->toPlainText()).size() < 4)
-        return;
-    if (tttAdd->toPlainText().size() > kMaxTypedChars) {
-        ui::message(kTextTooLong);
-        return;
-    }
-    if (CurrentNotice.orderid == 0) {
-        ui::message(kNoRecordId);
-        return;
-    }
-    ui::message(kSendingComment);
-    ProcessEvents();
-    const QString block = CommentBlock(SessionName, SessionAdress, SessionTel, currentDateTime(),
-                                       TypedText(tttAdd->toPlainText()));
-    const CommentResult sent = SendComment(Conn(), QStringLiteral("work"), QStringLiteral("orderid"),
-                                           NumberText(CurrentNotice.orderid), block, CurrentNotice.detail);
-    LLLStatus->setText(sent.status);
-    if (sent.status != kUpdateDone)
-        return;
-    // The panel shows the thread as stored, with whatever others added since the row was clicked.
-    CurrentNotice.detail = sent.thread;
-    tttDetail->setPlainText(ThreadForDisplay(CurrentNotice.detail));
-    tttAdd->setPlainText(QString());
+    SendPanelComment({tttAdd, tttDetail, LLLStatus, QStringLiteral("work"), QStringLiteral("orderid"),
+                      CurrentNotice.orderid, &CurrentNotice.detail, SessionName, SessionAdress, SessionTel});
 }
 
 void FormWorkReader::mnu345634_Click() {
-    if (xxx->currentRow() == 0)
-        return;
-    // No notice is current (an empty row was clicked, its load failed, or a sort forgot it): there is
-    // nothing to withdraw.
-    if (CurrentNotice.orderid == 0) {
-        ui::message(kWithdrawFailed);
-        return;
-    }
-    if (SessionAuth < 6 && SessionName != CurrentNotice.name) {
-        ui::message(kNotYourRecord);
-        return;
-    }
-    try {
-        if (WithdrawNotice(Conn(), CurrentNotice.orderid) > 0) {
-            ui::message(kWithdrawn);
-            // The row of the withdrawn notice, wherever the arrow keys have moved the current row.
-            if (!RemoveRowByKey(xxx, 5, NumberText(CurrentNotice.orderid)))
-                xxx->setCurrentRow(0);
-            // The panel no longer shows it, and a comment typed now has no notice to go to.
-            ClearResults();
-        } else {
-            ui::message(kWithdrawFailed);
-        }
-    } catch (const db::Error& e) {
-        ui::message(e.text());
-    }
+    // Authority 6 and above may withdraw any pharmacist's notice.
+    const bool allowed = SessionAuth >= 6 || SessionName == CurrentNotice.name;
+    const double id = CurrentNotice.orderid;
+    if (WithdrawShownRecord(xxx, 5, id, allowed, [id] { return WithdrawNotice(Conn(), id); }))
+        ClearResults(); // a comment typed now has no notice to go to
 }
 
 } // namespace darvel

@@ -91,22 +91,10 @@ FormOrederSearch::FormOrederSearch(QWidget* parent) : QDialog(parent) {
 }
 
 void FormOrederSearch::setUpGrid() {
-    const int widths[10] = {0, 3500, 0, 800, 0, 2000, 2400, 1300, 1600, 0};
-    for (int c = 0; c < 10; ++c)
-        xxx->setColWidth(c, widths[c]);
-    const QString headers[9] = {QString(),
-                                QStringLiteral("Drug name"),
-                                QStringLiteral("تفاصيل"),
-                                QStringLiteral("كمية"),
-                                QStringLiteral("صلاحية"),
-                                QStringLiteral("الصيدلية"),
-                                QStringLiteral("العنوان"),
-                                QStringLiteral("تاريخ"),
-                                QStringLiteral("تلفون")};
-    for (int c = 1; c <= 8; ++c)
-        xxx->setTextMatrix(0, c, headers[c]);
-    for (int c = 1; c <= 9; ++c)
-        xxx->setColAlignment(c, 3);
+    SetGridColumns(xxx, {0, 3500, 0, 800, 0, 2000, 2400, 1300, 1600, 0},
+                   {QString(), QStringLiteral("Drug name"), QStringLiteral("تفاصيل"), QStringLiteral("كمية"),
+                    QStringLiteral("صلاحية"), QStringLiteral("الصيدلية"), QStringLiteral("العنوان"),
+                    QStringLiteral("تاريخ"), QStringLiteral("تلفون")});
     CenterColumns(xxx);
     LeftAlignColumn(xxx, 1);
 }

@@ -536,6 +536,13 @@ void ResultGrid::showCurrent() {
 
 // ---- module functions ----
 
+void SetGridColumns(ResultGrid* grid, const std::vector<int>& widths, const QStringList& headers) {
+    for (int c = 0; c < int(widths.size()); ++c)
+        grid->setColWidth(c, widths[size_t(c)]);
+    for (int c = 0; c < headers.size(); ++c)
+        grid->setTextMatrix(0, c, headers[c]);
+}
+
 void CenterColumns(ResultGrid* grid) {
     for (int c = 0; c < grid->colCount(); ++c)
         grid->setColAlignment(c, 3);

@@ -114,6 +114,9 @@ class ResultGrid : public QTableView {
     std::vector<int> m_twips; // widths as set, so that reading one back gives the same number
 };
 
+// A listing window's columns: their widths in twips (0 hides one) and the header texts of row 0, both
+// from column 0 on.
+void SetGridColumns(ResultGrid* grid, const std::vector<int>& widths, const QStringList& headers);
 // Every column centred (alignment code 3).
 void CenterColumns(ResultGrid* grid);
 // One column left-aligned (alignment code 2).
