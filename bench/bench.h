@@ -11,6 +11,9 @@ struct Entry {
 std::vector<Entry>& registry();
 // Prints "name value unit".
 void report(const char* name, double value, const char* unit);
+// Points the settings at the benchmark's private server and opens the shared connection; false (with
+// the reason on standard error, behind `group`) when it cannot.
+bool connectPrivateServer(const char* group);
 
 struct Registrar {
     Registrar(const char* name, std::function<bool()> run) { registry().push_back({name, std::move(run)}); }

@@ -124,20 +124,9 @@ int commentsLost() {
 }
 
 bool runBoard() {
-    const int port = qEnvironmentVariableIntValue("DARVEL_BENCH_DB_PORT");
-    if (port <= 0) {
-        std::fprintf(stderr, "board: DARVEL_BENCH_DB_PORT is not set\n");
+    if (!bench::connectPrivateServer("board"))
         return false;
-    }
-    Settings s;
-    s.host = QStringLiteral("127.0.0.1");
-    s.port = port;
-    appSettings() = s;
-    const QString err = ConnectDatabase();
-    if (!err.isEmpty()) {
-        std::fprintf(stderr, "board: %s\n", qPrintable(err));
-        return false;
-    }
+    const int port = appSettings().port;
     try {
         if (!loadPosts(Conn())) {
             std::fprintf(stderr, "board: the posts were not loaded\n");

@@ -38,24 +38,6 @@ class QuietResponder : public ui::Responder {
     }
 };
 
-bool connect() {
-    const int port = qEnvironmentVariableIntValue("DARVEL_BENCH_DB_PORT");
-    if (port <= 0) {
-        std::fprintf(stderr, "hardening: DARVEL_BENCH_DB_PORT is not set\n");
-        return false;
-    }
-    Settings s;
-    s.host = QStringLiteral("127.0.0.1");
-    s.port = port;
-    appSettings() = s;
-    const QString err = ConnectDatabase();
-    if (!err.isEmpty()) {
-        std::fprintf(stderr, "hardening: %s\n", qPrintable(err));
-        return false;
-    }
-    return true;
-}
-
 // Statements and pings the server has received, counted on a connection of its own.
 qint64 serverCommands(db::Connection& c) {
     qint64 n = 0;
@@ -109,9 +91,10 @@ bool stalledStatement() {
 // A post whose thread is one line of 2 MB, opened from the board as a pharmacist would.
 bool longThread() {
     Conn().exec(QStringLiteral("DELETE FROM rakid WHERE postid = 555000111"));
-    Conn().exec(QStringLiteral("INSERT INTO rakid (postid, drugname, pharmacyname, date, adress, tel, detail) "
-                               "VALUES (555000111, 'LONGTHREAD 10 TABS.', 'Bench', '20260101', 'a.b', '0', "
-                               "REPEAT('x', 2097152))"));
+    Conn().exec(
+        QStringLiteral("INSERT INTO rakid (postid, drugname, pharmacyname, date, adress, tel, detail) "
+                       "VALUES (555000111, 'LONGTHREAD 10 TABS.', 'Bench', '20260101', 'a.b', '0', "
+                       "REPEAT('x', 2097152))"));
     QuietResponder responder;
     responder.answer = QStringLiteral("LONGTHREAD");
     ui::setResponder(&responder);
@@ -139,7 +122,7 @@ bool longThread() {
 }
 
 bool runHardening() {
-    if (!connect())
+    if (!bench::connectPrivateServer("hardening"))
         return false;
     try {
         if (!gateRoundTrips() || !longThread())

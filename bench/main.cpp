@@ -2,10 +2,17 @@
 // with a reference measured in the same run. Each benchmark registers itself with DARVEL_BENCH.
 #include "bench.h"
 
+#include "core/connection.h"
+#include "core/settings.h"
+
 #include <QApplication>
 #include <cstdio>
 
 namespace darvel::bench {
+
+using darvel::appSettings;
+using darvel::ConnectDatabase;
+using darvel::Settings;
 
 std::vector<Entry>& registry() {
     static std::vector<Entry> entries;
@@ -19,6 +26,24 @@ void report(const char* name, double value, const char* unit) {
     else
         std::printf("%s %.3f %s\n", name, value, unit);
     std::fflush(stdout);
+}
+
+bool connectPrivateServer(const char* group) {
+    const int port = qEnvironmentVariableIntValue("DARVEL_BENCH_DB_PORT");
+    if (port <= 0) {
+        std::fprintf(stderr, "%s: DARVEL_BENCH_DB_PORT is not set\n", group);
+        return false;
+    }
+    Settings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = port;
+    appSettings() = s;
+    const QString err = ConnectDatabase();
+    if (!err.isEmpty()) {
+        std::fprintf(stderr, "%s: %s\n", group, qPrintable(err));
+        return false;
+    }
+    return true;
 }
 
 } // namespace darvel::bench
