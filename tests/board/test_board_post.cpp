@@ -64,12 +64,6 @@ QStringList storedPosts() {
     return rows;
 }
 
-double takenId = 0;
-int draws = 0;
-double repeatTakenIdOnce() {
-    return ++draws == 1 ? takenId : 777000111.0;
-}
-
 } // namespace
 
 class TestBoardPost : public QObject {
@@ -302,19 +296,20 @@ class TestBoardPost : public QObject {
     }
 
     void takenPostIdIsDrawnAgain() {
-        takenId = 123456789.0;
-        draws = 0;
+        test::takenId = 123456789.0;
+        test::freshId = 777000111.0;
+        test::idDraws = 0;
         test::sql(
             QStringLiteral("INSERT INTO rakid (postid, drugname, pharmacyname, detail) VALUES (?, 'Other', "
                            "'Omar', 'keep')"),
             {QStringLiteral("123456789")});
-        DrawRecordId = repeatTakenIdOnce;
+        DrawRecordId = test::drawTakenIdOnce;
         test::ScriptedResponder r;
         FormAddQuesFromEnUser w;
         fill(&w, QStringLiteral("Panadol"), "10", "1", "201406");
         w.Command1_Click();
         QCOMPARE(r.messages, QStringList{kPublished});
-        QCOMPARE(draws, 2);
+        QCOMPARE(test::idDraws, 2);
         QCOMPARE(test::column(QStringLiteral("select drugname from rakid order by postid")),
                  (QStringList{"Other", "Panadol"}));
         QCOMPARE(test::column(QStringLiteral("select postid from rakid where drugname = 'Panadol'")),

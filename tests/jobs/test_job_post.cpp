@@ -60,16 +60,6 @@ QStringList storedNotices() {
     return rows;
 }
 
-double takenId = 0;
-int draws = 0;
-double repeatTakenIdOnce() {
-    return ++draws == 1 ? takenId : 888000111.0;
-}
-double alwaysTaken() {
-    ++draws;
-    return takenId;
-}
-
 } // namespace
 
 class TestJobPost : public QObject {
@@ -84,7 +74,7 @@ class TestJobPost : public QObject {
         SessionEmail = QStringLiteral("nour@example.com");
         setFixedNow(QDateTime(QDate(2014, 1, 6), QTime(14, 7, 9)));
         DrawRecordId = nullptr;
-        draws = 0;
+        test::idDraws = 0;
     }
     void cleanup() {
         setFixedNow(QDateTime());
@@ -186,17 +176,18 @@ class TestJobPost : public QObject {
     }
 
     void takenIdDrawnAgain() {
-        takenId = 555000222;
+        test::takenId = 555000222;
+        test::freshId = 888000111.0;
         test::sql(
             QStringLiteral("INSERT INTO work (orderid, name, need, detail) VALUES (?, 'Omar', ?, 'old')"),
-            {NumberText(takenId), kKinds.at(4)});
-        DrawRecordId = repeatTakenIdOnce;
+            {NumberText(test::takenId), kKinds.at(4)});
+        DrawRecordId = test::drawTakenIdOnce;
         test::ScriptedResponder r;
         FormWorkWrite w;
         w.show();
         publish(w, 3, QStringLiteral("manager for a Cairo pharmacy"));
         QCOMPARE(r.messages, QStringList{kPublished});
-        QCOMPARE(draws, 2);
+        QCOMPARE(test::idDraws, 2);
         QCOMPARE(test::column(QStringLiteral(
                      "select concat(orderid, '|', name, '|', detail) from work order by orderid")),
                  (QStringList{QStringLiteral("555000222|Omar|old"),
@@ -210,11 +201,11 @@ class TestJobPost : public QObject {
     }
     void failuresKeepTheWindowOpen() {
         QFETCH(bool, connected);
-        takenId = 555000222;
+        test::takenId = 555000222;
         test::sql(
             QStringLiteral("INSERT INTO work (orderid, name, need, detail) VALUES (?, 'Omar', ?, 'old')"),
-            {NumberText(takenId), kKinds.at(4)});
-        DrawRecordId = alwaysTaken;
+            {NumberText(test::takenId), kKinds.at(4)});
+        DrawRecordId = test::drawTakenIdAlways;
         if (!connected)
             CloseConnection();
         test::ScriptedResponder r;
@@ -228,7 +219,7 @@ class TestJobPost : public QObject {
                  QStringLiteral("pharmacist wanted"));
         QCOMPARE(test::column(QStringLiteral("select count(*) from work")), QStringList{"1"});
         if (connected)
-            QVERIFY(draws > 1);
+            QVERIFY(test::idDraws > 1);
     }
 };
 

@@ -55,12 +55,6 @@ QStringList storedOrders() {
                                        "detail) from orders order by drug, name"));
 }
 
-double takenId = 0;
-int draws = 0;
-double repeatTakenIdOnce() {
-    return ++draws == 1 ? takenId : 555000111.0;
-}
-
 } // namespace
 
 class TestOrderPlace : public QObject {
@@ -217,17 +211,18 @@ class TestOrderPlace : public QObject {
     }
 
     void takenOrderIdIsDrawnAgain() {
-        takenId = 987654321.0;
-        draws = 0;
+        test::takenId = 987654321.0;
+        test::freshId = 555000111.0;
+        test::idDraws = 0;
         test::sql(QStringLiteral("INSERT INTO orders (postid, drug, name) VALUES (?, 'Other', 'Omar')"),
                   {QStringLiteral("987654321")});
-        DrawRecordId = repeatTakenIdOnce;
+        DrawRecordId = test::drawTakenIdOnce;
         test::ScriptedResponder r;
         FormOrderus w;
         fill(&w, 1, QStringLiteral("3"));
         w.Command1_Click();
         QCOMPARE(r.messages, QStringList{kPlaced});
-        QCOMPARE(draws, 2);
+        QCOMPARE(test::idDraws, 2);
         QCOMPARE(test::column(QStringLiteral("select concat(postid, ' ', drug) from orders order by postid")),
                  (QStringList{QStringLiteral("555000111 PANADOL 500MG"), QStringLiteral("987654321 Other")}));
     }

@@ -117,6 +117,15 @@ void signIn(const QString& name, const QString& adress, qint16 auth, const QStri
     SessionAuth = auth;
 }
 
+double drawTakenIdOnce() {
+    return ++idDraws == 1 ? takenId : freshId;
+}
+
+double drawTakenIdAlways() {
+    ++idDraws;
+    return takenId;
+}
+
 QStringList gridColumn(const ResultGrid* grid, int col) {
     QStringList cells;
     for (int r = 1; r < grid->rowCount() && !grid->textMatrix(r, col).isEmpty(); ++r)

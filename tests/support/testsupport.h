@@ -69,6 +69,14 @@ QStringList column(const QString& query, const QVariantList& params = {});
 // Port of the private server.
 int testPort();
 
+// Record id sources for the DrawRecordId seam, for the redraw of a taken id: the first draw gives
+// `takenId` and every later one `freshId`, or every draw gives `takenId`. `idDraws` counts the draws.
+inline double takenId = 0;
+inline double freshId = 0;
+inline int idDraws = 0;
+double drawTakenIdOnce();
+double drawTakenIdAlways();
+
 // The texts of one grid column from row 1 down to the first empty cell.
 QStringList gridColumn(const ResultGrid* grid, int col);
 // Clicks a cell of row `row` as the user would (the row is scrolled into view first).
