@@ -1,5 +1,8 @@
 # Shared by the private server scripts (sourced, not run).
 
+# The server lives in /usr/sbin, which an ordinary user's PATH often lacks.
+case ":$PATH:" in *:/usr/sbin:*) ;; *) PATH="$PATH:/usr/sbin" ;; esac
+
 # server_pid PIDFILE DATADIR: prints the pid when the pid file names a running mariadbd of that data
 # folder. After a kill the number may belong to some other process by now, which must never be taken
 # for the server (nor stopped in its place).
