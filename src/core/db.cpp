@@ -103,8 +103,25 @@ size_t aligned(size_t n) {
     return (n + alignof(SQLLEN) - 1) & ~(alignof(SQLLEN) - 1);
 }
 
-QString textOf(const char* bytes, SQLLEN length) {
-    return length == 0 ? QString(QLatin1String("")) : QString::fromUtf8(bytes, qsizetype(length));
+// Sets `into` to the UTF-8 text. The row's strings are set anew for every row: plain ASCII text is widened
+// into the string's own storage, which it keeps from row to row unless a caller still holds a copy.
+void setText(QString& into, const char* bytes, SQLLEN length) {
+    if (length == 0) {
+        into = QString(QLatin1String(""));
+        return;
+    }
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+    unsigned char seen = 0;
+    for (SQLLEN i = 0; i < length; ++i)
+        seen |= in[i];
+    if (seen & 0x80) {
+        into = QString::fromUtf8(bytes, qsizetype(length));
+        return;
+    }
+    into.resize(qsizetype(length));
+    char16_t* out = reinterpret_cast<char16_t*>(into.data());
+    for (SQLLEN i = 0; i < length; ++i)
+        out[i] = in[i];
 }
 
 } // namespace
@@ -247,7 +264,10 @@ bool Recordset::fetchRow(std::vector<QString>& into) {
     into.resize(cols);
     for (size_t c = 0; c < cols; ++c) {
         const SQLLEN length = reinterpret_cast<const SQLLEN*>(row)[c];
-        into[c] = length == SQL_NULL_DATA ? QString() : textOf(row + m_offset[c], length);
+        if (length == SQL_NULL_DATA)
+            into[c] = QString();
+        else
+            setText(into[c], row + m_offset[c], length);
     }
     ++m_inBlock;
     return true;

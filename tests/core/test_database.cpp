@@ -15,6 +15,12 @@
 
 using namespace darvel;
 
+namespace {
+QString md5(const QString& text) {
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+} // namespace
+
 class TestDatabase : public QObject {
     Q_OBJECT
   private slots:
@@ -235,6 +241,8 @@ class TestDatabase : public QObject {
             {"ever longer values", "REPEAT('x', 700 * seq)", 40},
             {"nulls and empty texts",
              "CASE seq % 3 WHEN 0 THEN NULL WHEN 1 THEN '' ELSE CONCAT('v', seq) END", 700},
+            // Longer and shorter from row to row, plain ASCII and Arabic in turn.
+            {"texts of varying length", "IF(seq % 2, REPEAT('ب', seq % 5), REPEAT('b', seq % 9))", 300},
         };
         for (const auto& c : cases) {
             QTest::addRow("%s, forward", c.name)
@@ -254,18 +262,21 @@ class TestDatabase : public QObject {
         QVERIFY(rs);
         QCOMPARE(rs->recordCount(), qint64(rows));
         int n = 0;
+        // A value a caller keeps stays as it was while the cursor moves on.
+        QString held, heldDigest;
         for (; !rs->eof(); rs->moveNext()) {
+            QCOMPARE(held.isNull() ? QString() : md5(held), heldDigest);
             ++n;
             QCOMPARE(rs->field(0), QString::number(n));
             const QString& v = rs->field(1);
             const QString& digest = rs->field(2);
             QCOMPARE(v.isNull(), digest.isNull());
             if (!v.isNull())
-                QCOMPARE(QString::fromLatin1(
-                             QCryptographicHash::hash(v.toUtf8(), QCryptographicHash::Md5).toHex()),
-                         digest);
+                QCOMPARE(md5(v), digest);
             QCOMPARE(rs->field(3), v);
             QCOMPARE(rs->field(3).isNull(), v.isNull());
+            held = v;
+            heldDigest = digest;
         }
         QCOMPARE(n, rows);
     }
