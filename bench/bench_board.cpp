@@ -29,6 +29,8 @@ namespace {
 constexpr int kPosts = 100000;
 constexpr int kWriters = 8;
 constexpr int kCommentsEach = 25;
+// Timed rounds of the search and of the client fetch; their medians are compared.
+constexpr int kRounds = 5;
 constexpr double kStressPost = 987654321;
 // Every generated drug name holds it, so the search matches every post.
 const QString kSearchText = QStringLiteral("rug");
@@ -149,7 +151,7 @@ bool runBoard() {
         // One unmeasured round each warms the server's buffers and the program's allocations.
         search();
         clientFetchMs(port);
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < kRounds; ++round) {
             QElapsedTimer t;
             t.start();
             search();

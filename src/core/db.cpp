@@ -18,7 +18,8 @@
 
 namespace darvel::db {
 
-static_assert(sizeof(SQLLEN) == sizeof(long), "bound lengths are kept as long in db.h");
+static_assert(sizeof(SQLULEN) == sizeof(unsigned long),
+              "the fetched row count is kept as unsigned long in db.h");
 
 // How many times in all a statement that lost a deadlock outside a transaction is run.
 constexpr int kDeadlockTries = 8;
@@ -89,8 +90,44 @@ bool Error::isDeadlock() const {
 
 // ---- Recordset ----
 
+namespace {
+
+// The bytes one block of rows may take: small enough to stay in the processor's cache while its rows
+// are turned into strings, large enough that a fetch brings many rows of a typical result.
+constexpr size_t kBlockBytes = 64 * 1024;
+constexpr size_t kMaxBlockRows = 256;
+// A column's first buffer: its declared width where that is short, otherwise room for a typical value.
+constexpr size_t kLongColumnBytes = 1024;
+
+size_t aligned(size_t n) {
+    return (n + alignof(SQLLEN) - 1) & ~(alignof(SQLLEN) - 1);
+}
+
+// Sets `into` to the UTF-8 text. The row's strings are set anew for every row: plain ASCII text is widened
+// into the string's own storage, which it keeps from row to row unless a caller still holds a copy.
+void setText(QString& into, const char* bytes, SQLLEN length) {
+    if (length == 0) {
+        into = QString(QLatin1String(""));
+        return;
+    }
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+    unsigned char seen = 0;
+    for (SQLLEN i = 0; i < length; ++i)
+        seen |= in[i];
+    if (seen & 0x80) {
+        into = QString::fromUtf8(bytes, qsizetype(length));
+        return;
+    }
+    into.resize(qsizetype(length));
+    char16_t* out = reinterpret_cast<char16_t*>(into.data());
+    for (SQLLEN i = 0; i < length; ++i)
+        out[i] = in[i];
+}
+
+} // namespace
+
 Recordset::Recordset(void* stmt, Cursor cursor, std::shared_ptr<bool> lost)
-    : m_stmt(stmt), m_cursor(cursor), m_lost(std::move(lost)), m_buffer(8192) {
+    : m_stmt(stmt), m_cursor(cursor), m_lost(std::move(lost)) {
     try {
         open();
     } catch (const Error& e) {
@@ -112,7 +149,6 @@ void Recordset::open() {
     SQLHSTMT h = m_stmt;
     SQLSMALLINT cols = 0;
     check(SQLNumResultCols(h, &cols), SQL_HANDLE_STMT, h);
-    std::vector<SQLULEN> sizes;
     for (SQLSMALLINT i = 1; i <= cols; ++i) {
         SQLCHAR name[256] = {0};
         SQLSMALLINT nameLen = 0, dataType = 0, digits = 0, nullable = 0;
@@ -120,32 +156,25 @@ void Recordset::open() {
         check(SQLDescribeColA(h, i, name, sizeof name, &nameLen, &dataType, &size, &digits, &nullable),
               SQL_HANDLE_STMT, h);
         m_names << QString::fromUtf8(reinterpret_cast<char*>(name));
-        sizes.push_back(dataType == SQL_LONGVARCHAR || dataType == SQL_WLONGVARCHAR ||
-                                dataType == SQL_LONGVARBINARY
-                            ? 0
-                            : size);
+        const bool longType =
+            dataType == SQL_LONGVARCHAR || dataType == SQL_WLONGVARCHAR || dataType == SQL_LONGVARBINARY;
+        // Up to four bytes a character in UTF-8, and the terminator.
+        m_width.push_back(longType || size == 0 || size > kLongColumnBytes
+                              ? kLongColumnBytes
+                              : std::max<size_t>(size * 4 + 1, 64));
     }
-    // One SQLGetData per cell is what makes a large result slow: every column is bound instead and
-    // filled by SQLFetch. A long column gets a buffer for a typical value; a value that does not fit
-    // is read again whole with SQLGetData (the driver allows it on bound columns).
-    m_boundLength.assign(size_t(cols), 0);
-    m_bound.resize(size_t(cols));
-    for (SQLSMALLINT i = 0; i < cols; ++i) {
-        const SQLULEN chars = sizes[size_t(i)];
-        std::vector<char>& buf = m_bound[size_t(i)];
-        buf.resize(chars == 0 || chars > 1024 ? 1024 : std::max<size_t>(chars * 4 + 1, 64));
-        check(SQLBindCol(h, SQLUSMALLINT(i + 1), SQL_C_CHAR, buf.data(), SQLLEN(buf.size()),
-                         reinterpret_cast<SQLLEN*>(&m_boundLength[size_t(i)])),
-              SQL_HANDLE_STMT, h);
-    }
+    bindBlock();
     SQLLEN count = 0;
     if (SQL_SUCCEEDED(SQLRowCount(h, &count)))
         m_count = count;
     if (m_cursor == Cursor::Static) {
+        m_rows.reserve(size_t(std::max<qint64>(m_count, 0)));
         std::vector<QString> row;
         while (fetchRow(row))
             m_rows.push_back(std::move(row));
         m_count = qint64(m_rows.size());
+        // The rows are all here: the block is not needed any more.
+        std::vector<char>().swap(m_block);
     }
     moveNext();
 }
@@ -162,56 +191,85 @@ void Recordset::close() {
     m_eof = true;
 }
 
-bool Recordset::fetchRow(std::vector<QString>& into) {
+void Recordset::bindBlock() {
     SQLHSTMT h = m_stmt;
-    if (!h)
-        return false;
-    SQLRETURN rc = SQLFetch(h);
+    const size_t cols = m_width.size();
+    m_offset.resize(cols);
+    size_t at = aligned(cols * sizeof(SQLLEN));
+    for (size_t c = 0; c < cols; ++c) {
+        m_offset[c] = at;
+        at += aligned(m_width[c]);
+    }
+    m_rowBytes = std::max<size_t>(at, 1);
+    m_blockRows = std::clamp<size_t>(kBlockBytes / m_rowBytes, 1, kMaxBlockRows);
+    m_block.assign(m_rowBytes * m_blockRows, 0);
+    check(SQLSetStmtAttr(h, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQLULEN(m_rowBytes)), 0),
+          SQL_HANDLE_STMT, h);
+    check(SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(m_blockRows)), 0),
+          SQL_HANDLE_STMT, h);
+    check(SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0), SQL_HANDLE_STMT, h);
+    auto* indicators = reinterpret_cast<SQLLEN*>(m_block.data());
+    for (size_t c = 0; c < cols; ++c)
+        check(SQLBindCol(h, SQLUSMALLINT(c + 1), SQL_C_CHAR, m_block.data() + m_offset[c], SQLLEN(m_width[c]),
+                         indicators + c),
+              SQL_HANDLE_STMT, h);
+}
+
+bool Recordset::fetchBlock() {
+    SQLHSTMT h = m_stmt;
+    m_blockStart += qint64(m_fetched);
+    m_fetched = 0;
+    m_inBlock = 0;
+    const SQLRETURN rc = SQLFetch(h);
     if (rc == SQL_NO_DATA)
         return false;
     check(rc, SQL_HANDLE_STMT, h);
-    const int cols = fieldCount();
-    into.assign(cols, QString());
-    for (int c = 0; c < cols; ++c) {
-        if (c < int(m_bound.size())) {
-            const SQLLEN ind = SQLLEN(m_boundLength[size_t(c)]);
-            if (ind == SQL_NULL_DATA)
-                continue;
-            if (ind >= 0 && ind < SQLLEN(m_bound[size_t(c)].size())) {
-                into[c] =
-                    ind == 0 ? QString(QLatin1String("")) : QString::fromUtf8(m_bound[size_t(c)].data(), ind);
-                continue;
-            }
-            // Longer than the column said it could be: read it whole below.
+    return m_fetched > 0;
+}
+
+void Recordset::fetchBlockAt(qint64 firstRow) {
+    SQLHSTMT h = m_stmt;
+    m_fetched = 0;
+    m_inBlock = 0;
+    m_blockStart = firstRow;
+    const SQLRETURN rc = SQLFetchScroll(h, SQL_FETCH_ABSOLUTE, SQLLEN(firstRow));
+    check(rc, SQL_HANDLE_STMT, h);
+    // The row was there a moment ago: not finding it again would lose the rest of the result.
+    if (rc == SQL_NO_DATA || m_fetched == 0)
+        throw Error("HY000", 0, "The driver could not fetch a row again.");
+}
+
+bool Recordset::fetchRow(std::vector<QString>& into) {
+    if (!m_stmt)
+        return false;
+    if (m_inBlock >= m_fetched && !fetchBlock())
+        return false;
+    const size_t cols = m_width.size();
+    const char* row = m_block.data() + m_inBlock * m_rowBytes;
+    // A value that did not fit its buffer: the column's buffer grows to hold it (at least doubling, so
+    // that a column of ever longer values costs few fetches), and the block is fetched again from here.
+    bool grown = false;
+    for (size_t c = 0; c < cols; ++c) {
+        const SQLLEN length = reinterpret_cast<const SQLLEN*>(row)[c];
+        if (length == SQL_NO_TOTAL || length >= SQLLEN(m_width[c])) {
+            m_width[c] = std::max(m_width[c] * 2, length == SQL_NO_TOTAL ? 0 : size_t(length) + 1);
+            grown = true;
         }
-        QByteArray bytes;
-        for (;;) {
-            SQLLEN ind = 0;
-            rc = SQLGetData(h, SQLUSMALLINT(c + 1), SQL_C_CHAR, m_buffer.data(), SQLLEN(m_buffer.size()),
-                            &ind);
-            if (rc == SQL_NO_DATA)
-                break;
-            check(rc, SQL_HANDLE_STMT, h);
-            if (ind == SQL_NULL_DATA) {
-                bytes = QByteArray();
-                break;
-            }
-            if (rc == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || ind >= SQLLEN(m_buffer.size()))) {
-                // Truncated: keep what came and ask for the rest.
-                bytes.append(m_buffer.data(), qsizetype(m_buffer.size()) - 1);
-                continue;
-            }
-            if (bytes.isNull())
-                bytes = QByteArray(m_buffer.data(), qsizetype(ind));
-            else
-                bytes.append(m_buffer.data(), qsizetype(ind));
-            break;
-        }
-        if (bytes.isNull())
+    }
+    if (grown) {
+        bindBlock();
+        fetchBlockAt(m_blockStart + qint64(m_inBlock));
+        return fetchRow(into);
+    }
+    into.resize(cols);
+    for (size_t c = 0; c < cols; ++c) {
+        const SQLLEN length = reinterpret_cast<const SQLLEN*>(row)[c];
+        if (length == SQL_NULL_DATA)
             into[c] = QString();
         else
-            into[c] = bytes.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(bytes);
+            setText(into[c], row + m_offset[c], length);
     }
+    ++m_inBlock;
     return true;
 }
 
@@ -225,8 +283,9 @@ void Recordset::moveNext() {
         }
         return;
     }
+    // Each stored row is read once: it is handed over rather than copied.
     if (m_next < m_rows.size()) {
-        m_row = m_rows[m_next++];
+        m_row = std::move(m_rows[m_next++]);
         m_eof = false;
     } else {
         m_eof = true;
@@ -400,6 +459,9 @@ std::unique_ptr<Recordset> Connection::run(const QString& sql, const QVariantLis
         }
     } guard{h};
 
+    // A result is read in blocks, and a block with a value longer than its buffer is fetched again: the
+    // cursor must be able to go back (the driver keeps the whole result on the client either way).
+    SQLSetStmtAttr(h, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
     const QByteArray text = sql.toUtf8();
     SQLRETURN rc;
     std::vector<QByteArray> values;

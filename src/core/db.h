@@ -67,6 +67,12 @@ class Recordset {
     // Marks the connection lost when the failure says so, and rethrows it.
     [[noreturn]] void fail(const Error& e);
     bool fetchRow(std::vector<QString>& into);
+    // Lays the block out for the current column widths and binds it.
+    void bindBlock();
+    // The next block of rows, or the block that starts at the given row (counted from 1) after a
+    // column grew; false at the end of the result.
+    bool fetchBlock();
+    void fetchBlockAt(qint64 firstRow);
 
     void* m_stmt = nullptr;
     Cursor m_cursor;
@@ -77,10 +83,17 @@ class Recordset {
     size_t m_next = 0;
     bool m_eof = true;
     qint64 m_count = 0;
-    std::vector<char> m_buffer;
-    // Every column is bound once and filled by each fetch; longer values are read with SQLGetData.
-    std::vector<std::vector<char>> m_bound;
-    std::vector<long> m_boundLength;
+    // Rows come from the driver a block at a time (row-wise binding): each row of the block holds every
+    // column's length indicator, then every column's text in a buffer of its own width. A value longer
+    // than its buffer widens the buffer, and the block is fetched again from that row on.
+    std::vector<char> m_block;
+    std::vector<size_t> m_width;  // bytes of each column's buffer, terminator included
+    std::vector<size_t> m_offset; // where each column's buffer starts within a row
+    size_t m_rowBytes = 0;
+    size_t m_blockRows = 0;
+    unsigned long m_fetched = 0; // rows the last fetch placed in the block
+    size_t m_inBlock = 0;        // the block's next row to read
+    qint64 m_blockStart = 1;     // the number of the block's first row in the result
 };
 
 class Connection {

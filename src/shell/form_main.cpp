@@ -16,7 +16,6 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/ui.h"
-#include "drugindex/drug_index.h"
 #include "jobs/form_work_reader.h"
 #include "jobs/form_work_write.h"
 #include "news/form_add_news.h"
@@ -129,11 +128,7 @@ bool FormMain::startUp() {
         return false;
     }
     FillAddressArray();
-    QString error;
-    if (!LoadDrugFile(&error)) {
-        ui::message(error);
-        return false;
-    }
+    // The drug data file itself is read once the main window is up (see app/main.cpp).
     return true;
 }
 

@@ -27,7 +27,7 @@ class FormMain : public QMainWindow {
   public:
     explicit FormMain(QWidget* parent = nullptr);
 
-    // Start-up checks and loading; false when the program must end.
+    // Start-up checks (the drug data file is there) and loading; false when the program must end.
     bool startUp();
 
     // The standard gate: connected, signed in, the window's service flag clear.

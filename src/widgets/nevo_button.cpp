@@ -82,9 +82,9 @@ QAccessibleInterface* nevoButtonAccessible(const QString&, QObject* object) {
 }
 } // namespace
 
-NevoButtonBase::NevoButtonBase(const QColor& face, float fontSize, QWidget* parent)
-    : QWidget(parent), m_image(new QLabel(this)), m_caption(new QLabel(QStringLiteral("Caption"), this)),
-      m_face(face) {
+NevoButtonBase::NevoButtonBase(const QString& caption, const QColor& face, const QColor& captionColor,
+                               float fontSize, QWidget* parent)
+    : QWidget(parent), m_image(new QLabel(this)), m_caption(new QLabel(caption, this)), m_face(face) {
     static const bool accessible = [] {
         QAccessible::installFactory(nevoButtonAccessible);
         return true;
@@ -98,7 +98,8 @@ NevoButtonBase::NevoButtonBase(const QColor& face, float fontSize, QWidget* pare
     f.setBold(true);
     f.setPointSizeF(fontSize);
     m_caption->setFont(f);
-    m_caption->adjustSize();
+    setCaptionColor(captionColor);
+    setAccessibleName(caption);
     m_image->setMouseTracking(true);
     m_caption->setMouseTracking(true);
     setMouseTracking(true);
@@ -228,11 +229,7 @@ void NevoButtonBase::loadProperties(const QVariantMap& stored) {
 // ---- NevoButton ----
 
 NevoButton::NevoButton(const QString& caption, QWidget* parent)
-    : NevoButtonBase(QColor(20, 60, 130), 12.0f, parent) {
-    setCaptionColor(restingColor());
-    setCaption(caption);
-    m_changed = false;
-}
+    : NevoButtonBase(caption, QColor(20, 60, 130), restingColor(), 12.0f, parent) {}
 
 void NevoButton::captionMoved() {
     if (captionColor() != hoverColor())
@@ -264,11 +261,7 @@ void NevoButton::mouseMoveEvent(QMouseEvent* e) {
 // ---- NevoButtonBlue ----
 
 NevoButtonBlue::NevoButtonBlue(const QString& caption, QWidget* parent)
-    : NevoButtonBase(QColor(30, 110, 210), 14.25f, parent) {
-    setCaptionColor(restingColor());
-    setCaption(caption);
-    m_changed = false;
-}
+    : NevoButtonBase(caption, QColor(30, 110, 210), restingColor(), 14.25f, parent) {}
 
 void NevoButtonBlue::setButtonEnabled(bool on) {
     setEnabled(on);

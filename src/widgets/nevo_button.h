@@ -40,7 +40,8 @@ class NevoButtonBase : public QWidget {
     void clicked();
 
   protected:
-    NevoButtonBase(const QColor& face, float fontSize, QWidget* parent);
+    NevoButtonBase(const QString& caption, const QColor& face, const QColor& captionColor, float fontSize,
+                   QWidget* parent);
     void resizeEvent(QResizeEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

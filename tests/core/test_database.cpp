@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "support/testsupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,6 +14,12 @@
 #include <sys/stat.h>
 
 using namespace darvel;
+
+namespace {
+QString md5(const QString& text) {
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+} // namespace
 
 class TestDatabase : public QObject {
     Q_OBJECT
@@ -211,6 +218,88 @@ class TestDatabase : public QObject {
         rs->moveNext();
         QVERIFY(rs->eof());
         test::truncate({QStringLiteral("rakid")});
+    }
+
+    // Rows come from the driver in blocks whose buffers fit typical values. Each case reads a computed
+    // value of every row twice over, with its MD5 taken by the server, through both kinds of cursor.
+    void blockFetchKeepsEveryValue_data() {
+        QTest::addColumn<QString>("value"); // an expression of seq, the row number
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<db::Cursor>("cursor");
+        const struct {
+            const char* name;
+            const char* value;
+            int rows;
+        } cases[] = {
+            // Short values: many blocks, and rows that end each of them.
+            {"across block boundaries", "CONCAT('v', seq)", 1000},
+            // Values far longer than their buffer, alone and next to each other, amid short ones; and
+            // after the buffer has grown, short values again.
+            {"long values mid-block",
+             "IF(seq IN (3, 40, 41, 299), REPEAT('ص', 1500 * seq), CONCAT('v', seq))", 600},
+            // Every value longer than the one before: the buffer grows again and again.
+            {"ever longer values", "REPEAT('x', 700 * seq)", 40},
+            {"nulls and empty texts",
+             "CASE seq % 3 WHEN 0 THEN NULL WHEN 1 THEN '' ELSE CONCAT('v', seq) END", 700},
+            // Longer and shorter from row to row, plain ASCII and Arabic in turn.
+            {"texts of varying length", "IF(seq % 2, REPEAT('ب', seq % 5), REPEAT('b', seq % 9))", 300},
+        };
+        for (const auto& c : cases) {
+            QTest::addRow("%s, forward", c.name)
+                << QString::fromUtf8(c.value) << c.rows << db::Cursor::ForwardOnly;
+            QTest::addRow("%s, static", c.name) << QString::fromUtf8(c.value) << c.rows << db::Cursor::Static;
+        }
+    }
+    void blockFetchKeepsEveryValue() {
+        QFETCH(QString, value);
+        QFETCH(int, rows);
+        QFETCH(db::Cursor, cursor);
+        const QString query = QStringLiteral("SELECT seq, %1 AS value, MD5(%1) AS digest, %1 AS again "
+                                             "FROM seq_1_to_%2 ORDER BY seq")
+                                  .arg(value)
+                                  .arg(rows);
+        auto rs = Conn().execute(query, {}, nullptr, cursor);
+        QVERIFY(rs);
+        QCOMPARE(rs->recordCount(), qint64(rows));
+        int n = 0;
+        // A value a caller keeps stays as it was while the cursor moves on.
+        QString held, heldDigest;
+        for (; !rs->eof(); rs->moveNext()) {
+            QCOMPARE(held.isNull() ? QString() : md5(held), heldDigest);
+            ++n;
+            QCOMPARE(rs->field(0), QString::number(n));
+            const QString& v = rs->field(1);
+            const QString& digest = rs->field(2);
+            QCOMPARE(v.isNull(), digest.isNull());
+            if (!v.isNull())
+                QCOMPARE(md5(v), digest);
+            QCOMPARE(rs->field(3), v);
+            QCOMPARE(rs->field(3).isNull(), v.isNull());
+            held = v;
+            heldDigest = digest;
+        }
+        QCOMPARE(n, rows);
+    }
+
+    void emptyResult_data() {
+        QTest::addColumn<db::Cursor>("cursor");
+        QTest::newRow("forward") << db::Cursor::ForwardOnly;
+        QTest::newRow("static") << db::Cursor::Static;
+    }
+    void emptyResult() {
+        QFETCH(db::Cursor, cursor);
+        qint64 n = -1;
+        auto rs = Conn().execute(QStringLiteral("SELECT seq, 'x' AS letter FROM seq_1_to_10 WHERE seq > 10"),
+                                 {}, &n, cursor);
+        QVERIFY(rs);
+        QCOMPARE(n, qint64(0));
+        QVERIFY(rs->eof());
+        QCOMPARE(rs->recordCount(), qint64(0));
+        QCOMPARE(rs->fieldCount(), 2);
+        QCOMPARE(rs->fieldName(1), QStringLiteral("letter"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, rs->field(0));
+        rs->moveNext();
+        QVERIFY(rs->eof());
     }
 
     void duplicateKeyIsReported() {

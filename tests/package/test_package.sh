@@ -58,7 +58,7 @@ fi
 # The client started through its wrapper, by a user with a home of its own and no settings, finds its drug
 # data file and shows its main window.
 start() {
-    env -i PATH=/usr/bin:/bin HOME="$tmp/home" QT_QPA_PLATFORM=offscreen DARVEL_QUIT_WHEN_SHOWN=1 \
+    env -i PATH=/usr/bin:/bin HOME="$tmp/home" QT_QPA_PLATFORM=offscreen DARVEL_QUIT_WHEN_SHOWN=loaded \
         timeout 60 "$root/usr/bin/darvel" >"$tmp/client.log" 2>&1
 }
 mkdir -p "$tmp/home"

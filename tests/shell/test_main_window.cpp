@@ -6,6 +6,7 @@
 #include "core/flags.h"
 #include "core/ids_dates.h"
 #include "core/settings.h"
+#include "drugindex/drugfile_fixture.h"
 #include "news/news_store.h"
 #include "shell/form_main.h"
 #include "support/testsupport.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -530,6 +532,44 @@ class TestMainWindow : public QObject {
             r.messages,
             QStringList{QStringLiteral(
                 "File 'KVB.Dll' not present put Darvel.exe in folder contain the first file or call us")});
+    }
+
+    // The client program itself, started in a folder that holds a drug data file. The start-up
+    // benchmark starts it with DARVEL_QUIT_WHEN_SHOWN=1 and it ends by itself once its main window has
+    // been shown; with "loaded" (the package test) it ends once the drug data file has been read too;
+    // started without it, it keeps running.
+    void clientEndsOnceShownOnlyWhenAsked_data() {
+        QTest::addColumn<QString>("quitWhen");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("shown") << QStringLiteral("1") << 0;
+        QTest::newRow("loaded") << QStringLiteral("loaded") << 0;
+        QTest::newRow("not asked") << QString() << -1;
+    }
+    void clientEndsOnceShownOnlyWhenAsked() {
+        QFETCH(QString, quitWhen);
+        QFETCH(int, exitCode);
+        QTemporaryDir dir;
+        QVERIFY(test::writeFile(dir.filePath(QStringLiteral("KVB.Dll")), test::fixtureFile({}, 3)));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("DARVEL_SETTINGS"), dir.filePath(QStringLiteral("darvel.ini")));
+        env.remove(QStringLiteral("DARVEL_QUIT_WHEN_SHOWN"));
+        if (!quitWhen.isNull())
+            env.insert(QStringLiteral("DARVEL_QUIT_WHEN_SHOWN"), quitWhen);
+        QProcess client;
+        client.setProcessEnvironment(env);
+        client.setWorkingDirectory(dir.path());
+        client.start(QStringLiteral(DARVEL_CLIENT_PATH));
+        QVERIFY(client.waitForStarted());
+        if (exitCode >= 0) {
+            QVERIFY(client.waitForFinished(60000));
+            QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(client.exitCode(), exitCode);
+        } else {
+            QVERIFY(!client.waitForFinished(3000));
+            client.kill();
+            client.waitForFinished();
+        }
     }
 
     void gatedClickAsksNothingOfTheServer() {
