@@ -100,7 +100,7 @@ bool isPadding(unsigned char b) {
 
 // The end of a text field without its trailing blanks (NUL bytes count as padding: a field some other
 // tool zero-filled reads as blank), and its leading blanks. Fields are mostly padding, so the end is
-// looked for eight bytes at a time.
+// looked for sixteen bytes at a time where the processor allows.
 struct FieldExtent {
     int lead = 0;
     int end = 0;
@@ -138,6 +138,8 @@ FieldExtent extentOf(const unsigned char* field) {
 // bytes at a time where the processor allows: a field is followed by more of its record, so reading
 // to the end of the last sixteen is safe, and `out` has room for it.
 constexpr int kTextRoom = drugfile::kTextWidth + 16;
+static_assert(drugfile::kTabCapAt + kTextRoom <= drugfile::kRecordSize,
+              "a text field is followed by 16 bytes");
 void copyText(const unsigned char* in, int n, char* out) {
     int i = 0;
 #if defined(__SSE2__)
@@ -200,8 +202,6 @@ bool tradeNameBefore(std::string_view a, std::string_view b) {
            cp1256::kToUnicode[static_cast<unsigned char>(b[i])];
 }
 
-} // namespace
-
 // Whether two text fields hold the same bytes: sixteen at a time where the processor allows, the
 // first difference (usually in the first sixteen) ending the comparison.
 bool sameField(const unsigned char* a, const unsigned char* b) {
@@ -218,6 +218,8 @@ bool sameField(const unsigned char* a, const unsigned char* b) {
     return std::memcmp(a, b, drugfile::kTextWidth) == 0;
 #endif
 }
+
+} // namespace
 
 // Fills a table record by record, as the file is read.
 class DrugTable::Loader {

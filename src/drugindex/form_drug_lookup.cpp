@@ -92,6 +92,9 @@ class PriceDelegate : public QStyledItemDelegate {
         const QPalette::ColorGroup group =
             opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
         painter->save();
+        // The list reads left to right whatever the window's direction; the painter takes its
+        // direction from the window.
+        painter->setLayoutDirection(opt.direction);
         painter->setPen(opt.palette.color(
             group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         const QRect nameRect = r.adjusted(0, 0, -(priceWidth + 16), 0);
@@ -142,9 +145,9 @@ FFFDS::FFFDS(QWidget* parent) : QDialog(parent) {
     m_priceLimitLine = new QLabel(this);
     m_priceLimitLine->setObjectName(QStringLiteral("LLLPriceLimit"));
     m_priceLimitLine->setFont(listFont);
-    m_priceLimitLine->setWordWrap(true);
     m_priceLimitLine->setStyleSheet(QStringLiteral("QLabel { color: #8a4b00; font-weight: bold; }"));
-    m_priceLimitLine->setMinimumHeight(m_priceLimitLine->fontMetrics().height());
+    // One line kept for it, said or not, so that the window does not move under the pharmacist.
+    m_priceLimitLine->setFixedHeight(m_priceLimitLine->fontMetrics().height() + 4);
     grid->addWidget(m_priceLimitLine, row++, 0, 1, 2);
 
     m_model = new DrugListModel(this);
@@ -182,6 +185,8 @@ FFFDS::FFFDS(QWidget* parent) : QDialog(parent) {
     m_lllGen->setObjectName(QStringLiteral("LLLGEN"));
     m_lllGen->setFont(listFont);
     m_lllGen->setWordWrap(true);
+    // Never squeezed away: it is where the substitutes are asked for.
+    m_lllGen->setMinimumHeight(m_lllGen->fontMetrics().height());
     m_lllGen->setAccessibleName(QStringLiteral("الاسم العلمى"));
     details->addWidget(m_lllGen, 3, 0, 1, 4);
     grid->addLayout(details, row++, 0, 1, 2);
