@@ -4,6 +4,7 @@
 #include "drugindex/drug_index.h"
 #include "drugindex/form_drug_lookup.h"
 #include "support/testsupport.h"
+#include "typing.h"
 #include "widgets/clickable_label.h"
 
 #include <QApplication>
@@ -49,18 +50,7 @@ class TestDrugLookup : public QObject {
     QLineEdit* box(const char* name) { return test::child<QLineEdit>(w.get(), QString::fromLatin1(name)); }
     QLabel* label(const char* name) { return test::child<QLabel>(w.get(), QString::fromLatin1(name)); }
     QListView* list() { return test::child<QListView>(w.get(), QStringLiteral("List1")); }
-    // Types into a box as a keyboard would, each key pressed and released. An Arabic keyboard's keys
-    // come with the letter's code as their key code.
-    void type(const char* name, const QString& text) {
-        QLineEdit* b = box(name);
-        b->setFocus();
-        for (const QChar c : text) {
-            if (c.unicode() < 0x80)
-                QTest::keyClick(b, c.toLatin1());
-            else
-                QTest::sendKeyEvent(QTest::Click, b, Qt::Key(c.unicode()), QString(c), Qt::NoModifier);
-        }
-    }
+    void type(const char* name, const QString& text) { test::typeKeys(box(name), text); }
 
   private slots:
     void initTestCase() {

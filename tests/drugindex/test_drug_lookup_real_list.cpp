@@ -7,6 +7,7 @@
 #include "drugindex/form_drug_lookup.h"
 #include "real_list.h"
 #include "support/testsupport.h"
+#include "typing.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -28,16 +29,7 @@ class TestDrugLookupRealList : public QObject {
 
     QLineEdit* box(const char* name) { return test::child<QLineEdit>(w.get(), QString::fromLatin1(name)); }
     QListView* list() { return test::child<QListView>(w.get(), QStringLiteral("List1")); }
-    void type(const char* name, const QString& text) {
-        QLineEdit* b = box(name);
-        b->setFocus();
-        for (const QChar c : text) {
-            if (c.unicode() < 0x80)
-                QTest::keyClick(b, c.toLatin1());
-            else
-                QTest::sendKeyEvent(QTest::Click, b, Qt::Key(c.unicode()), QString(c), Qt::NoModifier);
-        }
-    }
+    void type(const char* name, const QString& text) { test::typeKeys(box(name), text); }
     // The trade names of the packs on sale whose name starts with the brand and a blank.
     QStringList packsOf(const QString& brand) const {
         QStringList packs;
