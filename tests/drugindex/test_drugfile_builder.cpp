@@ -339,6 +339,10 @@ class TestDrugfileBuilder : public QObject {
                                            << "";
         QTest::newRow("twice") << "ZINC+ZINC"
                                << "ZINC";
+        QTest::newRow("longer than the field: whole ingredients only")
+            << QString(60, QLatin1Char('A')) + "+" + QString(30, QLatin1Char('B')) + "+" +
+                   QString(20, QLatin1Char('C'))
+            << QString(60, QLatin1Char('A')) + "+" + QString(30, QLatin1Char('B'));
     }
     void normalIngredients() {
         QFETCH(QString, generic);

@@ -490,7 +490,13 @@ QString normalIngredients(const QString& genericName, const QHash<QString, QStri
             out << name;
     }
     out.sort();
-    return out.join(QLatin1Char('+'));
+    // A generic name longer than its field is cut after the last whole ingredient that fits.
+    QString joined = out.join(QLatin1Char('+'));
+    if (joined.size() > kTextWidth) {
+        const qsizetype last = joined.lastIndexOf(QLatin1Char('+'), kTextWidth);
+        joined.truncate(last > 0 ? last : kTextWidth);
+    }
+    return joined;
 }
 
 void normaliseNames(std::vector<DrugRow>& rows) {

@@ -62,7 +62,8 @@ QString cleanArabicName(const QString& name);
 // The ingredients of a generic name written one way: split at "+", "/", ",", "&", " AND " and the like
 // (not inside brackets), strengths and the hydrochloride and water of a salt left out ("METFORMIN
 // HYDROCHLORIDE" is "METFORMIN"), each spelled as the list spells it most often (ignoring blanks and
-// punctuation) as `spelling` gives it, sorted and joined by "+". A name with no letter at all is "".
+// punctuation) as `spelling` gives it, sorted and joined by "+", cut after the last whole ingredient
+// that fits the field. A name with no letter at all is "".
 QString normalIngredients(const QString& genericName, const QHash<QString, QString>& spelling = {});
 // The generic names and the makers of all rows written one way, so that the rows that share
 // ingredients share the generic name and a maker search finds every product of the maker. Each
