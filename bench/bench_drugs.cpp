@@ -45,7 +45,8 @@ bool benchDrugs() {
         std::fprintf(stderr, "DARVEL_BENCH_DRUGFILE does not name a drug data file\n");
         return false;
     }
-    const int runs = 7;
+    // The median of many runs: other programs on the machine make single runs vary.
+    const int runs = 15;
     std::vector<double> reads, loads;
     QString error;
     for (int i = 0; i < runs; ++i) {
