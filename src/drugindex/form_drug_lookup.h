@@ -32,7 +32,7 @@ class FFFDS : public QDialog {
     // Selects row `row` of List1 as a click would (showing that drug).
     void selectListRow(int row);
     // Whether the list shown was cut down by the price box as well as by the trade name; the price box
-    // is marked, and a line under it says so, while it is.
+    // is marked, and a line above the list says so, while it is.
     bool priceLimitsList() const { return m_priceLimits; }
 
     // Handlers, named after their control and event.

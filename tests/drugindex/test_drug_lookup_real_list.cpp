@@ -101,7 +101,7 @@ class TestDrugLookupRealList : public QObject {
                 found << DrugTableData().tradeName(n);
             QVERIFY2(holdsAll(found, it.value()), qPrintable(it.key()));
         }
-        // The two the issue names, typed into the window.
+        // Two packs whose stored single price was once off its list price, typed into the window.
         for (const auto& [price, name] : {std::pair{"0.3", "ALUMAG"}, std::pair{"3.2", "ABILAXINE"}}) {
             box("TextPrice")->clear();
             type("TextPrice", QString::fromLatin1(price));
