@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
         post.show();
         // A drug of the list, as the lookup window leaves it picked.
         int n = 1;
-        for (int i = 1; i <= 10000; ++i)
+        for (int i = 1; i <= DrugTableData().searchable(); ++i)
             if (DrugTableData().tradeName(i).startsWith(QLatin1String("BRUFEN 400 MG 30 TABS."))) {
                 n = i;
                 break;
