@@ -111,8 +111,8 @@ bool benchDrugs() {
                         QStringLiteral("اوجمين"), QStringLiteral("كو"), QStringLiteral("بنادول"),
                         QStringLiteral("نكسيوم"), QStringLiteral("ب")}),
         "ms");
-    // The table as searching left it: the list order and the Arabic names' forms are worked out on
-    // the first search.
+    // The table as the lookup window left it: the list order and the Arabic names' forms are worked
+    // out when the window opens.
     darvel::bench::report("drugtable_memory", darvel::DrugTableData().memoryBytes() / (1024.0 * 1024.0),
                           "mb");
     return true;

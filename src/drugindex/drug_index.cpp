@@ -227,8 +227,9 @@ class DrugTable::Loader {
     explicit Loader(int records) : m_records(records) {
         m_table.m_records = records;
         m_table.m_searchable = drugfile::SearchableRecords(records);
-        m_table.m_order.clear(); // worked out on first use, for this file
-        m_table.m_entries.resize(std::max(records, drugfile::kRecords) + 1);
+        // Each entry is written once, as its record is read; entry 0 stays blank.
+        m_table.m_entries.reserve(std::max(records, drugfile::kRecords) + 1);
+        m_table.m_entries.emplace_back();
         // About what a record of the list takes; the pool is fitted at the end if it took far less.
         m_table.m_pool.reserve(std::size_t(records) * 112);
     }
@@ -273,7 +274,7 @@ class DrugTable::Loader {
         // Entries past the end of a short file keep blank texts; their price still takes the
         // adjustment, as a blank record of a full-length file would.
         for (int n = m_read + 1; n <= drugfile::kRecords; ++n)
-            t.m_entries[n].price = static_cast<float>(0.0 - drugfile::PriceAdjustment(n));
+            t.m_entries.emplace_back().price = static_cast<float>(0.0 - drugfile::PriceAdjustment(n));
         t.m_pool.fit();
         return std::move(m_table);
     }
@@ -282,8 +283,8 @@ class DrugTable::Loader {
     // Adds the next record; `before` is the record before it in the file (nullptr for the first).
     void add(const unsigned char* rec, const unsigned char* before) {
         const int n = ++m_read;
-        Entry& e = m_table.m_entries[n];
-        const Entry& last = m_table.m_entries[n - 1];
+        const Entry last = m_table.m_entries.back();
+        Entry e;
         e.trade = append(rec + drugfile::kTradeNameAt);
         e.generic = sharedText(rec, before, drugfile::kGenericNameAt, last.generic);
         e.company = sharedText(rec, before, drugfile::kCompanyAt, last.company);
@@ -292,6 +293,7 @@ class DrugTable::Loader {
         e.forValue = readInt16(rec + drugfile::kForValueAt);
         const float stored = readSingle(rec + drugfile::kPriceAt);
         e.price = static_cast<float>(static_cast<double>(stored) - drugfile::PriceAdjustment(n));
+        m_table.m_entries.push_back(e);
     }
 
     // Appends the field's text (without its trailing padding) to the pool, NULs read as blanks.
@@ -314,7 +316,7 @@ class DrugTable::Loader {
         return append(rec + at);
     }
 
-    DrugTable m_table;
+    DrugTable m_table{DrugTable::Unfilled{}};
     int m_records = 0;
     int m_read = 0;
 };
@@ -386,6 +388,11 @@ QString FileText(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i)
         out[i] = QChar(cp1256::kToUnicode[static_cast<unsigned char>(bytes[i])]);
     return s;
+}
+
+void DrugTable::prepareSearches() const {
+    listOrder();
+    arabic(0);
 }
 
 void DrugTable::foldArabicNames() const {

@@ -49,8 +49,12 @@ class DrugTable {
     int searchable() const { return m_searchable; }
     // Entries 1 .. searchable() in the order lists show them: by trade name in a file longer than
     // 12000 records (whose parts are each in trade-name order), in entry order otherwise. Worked out
-    // on the first search, not at start-up.
+    // when first asked for (prepareSearches), not at start-up.
     const std::vector<qint16>& listOrder() const;
+    // Works out what the searches scan besides the texts (the list order, the Arabic names' forms),
+    // so that a window can have it ready before the first keystroke. The program reads and searches
+    // the table on its one thread.
+    void prepareSearches() const;
 
     // Trimmed texts.
     QString tradeName(int n) const { return decode(trimmed(m_entries[n].trade)); }
@@ -68,9 +72,8 @@ class DrugTable {
     std::string_view genericNameBytes(int n) const { return trimmed(m_entries[n].generic); }
     std::string_view genericNameStoredBytes(int n) const { return stored(m_entries[n].generic); }
     std::string_view companyStoredBytes(int n) const { return stored(m_entries[n].company); }
-    // The Arabic name, trimmed and folded by FoldArabic, and its skeleton (ArabicSkeleton). Both are
-    // worked out for every entry on the first Arabic search, not at start-up (the program reads and
-    // searches the table on its one thread).
+    // The Arabic name, trimmed and folded by FoldArabic, and its skeleton (ArabicSkeleton), worked
+    // out for every entry when first asked for (prepareSearches), not at start-up.
     std::string_view foldedArabicName(int n) const {
         const Arabic& a = arabic(n);
         return std::string_view(m_arabicPool.data() + a.at, a.length);
@@ -119,6 +122,9 @@ class DrugTable {
     static QString decode(std::string_view bytes) {
         return FileText(bytes);
     }
+    // A table with no entries yet, for the loader to fill.
+    struct Unfilled {};
+    explicit DrugTable(Unfilled) {}
 
     // The texts, one after another; room is kept at the end for the copying of a field sixteen bytes
     // at a time.

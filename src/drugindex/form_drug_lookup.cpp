@@ -231,6 +231,8 @@ FFFDS::FFFDS(QWidget* parent) : QDialog(parent) {
 
     // Form_Load
     SelectedDrug = 0;
+    // What the searches scan is ready before the first keystroke.
+    DrugTableData().prepareSearches();
 }
 
 QLineEdit* FFFDS::searcher(int index) const {
