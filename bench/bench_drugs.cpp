@@ -1,9 +1,10 @@
-// Drug index figures: loading the full drug data file against reading its bytes, the slowest
-// keystroke in the lookup window's trade-name box (English and Arabic names), and the memory the
-// loaded table holds.
+// Drug index figures: loading the full drug data file against streaming its bytes through a buffer
+// of the loader's size, the slowest keystroke in the lookup window's trade-name box (English and
+// Arabic names), and the memory the loaded table holds.
 
 #include "bench.h"
 
+#include "drugindex/drug_file_layout.h"
 #include "drugindex/drug_index.h"
 #include "drugindex/form_drug_lookup.h"
 
@@ -44,18 +45,24 @@ bool benchDrugs() {
         std::fprintf(stderr, "DARVEL_BENCH_DRUGFILE does not name a drug data file\n");
         return false;
     }
-    const int runs = 7;
+    // The median of many runs: other programs on the machine make single runs vary.
+    const int runs = 15;
     std::vector<double> reads, loads;
     QString error;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
+        // The reference: the same file read through one buffer of the loader's chunk, and dropped.
         QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             return false;
-        const QByteArray bytes = f.readAll();
+        std::vector<char> chunk(std::size_t(darvel::drugfile::kReadChunkRecords) *
+                                darvel::drugfile::kRecordSize);
+        qint64 bytes = 0;
+        for (qint64 n; (n = f.read(chunk.data(), qint64(chunk.size()))) > 0;)
+            bytes += n;
         reads.push_back(timer.nsecsElapsed() / 1e6);
-        if (bytes.isEmpty())
+        if (bytes == 0)
             return false;
 
         darvel::ResetDrugTable();
@@ -70,8 +77,6 @@ bool benchDrugs() {
     darvel::bench::report("drugfile_read", read, "ms");
     darvel::bench::report("drugfile_load", load, "ms");
     darvel::bench::report("drugfile_load_ratio", load / read, "x");
-    darvel::bench::report("drugtable_memory", darvel::DrugTableData().memoryBytes() / (1024.0 * 1024.0),
-                          "mb");
 
     darvel::FFFDS window;
     window.resize(480, 640);
@@ -99,11 +104,17 @@ bool benchDrugs() {
                           worstKeystroke({QStringLiteral("para"), QStringLiteral("a"), QStringLiteral("e"),
                                           QStringLiteral("tab"), QStringLiteral("o")}),
                           "ms");
-    // Arabic names: a lone alef or ya lists nearly every entry.
-    darvel::bench::report("drug_keystroke_worst_arabic",
-                          worstKeystroke({QStringLiteral("بانادول"), QStringLiteral("ا"), QStringLiteral("ي"),
-                                          QStringLiteral("اوجمين"), QStringLiteral("كو")}),
-                          "ms");
+    // Arabic names, as listed and as pharmacists spell them: a lone alef or ya lists nearly every entry.
+    darvel::bench::report(
+        "drug_keystroke_worst_arabic",
+        worstKeystroke({QStringLiteral("بانادول"), QStringLiteral("ا"), QStringLiteral("ي"),
+                        QStringLiteral("اوجمين"), QStringLiteral("كو"), QStringLiteral("بنادول"),
+                        QStringLiteral("نكسيوم"), QStringLiteral("ب")}),
+        "ms");
+    // The table as the lookup window left it: the list order and the Arabic names' forms are worked
+    // out when the window opens.
+    darvel::bench::report("drugtable_memory", darvel::DrugTableData().memoryBytes() / (1024.0 * 1024.0),
+                          "mb");
     return true;
 }
 

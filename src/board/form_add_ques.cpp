@@ -144,7 +144,7 @@ void FormAddQuesFromEnUser::tttDrugName_DblClick() {
     }
     const int n = SelectedDrug;
     // 0 is what the lookup window leaves when nothing was picked: the entries stay as they are.
-    if (n < 1 || n > 12000)
+    if (n < 1 || n >= DrugTableData().size())
         return;
     tttDrugName->setText(DrugTradeNameField(n));
     tttDrugName->setCursorPosition(0); // the name, not its trailing blanks, in view

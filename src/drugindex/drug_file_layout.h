@@ -2,24 +2,42 @@
 // Where the program's fields sit in a record of the drug data file "KVB.Dll". The file is a plain
 // run of fixed 2227-byte records (no header), texts in Windows-1256 padded with blanks, numbers
 // little-endian. The reader and the file builder both work from these numbers.
+//
+// Older copies of the program read exactly the first 12000 records and find, list and pick only the
+// first 10000. This program reads every record (entry numbers are 16-bit, so at most 32767): a file
+// of more than 12000 records is searched whole, a file of 12000 or fewer keeps the 10000 bound, as
+// older copies do.
 
 namespace darvel::drugfile {
 
 inline constexpr int kRecordSize = 2227;
-// Records 1 .. kRecords are read; entry 0 of the table stays blank.
+// The records older copies read; a file of at most this many keeps the 10000 bound.
 inline constexpr int kRecords = 12000;
-// Only entries 1 .. kShownRecords can be found, listed or picked.
+// The records older copies (and this program, on a file of at most 12000 records) can find.
 inline constexpr int kShownRecords = 10000;
+// Entry numbers are 16-bit: records past this one are not read.
+inline constexpr int kMaxRecords = 32767;
 inline constexpr int kTextWidth = 100;
 
 inline constexpr int kTradeNameAt = 0;
 inline constexpr int kGenericNameAt = 100;
 inline constexpr int kCompanyAt = 200;
-// The first of the texts the program does not read; the builder keeps the Arabic name there.
+// The first of the texts older copies do not read; the builder keeps the Arabic name there.
 inline constexpr int kSpareTextAt = 300;
 inline constexpr int kPriceAt = 600;    // single
 inline constexpr int kForValueAt = 708; // int16
 inline constexpr int kTabCapAt = 1710;
+
+// The file is read this many records at a time, so that reading it needs the same small buffer
+// however long the file is.
+inline constexpr int kReadChunkRecords = 64;
+
+// The entries 1 .. n that can be found, listed and picked in a file of `records` records.
+inline constexpr int SearchableRecords(int records) {
+    if (records > kRecords)
+        return records < kMaxRecords ? records : kMaxRecords;
+    return kShownRecords;
+}
 
 // What the loader subtracts from the stored price of record n: half the sum of the first and the
 // last digit of n. The file stores the shown price plus this amount.

@@ -3,10 +3,12 @@
 #include "core/desktop.h"
 #include "core/text.h"
 #include "core/ui.h"
-#include "drugindex/drug_file_layout.h"
 #include "drugindex/drug_index.h"
+#include "drugindex/drug_search.h"
 #include "widgets/clickable_label.h"
 
+#include <QAbstractListModel>
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,50 +16,94 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QStringListModel>
-#include <cmath>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace darvel {
 
-namespace {
+// List1's rows: entries of the drug table, each shown by its trade name, with its price beside it
+// when the list compares prices. The names are read from the table as rows are drawn, so that a list
+// of thousands of entries fills at once.
+class DrugListModel : public QAbstractListModel {
+  public:
+    static constexpr int PriceRole = Qt::UserRole + 1;
 
-QString folded(const QString& text) {
-    QString out = text;
-    for (QChar& c : out)
-        c = QChar(static_cast<char16_t>(QChar::toCaseFolded(char32_t(c.unicode()))));
-    return out;
-}
+    using QAbstractListModel::QAbstractListModel;
 
-// Whether `pattern` occurs in a stored text field of the file, that is in `stored` followed by
-// blanks up to the field's width. The blanks are not kept in memory: a match that runs into them
-// is one whose non-blank part ends the stored text and whose trailing blanks fit in the padding.
-bool containsInField(QStringView stored, QStringView pattern) {
-    if (stored.contains(pattern))
-        return true;
-    qsizetype blanks = 0;
-    while (blanks < pattern.size() && pattern[pattern.size() - 1 - blanks] == u' ')
-        ++blanks;
-    if (blanks == 0)
-        return false;
-    return stored.endsWith(pattern.chopped(blanks)) && stored.size() + blanks <= drugfile::kTextWidth;
-}
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount())
+            return QVariant();
+        const int n = m_entries[index.row()];
+        const DrugTable& table = DrugTableData();
+        switch (role) {
+        case Qt::DisplayRole:
+            return table.tradeName(n);
+        case PriceRole:
+            return m_prices ? QVariant(DrugPriceText(table.price(n))) : QVariant();
+        case Qt::AccessibleTextRole:
+            return m_prices ? table.tradeName(n) + QStringLiteral("   ") + DrugPriceText(table.price(n))
+                            : table.tradeName(n);
+        default:
+            return QVariant();
+        }
+    }
+    void setEntries(std::vector<qint16> entries, bool prices) {
+        beginResetModel();
+        m_entries = std::move(entries);
+        m_prices = prices;
+        endResetModel();
+    }
+    const std::vector<qint16>& entries() const { return m_entries; }
+    bool prices() const { return m_prices; }
 
-// A name typed into the trade-name boxes as the search compares it: with an Arabic letter, folded and
-// matched against the Arabic names; otherwise case-folded and matched against the trade names.
-struct NameQuery {
-    QString text;
-    bool arabic = false;
+  private:
+    std::vector<qint16> m_entries;
+    bool m_prices = false;
 };
 
-NameQuery nameQuery(const QString& typed) {
-    if (HasArabicLetters(typed))
-        return {FoldArabic(typed), true};
-    return {folded(typed), false};
-}
+namespace {
 
-bool nameMatches(const DrugTable& table, int n, const NameQuery& q) {
-    return (q.arabic ? table.foldedArabicName(n) : table.foldedTradeName(n)).contains(q.text);
-}
+// Draws a row's price against the right edge of the list, the name before it.
+class PriceDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QVariant price = index.data(DrugListModel::PriceRole);
+        if (!price.isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QString name = opt.text;
+        opt.text.clear();
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        const QRect r =
+            style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(2, 0, -4, 0);
+        const QString priceText = price.toString();
+        const int priceWidth = opt.fontMetrics.horizontalAdvance(priceText);
+        const QPalette::ColorGroup group =
+            opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        painter->save();
+        // The list reads left to right whatever the window's direction; the painter takes its
+        // direction from the window.
+        painter->setLayoutDirection(opt.direction);
+        painter->setPen(opt.palette.color(
+            group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        const QRect nameRect = r.adjusted(0, 0, -(priceWidth + 16), 0);
+        painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+                          opt.fontMetrics.elidedText(name, Qt::ElideRight, nameRect.width()));
+        painter->drawText(r, Qt::AlignRight | Qt::AlignVCenter, priceText);
+        painter->restore();
+    }
+};
 
 } // namespace
 
@@ -95,7 +141,16 @@ FFFDS::FFFDS(QWidget* parent) : QDialog(parent) {
     m_searcher1 = box("TextSearcher_1", caption("Label6", QStringLiteral(" بالاسم العلمى")), listFont);
     m_searcher5 = box("TextSearcher_5", caption("Label7", QStringLiteral("باسم الشركة")), listFont);
 
-    m_model = new QStringListModel(this);
+    // Says so when a price left in its box keeps every other price out of the trade-name search.
+    m_priceLimitLine = new QLabel(this);
+    m_priceLimitLine->setObjectName(QStringLiteral("LLLPriceLimit"));
+    m_priceLimitLine->setFont(listFont);
+    m_priceLimitLine->setStyleSheet(QStringLiteral("QLabel { color: #8a4b00; font-weight: bold; }"));
+    // One line kept for it, said or not, so that the window does not move under the pharmacist.
+    m_priceLimitLine->setFixedHeight(m_priceLimitLine->fontMetrics().height() + 4);
+    grid->addWidget(m_priceLimitLine, row++, 0, 1, 2);
+
+    m_model = new DrugListModel(this);
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setAccessibleName(QStringLiteral("نتائج البحث"));
@@ -106,6 +161,7 @@ FFFDS::FFFDS(QWidget* parent) : QDialog(parent) {
     // Every row has the same height, so thousands of rows lay out without measuring each one.
     m_list->setUniformItemSizes(true);
     m_list->setLayoutDirection(Qt::LeftToRight);
+    m_list->setItemDelegate(new PriceDelegate(m_list));
     grid->addWidget(m_list, row++, 0, 1, 2);
 
     auto value = [&](const char* name, QLabel* label) {
@@ -129,6 +185,8 @@ FFFDS::FFFDS(QWidget* parent) : QDialog(parent) {
     m_lllGen->setObjectName(QStringLiteral("LLLGEN"));
     m_lllGen->setFont(listFont);
     m_lllGen->setWordWrap(true);
+    // Never squeezed away: it is where the substitutes are asked for.
+    m_lllGen->setMinimumHeight(m_lllGen->fontMetrics().height());
     m_lllGen->setAccessibleName(QStringLiteral("الاسم العلمى"));
     details->addWidget(m_lllGen, 3, 0, 1, 4);
     grid->addLayout(details, row++, 0, 1, 2);
@@ -173,6 +231,8 @@ FFFDS::FFFDS(QWidget* parent) : QDialog(parent) {
 
     // Form_Load
     SelectedDrug = 0;
+    // What the searches scan is ready before the first keystroke.
+    DrugTableData().prepareSearches();
 }
 
 QLineEdit* FFFDS::searcher(int index) const {
@@ -198,14 +258,31 @@ int FFFDS::searcherIndex(QObject* o) const {
 }
 
 QStringList FFFDS::listItems() const {
-    return m_model->stringList();
+    QStringList names;
+    const DrugTable& table = DrugTableData();
+    for (const qint16 n : m_model->entries())
+        names.append(table.tradeName(n));
+    return names;
+}
+
+const std::vector<qint16>& FFFDS::listEntries() const {
+    return m_model->entries();
+}
+
+bool FFFDS::listShowsPrices() const {
+    return m_model->prices();
+}
+
+qint16 FFFDS::selectedEntry() const {
+    const QModelIndex current = m_list->currentIndex();
+    if (!current.isValid() || !m_list->selectionModel()->isSelected(current))
+        return 0;
+    return m_model->entries()[current.row()];
 }
 
 QString FFFDS::selectedListText() const {
-    const QModelIndex current = m_list->currentIndex();
-    if (!current.isValid() || !m_list->selectionModel()->isSelected(current))
-        return QString();
-    return current.data().toString();
+    const qint16 n = selectedEntry();
+    return n == 0 ? QString() : DrugTableData().tradeName(n);
 }
 
 void FFFDS::selectListRow(int row) {
@@ -214,20 +291,31 @@ void FFFDS::selectListRow(int row) {
         m_list->setCurrentIndex(index);
 }
 
-void FFFDS::fillList(QStringList items) {
+void FFFDS::fillList(std::vector<qint16> entries, bool withPrices) {
     // Painting is held back while the model is swapped, so the list is redrawn once.
     m_list->setUpdatesEnabled(false);
-    m_model->setStringList(std::move(items));
+    m_model->setEntries(std::move(entries), withPrices);
     m_list->setUpdatesEnabled(true);
+    clearDetails();
 }
 
-void FFFDS::fillWith(const std::function<bool(int)>& matches) {
+void FFFDS::clearDetails() {
+    m_shown = 0;
+    m_lllPrice->clear();
+    m_lllCo->clear();
+    m_lllGen->clear();
+    m_lllFor->clear();
+    m_lllTabCap->clear();
+}
+
+void FFFDS::showDrug(int n) {
     const DrugTable& table = DrugTableData();
-    QStringList items;
-    for (int n = 1; n <= drugfile::kShownRecords; ++n)
-        if (matches(n))
-            items.append(table.tradeNameString(n));
-    fillList(std::move(items));
+    m_shown = n;
+    m_lllPrice->setText(DrugPriceText(table.price(n)));
+    m_lllCo->setText(table.company(n));
+    m_lllGen->setText(table.genericName(n));
+    m_lllFor->setText(QString::number(table.forValue(n)));
+    m_lllTabCap->setText(table.tabCap(n));
 }
 
 void FFFDS::focusListFirst() {
@@ -274,27 +362,24 @@ void FFFDS::Text1_Change() {
     const double p = LeadingNumber(m_price->text());
     if (m_text1->text().isEmpty())
         return; // the list keeps its previous content
-    const NameQuery wanted = nameQuery(m_text1->text());
-    const float price = static_cast<float>(p);
-    const DrugTable& table = DrugTableData();
-    fillWith([&](int n) { return nameMatches(table, n, wanted) && (p == 0 || table.price(n) == price); });
-    setPriceLimits(p != 0);
+    fillList(SearchTradeName(m_text1->text(), p));
+    setPriceLimits(p);
 }
 
-void FFFDS::setPriceLimits(bool on) {
+void FFFDS::setPriceLimits(double price) {
     // A price left in its box silently keeps every other price out of the trade-name search ("congestal"
-    // finds nothing at 12.5): the box is marked while it does, and says why.
-    if (on == m_priceLimits)
-        return;
-    m_priceLimits = on;
+    // finds nothing at 12.5): while it does, the box is marked and a line above the list says why.
+    m_priceLimits = price != 0;
     const QString why =
-        on ? QStringLiteral("القائمة مقصورة على الادوية بهذا السعر، امسح السعر للبحث بالاسم وحده")
-           : QString();
+        m_priceLimits ? QStringLiteral("القائمة مقصورة على الادوية بسعر %1، امسح السعر للبحث بالاسم وحده")
+                            .arg(DrugPriceText(static_cast<float>(price)))
+                      : QString();
     m_price->setStyleSheet(
-        on ? QStringLiteral("QLineEdit { background-color: #ffe08a; border: 2px solid #c77700; }")
-           : QString());
+        m_priceLimits ? QStringLiteral("QLineEdit { background-color: #ffe08a; border: 2px solid #c77700; }")
+                      : QString());
     m_price->setToolTip(why);
     m_price->setAccessibleDescription(why);
+    m_priceLimitLine->setText(why);
 }
 
 void FFFDS::TXTSearchTrade2_Change() {
@@ -304,50 +389,28 @@ void FFFDS::TXTSearchTrade2_Change() {
         return;
     }
     // Each box is matched in its own script: an Arabic name refined by an English strength works.
-    const NameQuery first = nameQuery(m_text1->text());
-    const NameQuery second = nameQuery(m_trade2->text());
-    const DrugTable& table = DrugTableData();
-    fillWith([&](int n) { return nameMatches(table, n, first) && nameMatches(table, n, second); });
-    setPriceLimits(false);
+    fillList(SearchTradeNames(m_text1->text(), m_trade2->text()));
+    setPriceLimits(0);
 }
 
 void FFFDS::TextPrice_Change() {
     m_text1->clear();
     // The list is now the price search itself, not a trade-name search cut down by a price.
-    setPriceLimits(false);
-    const double p = LeadingNumber(m_price->text());
-    if (p == 0) {
-        fillList({});
-        return;
-    }
-    const float price = static_cast<float>(p);
-    const DrugTable& table = DrugTableData();
-    fillWith([&](int n) { return table.price(n) == price; });
+    setPriceLimits(0);
+    fillList(SearchPrice(LeadingNumber(m_price->text())));
 }
 
 void FFFDS::TextSearcher_Change(int index) {
-    QLineEdit* box = searcher(index);
-    const QString text = box->text();
-    setPriceLimits(false);
-    if (text.isEmpty()) {
+    const QString text = searcher(index)->text();
+    setPriceLimits(0);
+    if (text.isEmpty())
         fillList({});
-        return;
-    }
-    const DrugTable& table = DrugTableData();
-    if (index == 0) {
-        const double v = LeadingNumber(text);
-        QStringList items;
-        if (v == std::floor(v) && v >= 1 && v <= drugfile::kShownRecords)
-            items.append(table.tradeNameString(static_cast<int>(v)));
-        fillList(items);
-        return;
-    }
-    // The generic name and the company are searched as stored, blanks to the field's width included.
-    const QString wanted = folded(text);
-    if (index == 1)
-        fillWith([&](int n) { return containsInField(table.foldedGenericNameStored(n), wanted); });
+    else if (index == 0)
+        fillList(SearchNumber(LeadingNumber(text)));
+    else if (index == 1)
+        fillList(SearchGenericName(text));
     else
-        fillWith([&](int n) { return containsInField(table.foldedCompanyStored(n), wanted); });
+        fillList(SearchCompany(text));
 }
 
 void FFFDS::TextSearcher_GotFocus(int) {
@@ -357,24 +420,16 @@ void FFFDS::TextSearcher_GotFocus(int) {
 }
 
 void FFFDS::List1_Click() {
-    const qint16 n = FindDrug(selectedListText());
-    if (n == 0)
-        return;
-    const DrugTable& table = DrugTableData();
-    m_lllPrice->setText(DrugPriceText(table.price(n)));
-    m_lllCo->setText(table.company(n).toString());
-    m_lllGen->setText(table.genericName(n).toString());
-    m_lllFor->setText(QString::number(table.forValue(n)));
-    m_lllTabCap->setText(table.tabCap(n).toString());
+    if (const qint16 n = selectedEntry())
+        showDrug(n);
 }
 
 void FFFDS::List1_DblClick() {
-    const QString text = selectedListText();
-    if (text.isEmpty())
+    const qint16 n = selectedEntry();
+    if (selectedListText().isEmpty())
         return;
-    SelectedDrug = FindDrug(text);
-    if (SelectedDrug != 0)
-        accept();
+    SelectedDrug = n;
+    accept();
 }
 
 void FFFDS::LLLGEN_Click() {
@@ -382,9 +437,9 @@ void FFFDS::LLLGEN_Click() {
     if (generic.isEmpty())
         return;
     const QString before = selectedListText();
-    const DrugTable& table = DrugTableData();
-    fillWith([&](int n) { return table.genericName(n) == generic; });
-    setPriceLimits(false);
+    // The substitutes of the drug shown: its strength first, cheapest first, each with its price.
+    fillList(SearchSubstitutes(generic, m_shown).entries, true);
+    setPriceLimits(0);
     m_list->setFocus();
     if (m_model->rowCount() > 0)
         selectListRow(0);

@@ -1,33 +1,38 @@
 #pragma once
-// The drug lookup window: finds drugs in the in-memory drug table by trade name, price, number,
-// generic name or company, shows the chosen drug and leaves the pick in SelectedDrug. It never
-// touches the database.
+// The drug lookup window: finds drugs in the in-memory drug table by trade name (in English or in
+// Arabic), price, number, generic name or company, shows the chosen drug, lists its substitutes with
+// their prices, and leaves the pick in SelectedDrug. It never touches the database.
 
 #include <QDialog>
 #include <QStringList>
-#include <functional>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
 class QListView;
-class QStringListModel;
 
 namespace darvel {
 
 class ClickableLabel;
+class DrugListModel;
 
 class FFFDS : public QDialog {
     Q_OBJECT
   public:
     explicit FFFDS(QWidget* parent = nullptr);
 
-    // The texts of List1, top to bottom, and the selected one ("" when none).
+    // The trade names of List1, top to bottom, and the selected one ("" when none).
     QStringList listItems() const;
     QString selectedListText() const;
+    // The entries behind List1's rows, and the one selected (0 when none).
+    const std::vector<qint16>& listEntries() const;
+    qint16 selectedEntry() const;
+    // Whether List1 shows each drug's price beside its name (the generic substitutes do).
+    bool listShowsPrices() const;
     // Selects row `row` of List1 as a click would (showing that drug).
     void selectListRow(int row);
     // Whether the list shown was cut down by the price box as well as by the trade name; the price box
-    // is marked while it is.
+    // is marked, and a line above the list says so, while it is.
     bool priceLimitsList() const { return m_priceLimits; }
 
     // Handlers, named after their control and event.
@@ -56,13 +61,14 @@ class FFFDS : public QDialog {
   private:
     QLineEdit* searcher(int index) const;
     int searcherIndex(QObject* o) const;
-    // Replaces List1's content in one go.
-    void fillList(QStringList items);
-    // Lists entries 1 .. 10000 that pass the test, in entry order.
-    void fillWith(const std::function<bool(int)>& matches);
+    // Replaces List1's content in one go with the result of a new search, which clears the details of
+    // the drug shown before.
+    void fillList(std::vector<qint16> entries, bool withPrices = false);
+    void showDrug(int n);
+    void clearDetails();
     void focusListFirst();
     void focusAndClear(QLineEdit* box);
-    void setPriceLimits(bool on);
+    void setPriceLimits(double price);
     bool Form_KeyUp(int key);
     bool keyDown(QObject* watched, int key);
 
@@ -73,17 +79,19 @@ class FFFDS : public QDialog {
     QLineEdit* m_searcher1;
     QLineEdit* m_searcher5;
     QListView* m_list;
-    QStringListModel* m_model;
+    DrugListModel* m_model;
     QLabel* m_lllPrice;
     QLabel* m_lllCo;
     ClickableLabel* m_lllGen;
     QLabel* m_lllFor;
     QLabel* m_lllTabCap;
     QLabel* m_lllStatus;
+    QLabel* m_priceLimitLine;
     ClickableLabel* m_label3;
     ClickableLabel* m_picNew;
     bool m_activated = false;
     bool m_priceLimits = false;
+    int m_shown = 0; // the entry whose details are on show
 };
 
 } // namespace darvel

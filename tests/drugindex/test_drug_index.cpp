@@ -1,10 +1,14 @@
-// Reading the drug data file into the table, the price adjustment and FindDrug.
+// Reading the drug data file into the table, the price adjustment, the 10000 bound of a file of up
+// to 12000 records and the whole of a longer one, FindDrug, the folds of the searches, prices to the
+// piastre.
 #include "drugfile_fixture.h"
+#include "drugindex/drug_file_layout.h"
 #include "drugindex/drug_index.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -151,9 +155,70 @@ class TestDrugIndex : public QObject {
         QCOMPARE(Drugs(3).TradeName, QString());
     }
 
-    void recordsPast12000AreNotRead() {
-        load(test::fixtureFile({{12000, QStringLiteral("LAST"), {}, {}, 0, 0, {}}}, 12001));
-        QCOMPARE(Drugs(12000).TradeName, QStringLiteral("LAST"));
+    void theBoundFollowsTheFileLength_data() {
+        // The same names at records 10000, 10001, 12000 and (when the file has it) 12001.
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("searchable");
+        QTest::newRow("12000 records: older copies' file, first 10000") << 12000 << 10000;
+        QTest::newRow("12001 records: every one") << 12001 << 12001;
+        QTest::newRow("the most entry numbers hold") << drugfile::kMaxRecords << int(drugfile::kMaxRecords);
+        QTest::newRow("records past them are not read")
+            << drugfile::kMaxRecords + 2 << int(drugfile::kMaxRecords);
+    }
+    void theBoundFollowsTheFileLength() {
+        QFETCH(int, records);
+        QFETCH(int, searchable);
+        QList<test::FixtureDrug> drugs;
+        for (const int n :
+             {10000, 10001, 12000, 12001, int(drugfile::kMaxRecords), drugfile::kMaxRecords + 1})
+            drugs.append({n, QStringLiteral("AT %1").arg(n), {}, {}, test::storedFor(n % 100, n), 0, {}});
+        load(test::fixtureFile(drugs, records));
+        const DrugTable& t = DrugTableData();
+        QCOMPARE(t.searchable(), searchable);
+        QCOMPARE(t.records(), std::min(records, int(drugfile::kMaxRecords)));
+        QCOMPARE(int(t.listOrder().size()), searchable);
+        for (const test::FixtureDrug& d : drugs) {
+            const bool read = d.n <= std::min(records, int(drugfile::kMaxRecords));
+            QCOMPARE(Drugs(d.n).TradeName, read ? d.tradeName : QString());
+            if (read)
+                QCOMPARE(DrugPrice(d.n), float(d.n % 100));
+            QCOMPARE(int(FindDrug(d.tradeName)), read && d.n <= searchable ? d.n : 0);
+        }
+    }
+
+    void aLongFileIsListedInTradeNameOrder() {
+        // The builder's parts: the first 10000 records, the 2000 after them and the rest, each in
+        // trade-name order; lists show the whole file in trade-name order, equal names in entry order.
+        const int records = drugfile::kRecords + 4;
+        QList<test::FixtureDrug> drugs = {
+            {1, QStringLiteral("BETA"), {}, {}, 0, 0, {}},
+            {2, QStringLiteral("DELTA"), {}, {}, 0, 0, {}},
+            {10001, QStringLiteral("ALPHA"), {}, {}, 0, 0, {}},
+            {10002, QStringLiteral("EPSILON"), {}, {}, 0, 0, {}},
+            {12001, QStringLiteral("ALPHA"), {}, {}, 0, 0, {}},
+            {12002, QStringLiteral("CHI"), {}, {}, 0, 0, {}},
+            {12003, QStringLiteral("GAMMA"), {}, {}, 0, 0, {}},
+            {12004, QStringLiteral("ZETA"), {}, {}, 0, 0, {}},
+        };
+        // The records between them are named so that each part stays in order.
+        for (int n = 3; n <= 10000; ++n)
+            drugs.append({n, QStringLiteral("DELTA %1").arg(n, 5, 10, QLatin1Char('0')), {}, {}, 0, 0, {}});
+        for (int n = 10003; n <= 12000; ++n)
+            drugs.append({n, QStringLiteral("EPSILON %1").arg(n, 5, 10, QLatin1Char('0')), {}, {}, 0, 0, {}});
+        load(test::fixtureFile(drugs, records));
+        const std::vector<qint16>& order = DrugTableData().listOrder();
+        QCOMPARE(int(order.size()), records);
+        QStringList names;
+        for (const qint16 n : order)
+            names << Drugs(n).TradeName;
+        QStringList sorted = names;
+        std::stable_sort(sorted.begin(), sorted.end());
+        QCOMPARE(names, sorted);
+        QCOMPARE(order[0], qint16(10001)); // ALPHA, the lower entry first
+        QCOMPARE(order[1], qint16(12001));
+        QCOMPARE(order[2], qint16(1));
+        QCOMPARE(order[3], qint16(12002));
+        QCOMPARE(order.back(), qint16(12004));
     }
 
     void oddBytesDoNotBreakTheTable() {
@@ -221,13 +286,35 @@ class TestDrugIndex : public QObject {
         QTest::newRow("half") << 10.5f << "10.5";
         QTest::newRow("zero") << 0.0f << "0";
         QTest::newRow("negative") << -0.5f << "-0.5";
-        QTest::newRow("seven digits") << 1234.567f << "1234.567";
+        QTest::newRow("to the piastre") << 1234.567f << "1234.57";
         QTest::newRow("single precision noise") << 0.1f << "0.1";
+        QTest::newRow("noise above") << 9.950001f << "9.95";
+        QTest::newRow("noise below") << 33.599998f << "33.6";
+        QTest::newRow("two decimals") << 12.35f << "12.35";
+        QTest::newRow("a piastre") << 0.01f << "0.01";
+        QTest::newRow("less than half a piastre below zero") << -0.001f << "0";
     }
     void priceText() {
         QFETCH(float, price);
         QFETCH(QString, text);
         QCOMPARE(DrugPriceText(price), text);
+    }
+
+    void priceCents_data() {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<qint64>("cents");
+        QTest::newRow("typed") << 12.5 << qint64(1250);
+        QTest::newRow("a single's noise") << double(9.950001f) << qint64(995);
+        QTest::newRow("a single just under") << double(0.29999998f) << qint64(30);
+        QTest::newRow("a half piastre typed in binary just under") << 4.415 << qint64(442);
+        QTest::newRow("negative") << -0.5 << qint64(-50);
+        QTest::newRow("thousands") << 15999.99 << qint64(1599999);
+    }
+    void priceCents() {
+        QFETCH(double, price);
+        QFETCH(qint64, cents);
+        QCOMPARE(PriceCents(price), cents);
+        QVERIFY(PriceCents(std::numeric_limits<double>::quiet_NaN()) != PriceCents(0));
     }
 
     void foldArabic_data() {
@@ -267,16 +354,78 @@ class TestDrugIndex : public QObject {
         QCOMPARE(HasArabicLetters(text), arabic);
     }
 
-    void arabicNamesFoldedAtLoad() {
+    void arabicSkeleton_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("skeleton");
+        QTest::newRow("the list's transliteration") << u"بانادول"_s << u"بندل"_s;
+        QTest::newRow("as pharmacists write it") << u"بنادول"_s << u"بندل"_s;
+        QTest::newRow("alef with hamza, long vowels") << u"أوجمينتين"_s << u"جمنتن"_s;
+        QTest::newRow("fewer vowels") << u"اوجمنتين"_s << u"جمنتن"_s;
+        QTest::newRow("Nexium as listed") << u"نيكسيوم"_s << u"نكسم"_s;
+        QTest::newRow("Nexium as typed") << u"نكسيوم"_s << u"نكسم"_s;
+        QTest::newRow("doubled letters") << u"ماسساجي"_s << u"مسج"_s;
+        QTest::newRow("a letter doubled across a vowel") << u"ننون"_s << u"ن"_s;
+        QTest::newRow("digits kept as written") << u"أوجمينتين 1000"_s << u"جمنتن 1000"_s;
+        QTest::newRow("surrounding blanks and a bare vowel") << u"  و بانادول  "_s << u"بندل"_s;
+        QTest::newRow("ta marbuta and diacritics as FoldArabic") << u"كَبسولة"_s << u"كبسله"_s;
+        QTest::newRow("vowels only") << u"اوي"_s << QString();
+    }
+    void arabicSkeleton() {
+        QFETCH(QString, text);
+        QFETCH(QString, skeleton);
+        QCOMPARE(ArabicSkeleton(text), skeleton);
+    }
+
+    void arabicNamesAsTheSearchesCompareThem() {
+        // The forms are worked out from the Arabic names the file holds in its spare field; records that
+        // share a name share its forms.
         test::FixtureDrug augmentin{1, QStringLiteral("AUGMENTIN 1 GM"), {}, {}, 0, 0, {}};
         augmentin.arabicName = u"  أوجمينتين إس-600"_s;
-        test::FixtureDrug plain{2, QStringLiteral("PLAIN"), {}, {}, 0, 0, {}};
-        load(test::fixtureFile({augmentin, plain}, 3));
-        QCOMPARE(DrugTableData().foldedArabicName(1).toString(), u"اوجمينتين اس-600"_s);
-        QCOMPARE(DrugTableData().foldedArabicName(2).toString(), QString());
-        QCOMPARE(DrugTableData().foldedArabicName(3).toString(), QString());
+        test::FixtureDrug again = augmentin;
+        again.n = 2;
+        again.tradeName = QStringLiteral("AUGMENTIN 625");
+        test::FixtureDrug plain{3, QStringLiteral("PLAIN"), {}, {}, 0, 0, {}};
+        load(test::fixtureFile({augmentin, again, plain}, 4));
+        const DrugTable& t = DrugTableData();
+        QCOMPARE(FileText(t.foldedArabicName(1)), u"اوجمينتين اس-600"_s);
+        QCOMPARE(FileText(t.arabicSkeleton(1)), u"جمنتن س-600"_s);
+        QCOMPARE(FileText(t.arabicSkeleton(2)), u"جمنتن س-600"_s);
+        QCOMPARE(FileText(t.foldedArabicName(3)), QString());
+        QCOMPARE(FileText(t.arabicSkeleton(4)), QString());
+        QCOMPARE(FileText(t.arabicSkeleton(0)), QString());
         // The trade name is what the table hands out as the name.
         QCOMPARE(Drugs(1).TradeName, QStringLiteral("AUGMENTIN 1 GM"));
+    }
+
+    void containsFolded_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("any case") << "PANADOL EXTRA"
+                                  << "dol ex" << true;
+        QTest::newRow("at the start") << "PANADOL"
+                                      << "pan" << true;
+        QTest::newRow("at the end, past sixteen") << "AUGMENTIN 1 GM 14 F.C.TABS."
+                                                  << "tabs." << true;
+        QTest::newRow("a first letter seen often") << "AAAAAAAAAAAAAAAAAAAAAAAAAB"
+                                                   << "ab" << true;
+        QTest::newRow("not there") << "PANADOL"
+                                   << "pax" << false;
+        QTest::newRow("longer than the text") << "PAN"
+                                              << "pana" << false;
+        QTest::newRow("empty text typed") << "PANADOL"
+                                          << "" << true;
+        QTest::newRow("a character the code page lacks") << "PANADOL" << QStringLiteral("pan中") << false;
+        QTest::newRow("Arabic") << "بانادول"
+                                << "نادو" << true;
+        QTest::newRow("accented Latin of the code page") << "crème"
+                                                         << "CRÈME" << true;
+    }
+    void containsFolded() {
+        QFETCH(QString, text);
+        QFETCH(QString, typed);
+        QFETCH(bool, found);
+        QCOMPARE(ContainsFolded(FileBytes(text, false), FileBytes(typed, true)), found);
     }
 };
 

@@ -1,9 +1,10 @@
 // The drug lookup window on a small drug file: every search, the detail labels, the generic
-// substitutes, the keys and shortcut codes, picking and closing.
+// substitutes by strength and price, the keys and shortcut codes, picking and closing.
 #include "drugfile_fixture.h"
 #include "drugindex/drug_index.h"
 #include "drugindex/form_drug_lookup.h"
 #include "support/testsupport.h"
+#include "typing.h"
 #include "widgets/clickable_label.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 using namespace darvel;
@@ -31,6 +33,12 @@ const QString kAugmentin625 = QStringLiteral("AUGMENTIN 625 MG 10 F.C.TABS.");
 const QString kAugmentinDuo = QStringLiteral("AUGMENTIN DUO 228MG/5ML SUSP. 70 ML");
 const QString kAstonin = QStringLiteral("ASTONIN-H 0.1MG 30 TAB.");
 const QString kAbcImmune = QStringLiteral("ABC IMMUNE 10 SACHETS");
+const QString kGlucoA = QStringLiteral("GLUCO A 500 MG 20 TABS.");
+const QString kGlucoB = QStringLiteral("GLUCO B 500MG 10 TABS.");
+const QString kGlucoC = QStringLiteral("GLUCO C 850 MG 20 TABS.");
+const QString kGlucoD = QStringLiteral("GLUCO D XR 500 MG 30 TABS.");
+const QString kGlucoE = QStringLiteral("GLUCO E 500 MG 30 TABS.");
+const QString kAlumag = QStringLiteral("ALUMAG SUSP. 200 ML");
 } // namespace
 
 class TestDrugLookup : public QObject {
@@ -42,18 +50,7 @@ class TestDrugLookup : public QObject {
     QLineEdit* box(const char* name) { return test::child<QLineEdit>(w.get(), QString::fromLatin1(name)); }
     QLabel* label(const char* name) { return test::child<QLabel>(w.get(), QString::fromLatin1(name)); }
     QListView* list() { return test::child<QListView>(w.get(), QStringLiteral("List1")); }
-    // Types into a box as a keyboard would, each key pressed and released. An Arabic keyboard's keys
-    // come with the letter's code as their key code.
-    void type(const char* name, const QString& text) {
-        QLineEdit* b = box(name);
-        b->setFocus();
-        for (const QChar c : text) {
-            if (c.unicode() < 0x80)
-                QTest::keyClick(b, c.toLatin1());
-            else
-                QTest::sendKeyEvent(QTest::Click, b, Qt::Key(c.unicode()), QString(c), Qt::NoModifier);
-        }
-    }
+    void type(const char* name, const QString& text) { test::typeKeys(box(name), text); }
 
   private slots:
     void initTestCase() {
@@ -86,6 +83,15 @@ class TestDrugLookup : public QObject {
                       u"أوجمينتين دوو /"_s),
                  drug(23, kAstonin, "FLUDROCORTISONE", "MERCK", 33, 30, "", u"أستونين-ه"_s),
                  drug(24, kAbcImmune, "ZINC+VITAMIN C", "ORGANIX", 40, 10, "", u"أبك إمموني"_s),
+                 drug(30, kGlucoA, "METFORMIN", "ALPHA", 30),
+                 drug(31, kGlucoB, "METFORMIN", "BETA", 20),
+                 drug(32, kGlucoC, "METFORMIN", "ALPHA", 10),
+                 drug(33, kGlucoD, "METFORMIN", "DELTA", 25),
+                 drug(34, kGlucoE, "METFORMIN+VILDAGLIPTIN", "ALPHA", 15),
+                 // A stored single one step off what the list price gives: its price still shows and
+                 // is found as 0.3.
+                 {40, kAlumag, QStringLiteral("ALUMINIUM HYDROXIDE"), QStringLiteral("PHARCO"),
+                  std::nextafter(test::storedFor(0.3, 40), 1e30f), 0, QString()},
                  drug(995, k995, "NINES", "NINES CO", 3),
                  drug(10001, QStringLiteral("PARA HIDDEN"), "PARACETAMOL", "PHARCO", 12.5, 0, "",
                       u"أوجمينتين مخفي"_s)},
@@ -132,7 +138,8 @@ class TestDrugLookup : public QObject {
         QTest::newRow("lower-case stored name") << ""
                                                 << "PANADOL" << QStringList{kPanadol};
         QTest::newRow("digits") << ""
-                                << "50" << QStringList{kParacetamol, kCataflam};
+                                << "50" << QStringList{kParacetamol, kCataflam, kGlucoA, kGlucoB,
+                                                       kGlucoC,      kGlucoD,   kGlucoE};
         QTest::newRow("no match") << ""
                                   << "zzz" << QStringList{};
         QTest::newRow("with a price") << "12.5"
@@ -173,9 +180,14 @@ class TestDrugLookup : public QObject {
         QTest::newRow("two words") << "" << u"اوجمينتين دوو"_s << QStringList{kAugmentinDuo};
         QTest::newRow("ta marbuta for the stored ha") << "" << u"استونين-ة"_s << QStringList{kAstonin};
         QTest::newRow("stored ha typed as ha") << "" << u"استونين-ه"_s << QStringList{kAstonin};
-        QTest::newRow("alef maqsura for the stored ya") << "" << u"اممونى"_s << QStringList{kAbcImmune};
+        QTest::newRow("alef maqsura for the stored ya") << "" << u"ابك اممونى"_s << QStringList{kAbcImmune};
         QTest::newRow("alef in the middle") << "" << u"بانادول"_s << QStringList{kPanadol};
-        QTest::newRow("a letter left out matches nothing") << "" << u"بنادول"_s << QStringList{};
+        QTest::newRow("a long vowel left out") << "" << u"بنادول"_s << QStringList{kPanadol};
+        QTest::newRow("long vowels left out") << "" << u"اوجمنتن"_s << augmentin;
+        QTest::newRow("a letter typed twice") << "" << u"اوجممينتين"_s << augmentin;
+        QTest::newRow("a trailing blank") << "" << u"أوجمينتين "_s << augmentin;
+        QTest::newRow("blanks around") << "" << u"  اوجمينتين  "_s << augmentin;
+        QTest::newRow("a letter that is not there") << "" << u"بنادوك"_s << QStringList{};
         QTest::newRow("with a price") << "53" << u"اوجمين"_s << QStringList{kAugmentinDuo};
         QTest::newRow("with a price no pack has") << "12.5" << u"اوجمين"_s << QStringList{};
     }
@@ -272,6 +284,13 @@ class TestDrugLookup : public QObject {
         }
         QCOMPARE(w->listItems(), listed);
         QCOMPARE(w->priceLimitsList(), marked);
+        // A line in the window says so, not only the tooltip.
+        QLabel* line = label("LLLPriceLimit");
+        QVERIFY(line->isVisible());
+        QCOMPARE(!line->text().isEmpty(), marked);
+        if (marked)
+            QVERIFY(line->text().contains(QStringLiteral("امسح السعر")));
+        QCOMPARE(line->text(), box("TextPrice")->toolTip());
         QCOMPARE(!box("TextPrice")->toolTip().isEmpty(), marked);
         QCOMPARE(box("TextPrice")->accessibleDescription(), box("TextPrice")->toolTip());
         if (marked)
@@ -311,6 +330,9 @@ class TestDrugLookup : public QObject {
         QTest::newRow("12.5") << "12.5" << QStringList{kParacetamol, kCataflam, kSuprapara};
         QTest::newRow("leading number") << "12.5 LE" << QStringList{kParacetamol, kCataflam, kSuprapara};
         QTest::newRow("single precision") << "9.95" << QStringList{kTwelve};
+        QTest::newRow("written with its piastres")
+            << "12.50" << QStringList{kParacetamol, kCataflam, kSuprapara};
+        QTest::newRow("a single off by a step") << "0.3" << QStringList{kAlumag};
         QTest::newRow("zero") << "0" << QStringList{};
         QTest::newRow("not a number") << "abc" << QStringList{};
     }
@@ -348,7 +370,7 @@ class TestDrugLookup : public QObject {
         QTest::newRow("generic, part") << "TextSearcher_1"
                                        << "caff" << QStringList{kPanadol};
         QTest::newRow("company") << "TextSearcher_5"
-                                 << "pharco" << QStringList{kParacetamol, kParadox};
+                                 << "pharco" << QStringList{kParacetamol, kParadox, kAlumag};
         QTest::newRow("company, two words") << "TextSearcher_5"
                                             << "Pharma" << QStringList{kCataflam, kSuprapara};
         QTest::newRow("company, blanks into the padding") << "TextSearcher_5"
@@ -397,21 +419,88 @@ class TestDrugLookup : public QObject {
         QTest::newRow("F10") << true;
     }
     void genericSubstitutes() {
+        // The same ingredients and strength first, cheapest first, then the other strengths in list
+        // order; each with its price.
         QFETCH(bool, byF10);
-        type("Text1", QStringLiteral("paradox"));
+        type("Text1", QStringLiteral("gluco a"));
         w->selectListRow(0);
-        QCOMPARE(label("LLLGEN")->text(), QStringLiteral("PARACETAMOL"));
+        QCOMPARE(label("LLLGEN")->text(), QStringLiteral("METFORMIN"));
+        QVERIFY(!w->listShowsPrices());
         if (byF10)
             QTest::keyClick(list(), Qt::Key_F10);
         else
             QTest::mouseClick(label("LLLGEN"), Qt::LeftButton);
-        QCOMPARE(w->listItems(), (QStringList{kParacetamol, kSuprapara, kParadox}));
-        QCOMPARE(w->selectedListText(), kParacetamol);
+        QCOMPARE(w->listItems(), (QStringList{kGlucoB, kGlucoD, kGlucoA, kGlucoC}));
+        QVERIFY(w->listShowsPrices());
+        QCOMPARE(w->selectedListText(), kGlucoB);
         QCOMPARE(QApplication::focusWidget(), list());
-        QCOMPARE(label("LLLCO")->text(), QStringLiteral("PHARCO"));
-        QCOMPARE(label("LLLFor")->text(), QStringLiteral("20"));
+        QCOMPARE(label("LLLPrice")->text(), QStringLiteral("20"));
+        QCOMPARE(label("LLLCO")->text(), QStringLiteral("BETA"));
+        QCOMPARE(responder->messages,
+                 QStringList{QStringLiteral("these is the generic substitution of ") + kGlucoA});
+        // The price is drawn beside each name.
+        const QModelIndex third = list()->model()->index(2, 0);
+        QCOMPARE(third.data(Qt::AccessibleTextRole).toString(), kGlucoA + QStringLiteral("   30"));
+        // A new search lists names alone again.
+        type("Text1", QStringLiteral("g"));
+        QVERIFY(!w->listShowsPrices());
+    }
+
+    void substitutesOfADrugOfNoStatedStrength() {
+        // Those that state none either come first, cheapest first.
+        type("Text1", QStringLiteral("paradox"));
+        w->selectListRow(0);
+        QTest::keyClick(list(), Qt::Key_F10);
+        QCOMPARE(w->listItems(), (QStringList{kParadox, kSuprapara, kParacetamol}));
         QCOMPARE(responder->messages,
                  QStringList{QStringLiteral("these is the generic substitution of PARADOX")});
+    }
+
+    void newSearchClearsTheDetails_data() {
+        QTest::addColumn<QString>("boxName");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("trade name") << "Text1"
+                                    << " ";
+        QTest::newRow("refinement") << "TXTSearchTrade2"
+                                    << "5";
+        QTest::newRow("price") << "TextPrice"
+                               << "7";
+        QTest::newRow("number") << "TextSearcher_0"
+                                << "3";
+        QTest::newRow("generic name") << "TextSearcher_1"
+                                      << "dic";
+        QTest::newRow("company") << "TextSearcher_5"
+                                 << "gsk";
+    }
+    void newSearchClearsTheDetails() {
+        QFETCH(QString, boxName);
+        QFETCH(QString, typed);
+        type("Text1", QStringLiteral("gluco a"));
+        w->selectListRow(0);
+        QCOMPARE(label("LLLCO")->text(), QStringLiteral("ALPHA"));
+        type(boxName.toLatin1().constData(), typed);
+        QVERIFY(!w->listItems().isEmpty());
+        for (const char* name : {"LLLPrice", "LLLCO", "LLLGEN", "LLLFor", "LLLTabCap"})
+            QVERIFY2(label(name)->text().isEmpty(), name);
+        // F10 then has no drug to list the substitutes of.
+        QTest::keyClick(list(), Qt::Key_F10);
+        QVERIFY(responder->messages.isEmpty());
+    }
+
+    void aNameTwiceShowsAndPicksTheRowChosen() {
+        type("Text1", QStringLiteral("paradox"));
+        QCOMPARE(w->listItems(), (QStringList{kParadox, kParadox}));
+        w->selectListRow(1);
+        QCOMPARE(label("LLLCO")->text(), QStringLiteral("ACME"));
+        QCOMPARE(label("LLLPrice")->text(), QStringLiteral("8"));
+        QTest::keyClick(list(), Qt::Key_Return);
+        QCOMPARE(SelectedDrug, qint16(6));
+    }
+
+    void aPriceShowsToThePiastre() {
+        type("Text1", QStringLiteral("alumag"));
+        w->selectListRow(0);
+        QCOMPARE(label("LLLPrice")->text(), QStringLiteral("0.3"));
     }
 
     void genericSubstitutesNeedAGenericName() {

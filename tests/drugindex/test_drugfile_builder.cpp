@@ -4,10 +4,10 @@
 #include "drugindex/cp1256.h"
 #include "drugindex/drug_file_layout.h"
 #include "drugindex/drug_index.h"
+#include "real_list.h"
 
 #include <QFile>
 #include <QHash>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,8 +25,7 @@ QString decode(const QByteArray& bytes) {
 }
 
 QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return test::readAllOf(path);
 }
 
 drugfile::DrugRow medicine(const QString& name, const QString& generic, const QString& company = QString()) {
@@ -45,9 +44,9 @@ QStringList tradeNames(const std::vector<drugfile::DrugRow>& rows) {
     return names;
 }
 
-// The entry 1 .. 12000 of the loaded table with this trade name; 0 when none.
+// The entry of the loaded table with this trade name; 0 when none.
 int recordNamed(const QString& name) {
-    for (int n = 1; n <= drugfile::kRecords; ++n)
+    for (int n = 1; n <= DrugTableData().records(); ++n)
         if (DrugTableData().tradeName(n) == name)
             return n;
     return 0;
@@ -58,27 +57,25 @@ int recordNamed(const QString& name) {
 class TestDrugfileBuilder : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
-    QString m_built;   // the file the tool wrote from the open drug list
-    QString m_summary; // the line it printed
-    std::vector<drugfile::DrugRow> m_listRows;
+    test::RealList m_list;
 
     void loadBuilt() {
         QString error;
-        QVERIFY2(LoadDrugFileFrom(m_built, &error), qPrintable(error));
+        QVERIFY2(LoadDrugFileFrom(m_list.file, &error), qPrintable(error));
+    }
+    // The rows of the list on sale.
+    std::vector<const drugfile::DrugRow*> onSale() const {
+        std::vector<const drugfile::DrugRow*> rows;
+        for (const auto& r : m_list.rows)
+            if (!r.withdrawn)
+                rows.push_back(&r);
+        return rows;
     }
 
   private slots:
     void initTestCase() {
-        m_built = m_dir.filePath(QStringLiteral("KVB.Dll"));
-        QProcess tool;
-        tool.start(QStringLiteral(DRUGFILE_TOOL), {QStringLiteral(DRUG_LIST_CSV), m_built});
-        QVERIFY(tool.waitForFinished(120000));
-        QCOMPARE(tool.exitCode(), 0);
-        m_summary = QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-        QString error;
-        m_listRows =
-            drugfile::readDrugRows(QString::fromUtf8(readAll(QStringLiteral(DRUG_LIST_CSV))), &error);
-        QCOMPARE(error, QString());
+        const QString error = test::buildRealList(m_dir.filePath(QStringLiteral("KVB.Dll")), &m_list);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
     void cleanupTestCase() { ResetDrugTable(); }
 
@@ -165,13 +162,20 @@ class TestDrugfileBuilder : public QObject {
             names << r.tradeName;
         QCOMPARE(names, (QStringList{"AA", "B", "C", "0 (N/A)", "A (CANCELLED)"}));
 
+        // More rows than older copies read: after their 12000 come the other products on sale, the
+        // withdrawn ones left out.
         std::vector<drugfile::DrugRow> many;
         for (int i = 0; i < drugfile::kRecords + 5; ++i)
             many.push_back(row(qPrintable(QStringLiteral("N%1").arg(i, 5, 10, QLatin1Char('0'))), i < 3));
-        const auto capped = drugfile::chooseRecords(many);
-        QCOMPARE(int(capped.size()), drugfile::kRecords);
-        QCOMPARE(capped.front().tradeName, QStringLiteral("N00003"));
-        QVERIFY(!capped.back().withdrawn);
+        const auto all = drugfile::chooseRecords(many);
+        QCOMPARE(int(all.size()), drugfile::kRecords + 2);
+        QCOMPARE(all.front().tradeName, QStringLiteral("N00003"));
+        QCOMPARE(all[drugfile::kRecords - 1].tradeName, QStringLiteral("N12002"));
+        QCOMPARE(all.back().tradeName, QStringLiteral("N12004"));
+        for (const auto& r : all)
+            QVERIFY(!r.withdrawn);
+        // And no more than the total asked for (entry numbers can count no more than 32767).
+        QCOMPARE(int(drugfile::chooseRecords(many, 10, 20, 25).size()), 25);
     }
 
     void shownRecordsSpreadOverGenerics() {
@@ -194,15 +198,194 @@ class TestDrugfileBuilder : public QObject {
         cream.medicine = false;
         rows.push_back(cream);
         const auto chosen = drugfile::chooseRecords(rows);
-        QCOMPARE(int(chosen.size()), drugfile::kRecords);
+        QCOMPARE(int(chosen.size()), drugfile::kRecords + 2);
         QCOMPARE(chosen[drugfile::kShownRecords - 1].tradeName, QStringLiteral("ZYRTEC 10 TABS."));
         QCOMPARE(chosen[drugfile::kShownRecords - 2].tradeName, QStringLiteral("A09998"));
         QCOMPARE(chosen[drugfile::kShownRecords].tradeName, QStringLiteral("A09999"));
-        for (const auto& r : chosen)
-            QVERIFY(r.medicine);
-        QVERIFY(!drugfile::isMedicine(QStringLiteral("SKIN CARE"), QStringLiteral("TOPICAL")));
-        QVERIFY(!drugfile::isMedicine(QStringLiteral("ANTIBIOTIC"), QStringLiteral("UNKNOWN")));
-        QVERIFY(drugfile::isMedicine(QStringLiteral("ANTIBIOTIC"), QStringLiteral("ORAL.SOLID")));
+        for (int n = 0; n < drugfile::kRecords; ++n)
+            QVERIFY(chosen[n].medicine);
+        // The cream and the medicine left over follow, in trade-name order.
+        QCOMPARE(chosen[drugfile::kRecords].tradeName, QStringLiteral("0 AAA CREAM"));
+        QCOMPARE(chosen[drugfile::kRecords + 1].tradeName, QStringLiteral("A11999"));
+    }
+
+    void classifyProduct_data() {
+        QTest::addColumn<QString>("drugClass");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("medicine");
+        QTest::addColumn<QString>("routeRead");
+        QTest::newRow("a stated route") << "ANTIBIOTIC"
+                                        << "ORAL.SOLID"
+                                        << "X 500 MG 10 TABS." << true << "ORAL.SOLID";
+        QTest::newRow("a stated route, a care class") << "SKIN CARE"
+                                                      << "TOPICAL"
+                                                      << "X CREAM" << false << "TOPICAL";
+        QTest::newRow("soap") << "ANTISEPTIC"
+                              << "SOAP"
+                              << "X SOAP" << false << "SOAP";
+        QTest::newRow("an inhaler") << "BRONCHODILATOR"
+                                    << "UNKNOWN"
+                                    << "VENTOLIN EVOHALER 100MCG/ACTUATION INHALER" << true << "INHALATION";
+        QTest::newRow("a diskus") << "BRONCHODILATOR.GLUCOCORTICOID STEROID AND  LONG-ACTING B2 AGONIST"
+                                  << "UNKNOWN"
+                                  << "SERETIDE DISKUS 250/50MCG 28 DOSES" << true << "INHALATION";
+        QTest::newRow("a turbuhaler")
+            << "BRONCHODILATOR"
+            << "UNKNOWN"
+            << "SYMBICORT 160/4.5MCG/DOSE TURBUHALER 120 DOSES" << true << "INHALATION";
+        QTest::newRow("nasal drops") << "NASAL CONGESTION.ADRENERGIC ALPHA-AGONIST"
+                                     << "UNKNOWN"
+                                     << "OTRIVIN 0.1% ADULT NASAL DROPS 15 ML" << true << "NASAL";
+        QTest::newRow("eye drops") << "ANTIGLAUCOMA"
+                                   << "UNKNOWN"
+                                   << "ALPHAGAN P EYE DROPS 5 ML" << true << "EYE";
+        QTest::newRow("lozenges") << "SORE THROAT"
+                                  << "UNKNOWN"
+                                  << "STREPSILS ORIGINAL 24 LOZENGES" << true << "MOUTH";
+        QTest::newRow("a pen") << "DUAL GIP & GLP-1 AGONIST"
+                               << "UNKNOWN"
+                               << "MOUNJARO 10MG/0.5ML S.C. 4 PRE-FILLED PENS" << true << "INJECTION";
+        QTest::newRow("films to swallow") << "SEXUAL TONIC"
+                                          << "UNKNOWN"
+                                          << "TADANERFI 20 MG 4 ORODISPERSIBLE FILMS" << true << "ORAL.SOLID";
+        QTest::newRow("a topical medicine") << "ANTIFUNGALS.IMIDAZOLES"
+                                            << "UNKNOWN"
+                                            << "CANDISTAN 1% SOLUTION 20 ML" << true << "";
+        QTest::newRow("a medicine's class alone")
+            << "ANTISEPTIC"
+            << "UNKNOWN"
+            << "BETADINE SURGICAL SCRUB 7.5% 120 ML" << true << "TOPICAL";
+        QTest::newRow("hair care") << "HAIR CARE"
+                                   << "UNKNOWN"
+                                   << "ACTIVE HAIR LOTION 250 ML" << false << "";
+        QTest::newRow("a sun block") << "SUN BLOCK"
+                                     << "UNKNOWN"
+                                     << "ANTHELIOS XL SPF 50+ FLUID 50 ML" << false << "";
+        QTest::newRow("infant milk") << "MILK PRODUCTS.FIRST STAGE (AGE 0-6 MONTHS)"
+                                     << "UNKNOWN"
+                                     << "APTAMIL 1 ADVANCE PREMIUM+ MILK 400 GM" << false << "";
+        QTest::newRow("a skin care serum") << "SKIN CARE"
+                                           << "UNKNOWN"
+                                           << "AAPE RENEWAL SERUM 40 ML" << false << "";
+        QTest::newRow("no class") << "."
+                                  << "UNKNOWN"
+                                  << "ABDOMINAL BELT" << false << "";
+    }
+    void classifyProduct() {
+        QFETCH(QString, drugClass);
+        QFETCH(QString, route);
+        QFETCH(QString, name);
+        QFETCH(bool, medicine);
+        QFETCH(QString, routeRead);
+        const drugfile::ProductKind kind = drugfile::classifyProduct(drugClass, route, name);
+        QCOMPARE(kind.medicine, medicine);
+        QCOMPARE(kind.route, routeRead);
+        QCOMPARE(drugfile::isMedicine(drugClass, route, name), medicine);
+    }
+
+    void cleanArabicName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("cleaned");
+        QTest::newRow("a trailing slash") << "أوجمينتين /"
+                                          << "أوجمينتين";
+        QTest::newRow("dots and slashes alone") << "أوجمينتين . ./"
+                                                << "أوجمينتين";
+        QTest::newRow("a number left with its slash") << "أماريل م 2/"
+                                                      << "أماريل م 2";
+        QTest::newRow("a unit left with its slash") << "ألفيوتراك /مل إنه"
+                                                    << "ألفيوتراك مل إنه";
+        QTest::newRow("a dot after a word") << "أندوجليسيميك كسر 20 إكست. ريل"
+                                            << "أندوجليسيميك كسر 20 إكست ريل";
+        QTest::newRow("inner dashes and dots kept") << "أستونين-ه ن.بايد 6%"
+                                                    << "أستونين-ه ن.بايد 6%";
+        QTest::newRow("blanks") << "  بانادول   إكسترا "
+                                << "بانادول إكسترا";
+        QTest::newRow("nothing left") << " / . "
+                                      << "";
+    }
+    void cleanArabicName() {
+        QFETCH(QString, name);
+        QFETCH(QString, cleaned);
+        QCOMPARE(drugfile::cleanArabicName(name), cleaned);
+    }
+
+    void normalIngredients_data() {
+        QTest::addColumn<QString>("generic");
+        QTest::addColumn<QString>("normal");
+        QTest::newRow("one") << "ESOMEPRAZOLE"
+                             << "ESOMEPRAZOLE";
+        QTest::newRow("a strength in the name") << "ESOMEPRAZOLE 40 MG"
+                                                << "ESOMEPRAZOLE";
+        QTest::newRow("the hydrochloride") << "METFORMIN HYDROCHLORIDE"
+                                           << "METFORMIN";
+        QTest::newRow("HCl") << "BROMHEXINE HCL"
+                             << "BROMHEXINE";
+        QTest::newRow("another salt kept") << "DICLOFENAC POTASSIUM"
+                                           << "DICLOFENAC POTASSIUM";
+        QTest::newRow("sorted") << "METFORMIN+EMPAGLIFLOZIN"
+                                << "EMPAGLIFLOZIN+METFORMIN";
+        QTest::newRow("slashes between names") << "METFORMIN/EMPAGLIFLOZIN/LINAGLIPTIN"
+                                               << "EMPAGLIFLOZIN+LINAGLIPTIN+METFORMIN";
+        QTest::newRow("a slash in a unit is no separator") << "GLUCOSE 5% W/V"
+                                                           << "GLUCOSE W/V";
+        QTest::newRow("blanks and case") << "camphor+ menthol +eucalyptus"
+                                         << "CAMPHOR+EUCALYPTUS+MENTHOL";
+        QTest::newRow("a plus inside brackets") << "VITAMINS(A+D+E)+ZINC"
+                                                << "VITAMINS(A+D+E)+ZINC";
+        QTest::newRow("a blank after a dash") << "BETA- SITOSTEROL"
+                                              << "BETA-SITOSTEROL";
+        QTest::newRow("junk of no letter") << "?? ????? ???"
+                                           << "";
+        QTest::newRow("twice") << "ZINC+ZINC"
+                               << "ZINC";
+        QTest::newRow("longer than the field: whole ingredients only")
+            << QString(60, QLatin1Char('A')) + "+" + QString(30, QLatin1Char('B')) + "+" +
+                   QString(20, QLatin1Char('C'))
+            << QString(60, QLatin1Char('A')) + "+" + QString(30, QLatin1Char('B'));
+    }
+    void normalIngredients() {
+        QFETCH(QString, generic);
+        QFETCH(QString, normal);
+        QCOMPARE(drugfile::normalIngredients(generic), normal);
+    }
+
+    void normaliseNames() {
+        // One spelling for each ingredient and maker, however the list writes it.
+        auto row = [](const char* generic, const char* company) {
+            drugfile::DrugRow r;
+            r.tradeName = QStringLiteral("X");
+            r.genericName = QString::fromUtf8(generic);
+            r.company = QString::fromUtf8(company);
+            return r;
+        };
+        std::vector<drugfile::DrugRow> rows = {
+            row("PARACETAMOL(ACETAMINOPHEN)", "MUP > SMITHKLINE BEECHAM"),
+            row("PARACETAMOL", "MUP > BEECHAM GROUP"),
+            row("ACETAMINOPHEN+CAFFEINE", "GLAXO SMITHKLINE"),
+            row("OMEGA 3", "GSK CONSUMER HEALTHCARE"),
+            row("OMEGA-3", "MED CARE > EL NILE."),
+            row("OMEGA3", "MEDCARE > EL NILE"),
+            row("OMEGA 3", "MEDCARE > ELNILE"),
+            row("SODIUMHYALURONATE", "MERCK SHARP & DOHME"),
+            row("SODIUM HYALURONATE", "MSD"),
+            row("SODIUM HYALURONATE", "SANOFI >"),
+        };
+        drugfile::normaliseNames(rows);
+        QStringList generics, companies;
+        for (const auto& r : rows) {
+            generics << r.genericName;
+            companies << r.company;
+        }
+        QCOMPARE(generics,
+                 (QStringList{"PARACETAMOL(ACETAMINOPHEN)", "PARACETAMOL(ACETAMINOPHEN)",
+                              "CAFFEINE+PARACETAMOL(ACETAMINOPHEN)", "OMEGA 3", "OMEGA 3", "OMEGA 3",
+                              "OMEGA 3", "SODIUM HYALURONATE", "SODIUM HYALURONATE", "SODIUM HYALURONATE"}));
+        QCOMPARE(companies,
+                 (QStringList{"MUP > GLAXO SMITHKLINE", "MUP > GLAXO SMITHKLINE", "GLAXO SMITHKLINE",
+                              "GLAXO SMITHKLINE CONSUMER HEALTHCARE", "MEDCARE > EL NILE",
+                              "MEDCARE > EL NILE", "MEDCARE > EL NILE", "MERCK SHARP & DOHME (MSD)",
+                              "MERCK SHARP & DOHME (MSD)", "SANOFI"}));
     }
 
     void moreUsedBrandsTakeTheRoom() {
@@ -231,7 +414,7 @@ class TestDrugfileBuilder : public QObject {
         for (int i = 1; i <= localPacks; ++i)
             rows.push_back(medicine(QStringLiteral("AZIMAX %1 TABS.").arg(i), "AZITHROMYCIN", "PHARCO"));
         rows.push_back(medicine("ZITHRO 500 MG 3 TABS.", "AZITHROMYCIN", "PFIZER > VIATRIS EGYPT"));
-        const auto chosen = drugfile::chooseRecords(rows, 1, 1);
+        const auto chosen = drugfile::chooseRecords(rows, 1, 1, 1);
         QCOMPARE(tradeNames(chosen), QStringList{first});
     }
 
@@ -329,12 +512,17 @@ class TestDrugfileBuilder : public QObject {
     }
 
     void realList() {
-        QVERIFY2(m_summary.contains(QStringLiteral("12000 records")), qPrintable(m_summary));
-        QCOMPARE(m_summary.count(QLatin1Char('\n')), 0);
-
-        const QByteArray bytes = readAll(m_built);
-        QCOMPARE(bytes.size(), qsizetype(drugfile::kRecords) * drugfile::kRecordSize);
+        // Every product on sale, each once: older copies' 12000 first, the rest after them.
+        const std::size_t sale = onSale().size();
+        QVERIFY(sale > std::size_t(drugfile::kRecords));
+        QVERIFY2(m_list.summary.contains(QStringLiteral("%1 records").arg(sale)), qPrintable(m_list.summary));
+        QCOMPARE(m_list.summary.count(QLatin1Char('\n')), 0);
+        const QByteArray bytes = readAll(m_list.file);
+        QCOMPARE(bytes.size(), qsizetype(sale) * drugfile::kRecordSize);
         loadBuilt();
+        QCOMPARE(DrugTableData().records(), int(sale));
+        QCOMPARE(DrugTableData().searchable(), int(sale));
+
         struct Expected {
             const char* name;
             const char* generic;
@@ -344,11 +532,12 @@ class TestDrugfileBuilder : public QObject {
         const Expected some[] = {
             {"1 2 3 (ONE TWO THREE) 20 F.C.TABS.",
              "CHLORPHENIRAMINE+PARACETAMOL(ACETAMINOPHEN)+PSEUDOEPHEDRINE", "HIKMA PHARMA", 10},
-            {"1 2 3 (ONE TWO THREE) EXTRA 20 F.C.TABS.",
-             "CHLORPHENIRAMINE+PARACETAMOL(ACETAMINOPHEN)+PSEUDOEPHEDRINE", "HIKMA PHARMA", 64},
             {"1 2 3 (ONE TWO THREE) SUSP. 120 ML",
              "CHLORPHENIRAMINE+PARACETAMOL(ACETAMINOPHEN)+PSEUDOEPHEDRINE", "HIKMA PHARMA", 7},
-            {"2HC F.C.T 20 TABLETS", "VITAMIN C 1 GM", "ORGANIX > NOVACURE", 37},
+            {"2HC F.C.T 20 TABLETS", "VITAMIN C (ASCORBIC ACID)", "ORGANIX > NOVACURE", 37},
+            {"PANADOL EXTRA 24 F.C. TABS.", "CAFFEINE+PARACETAMOL(ACETAMINOPHEN)",
+             "ALEXANDRIA > GLAXO SMITHKLINE", 54},
+            {"GLUCOPHAGE 500 MG 50 F.C.TABS.", "METFORMIN", "MINA PHARM > MERCK SANTE-FRANCE", 60},
         };
         for (const Expected& e : some) {
             const int n = recordNamed(QString::fromLatin1(e.name));
@@ -363,74 +552,110 @@ class TestDrugfileBuilder : public QObject {
         QCOMPARE(Drugs(oneTwoThree).TabCap, QStringLiteral("20 F.C.TABS. - ORAL.SOLID"));
         QCOMPARE(Drugs(recordNamed(QStringLiteral("1 2 3 (ONE TWO THREE) SUSP. 120 ML"))).ForValue,
                  qint16(0));
-        // The Arabic name sits in the first spare text field.
+        // A route the list leaves unknown, as the name says it.
+        QCOMPARE(Drugs(recordNamed(QStringLiteral("OTRIVIN 0.1% ADULT NASAL DROPS 15 ML"))).TabCap,
+                 QStringLiteral("DROPS 15 ML - NASAL"));
+        // The Arabic name, cleaned, sits in the first spare text field.
         const int extra = recordNamed(QStringLiteral("1 2 3 (ONE TWO THREE) EXTRA 20 F.C.TABS."));
         QCOMPARE(decode(bytes.mid(qsizetype(extra - 1) * drugfile::kRecordSize + drugfile::kSpareTextAt, 100))
                      .trimmed(),
                  QStringLiteral("1 2 3 إكسترا"));
-        const int vitaminC = recordNamed(QStringLiteral("2HC F.C.T 20 TABLETS"));
-        QVERIFY(vitaminC <= drugfile::kShownRecords);
-        QCOMPARE(FindDrug(QStringLiteral("2HC F.C.T 20 TABLETS")), qint16(vitaminC));
+        QCOMPARE(decode(bytes.mid(qsizetype(
+                                      recordNamed(QStringLiteral("AUGMENTIN 1.2G VIAL FOR I.V. INJ./INF.")) -
+                                      1) * drugfile::kRecordSize +
+                                      drugfile::kSpareTextAt,
+                                  100))
+                     .trimmed(),
+                 QStringLiteral("أوجمينتين"));
 
-        // The shown entries: nothing withdrawn, in trade-name order, each at its list price. A stored
-        // single that is larger than the price has coarser steps, so a few prices can only come back
-        // as the nearest value one step away.
-        QHash<QString, QString> listPrice;
-        for (const auto& row :
-             drugfile::parseCsv(QString::fromUtf8(readAll(QStringLiteral(DRUG_LIST_CSV))))) {
-            const QString name = drugfile::blankControls(row.value(0)).trimmed();
-            if (row.size() >= 7 && !listPrice.contains(name))
-                listPrice.insert(name, row[6]);
-        }
-        const QRegularExpression mark(QStringLiteral(R"(\((CANCELLED|N/A|N/A YET|ILLEGAL IMPORT)\))"));
-        int unlike = 0, offByAStep = 0;
-        for (int n = 1; n <= drugfile::kShownRecords; ++n) {
+        // Records 1-10000 and 10001-12000 each in trade-name order, nothing withdrawn anywhere, and
+        // every record at its list price to the piastre.
+        QHash<QString, double> listPrice;
+        for (const drugfile::DrugRow* r : onSale())
+            listPrice.insert(r->tradeName, r->price);
+        for (int n = 1; n <= DrugTableData().records(); ++n) {
             const DrugRecord r = Drugs(n);
-            QVERIFY2(!r.TradeName.isEmpty(), qPrintable(QString::number(n)));
-            QVERIFY2(!mark.match(r.TradeName).hasMatch(), qPrintable(r.TradeName));
-            if (n > 1)
+            QVERIFY2(listPrice.contains(r.TradeName), qPrintable(r.TradeName));
+            if (n > 1 && n != drugfile::kShownRecords + 1 && n != drugfile::kRecords + 1)
                 QVERIFY2(Drugs(n - 1).TradeName <= r.TradeName, qPrintable(r.TradeName));
-            const double list = listPrice.value(r.TradeName).toDouble();
-            if (r.Price == float(list))
-                continue;
-            const float stored = float(list + drugfile::PriceAdjustment(n));
-            const double step = std::nextafter(stored, 1e30f) - stored;
-            if (std::abs(double(r.Price) - list) <= step)
-                ++offByAStep;
-            else
-                ++unlike;
+            QVERIFY2(PriceCents(r.Price) == PriceCents(listPrice.value(r.TradeName)),
+                     qPrintable(QStringLiteral("%1: %2").arg(r.TradeName).arg(double(r.Price))));
         }
-        QCOMPARE(unlike, 0);
-        QVERIFY2(offByAStep < drugfile::kShownRecords / 100, qPrintable(QString::number(offByAStep)));
     }
 
-    void wellKnownBrandsAreSearchable_data() {
-        QTest::addColumn<QString>("brand");
-        for (const char* brand :
-             {"AUGMENTIN", "PANADOL", "CATAFLAM", "NEXIUM",   "GLUCOPHAGE", "LIPITOR", "CRESTOR",
-              "ZITHROMAX", "PLAVIX",  "FLAGYL",   "VOLTAREN", "BRUFEN",     "CONCOR",  "NORVASC",
-              "KETOFAN",   "ZYRTEC",  "KLACID",   "LYRICA",   "JANUVIA",    "TELFAST", "AMARYL"})
-            QTest::newRow(brand) << QString::fromLatin1(brand);
-    }
-    void wellKnownBrandsAreSearchable() {
-        // Every pack of the brand that is a medicine on sale can be found by its exact name.
-        QFETCH(QString, brand);
+    void everyProductOnSaleIsFound() {
+        // By its exact trade name; among them the ones pharmacists dispense every day that older copies
+        // could not find (records 10001-12000, route "UNKNOWN", or past the cut).
         loadBuilt();
-        int packs = 0;
-        for (const auto& r : m_listRows) {
-            if (!r.tradeName.startsWith(brand + QLatin1Char(' ')) || r.withdrawn || !r.medicine)
-                continue;
-            ++packs;
-            QVERIFY2(FindDrug(r.tradeName) != 0, qPrintable(r.tradeName));
+        for (const drugfile::DrugRow* r : onSale()) {
+            const qint16 n = FindDrug(r->tradeName);
+            QVERIFY2(n != 0, qPrintable(r->tradeName));
+            QCOMPARE(Drugs(n).TradeName, r->tradeName);
         }
-        QVERIFY(packs > 0);
+        for (const char* brand :
+             {"CONTROLOC", "KAPRON", "ADOL", "OTRIVIN", "STREPSILS", "VENTOLIN", "SERETIDE", "SYMBICORT",
+              "ANTINAL", "CONGESTAL", "AUGMENTIN", "PANADOL", "NEXIUM"}) {
+            int packs = 0;
+            for (const drugfile::DrugRow* r : onSale())
+                packs += r->tradeName.startsWith(QLatin1String(brand) + QLatin1Char(' ')) ? 1 : 0;
+            QVERIFY2(packs > 0, brand);
+        }
+    }
+
+    void olderCopiesFindMedicinesOnly() {
+        // No care product pushes a medicine out of records 1-10000; the inhalers, nasal drops and
+        // lozenges of route "UNKNOWN" are medicines that compete for them.
+        QHash<QString, const drugfile::DrugRow*> byName;
+        for (const drugfile::DrugRow* r : onSale())
+            byName.insert(r->tradeName, r);
+        loadBuilt();
+        int care = 0;
+        for (int n = 1; n <= DrugTableData().records(); ++n) {
+            const drugfile::DrugRow* r = byName.value(Drugs(n).TradeName);
+            QVERIFY(r);
+            if (n <= drugfile::kShownRecords)
+                QVERIFY2(r->medicine, qPrintable(r->tradeName));
+            care += r->medicine ? 0 : 1;
+        }
+        QVERIFY(care > 1000); // they are all in the file, after record 12000
+        for (const char* name :
+             {"VENTOLIN EVOHALER 100MCG/ACTUATION INHALER", "SERETIDE DISKUS 250/50MCG 60 DOSES",
+              "OTRIVIN 0.1% ADULT NASAL SPRAY 10 ML", "STREPSILS ORIGINAL 24 LOZENGES",
+              "SYMBICORT 160/4.5MCG/DOSE TURBUHALER 60 DOSES"})
+            QVERIFY2(byName.value(QString::fromLatin1(name)) &&
+                         byName.value(QString::fromLatin1(name))->medicine,
+                     name);
+    }
+
+    void aFileOf12000RecordsKeepsTheBound() {
+        // The built file cut to the records older copies read is searched as they search it.
+        const QByteArray bytes =
+            readAll(m_list.file).left(qsizetype(drugfile::kRecords) * drugfile::kRecordSize);
+        const QString cut = m_dir.filePath(QStringLiteral("cut.Dll"));
+        QFile f(cut);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        f.close();
+        loadBuilt();
+        const QString shown = Drugs(5).TradeName, loaded = Drugs(10001).TradeName,
+                      after = Drugs(12001).TradeName;
+        QCOMPARE(int(FindDrug(loaded)), 10001);
+        QString error;
+        QVERIFY2(LoadDrugFileFrom(cut, &error), qPrintable(error));
+        QCOMPARE(DrugTableData().searchable(), drugfile::kShownRecords);
+        QCOMPARE(int(FindDrug(shown)), 5);
+        QCOMPARE(int(FindDrug(loaded)), 0);
+        QCOMPARE(Drugs(10001).TradeName, loaded);
+        QCOMPARE(int(FindDrug(after)), 0);
     }
 
     void panadolExtraAndTheDemoBoardsDrugsArePickable() {
+        // Older copies find them too.
         loadBuilt();
         for (const char* name : {"PANADOL EXTRA 24 F.C. TABS.", "AUGMENTIN 1 GM 14 F.C.TABS.",
-                                 "PANADOL ADVANCE 500 MG 24 F.C.TABS."})
-            QVERIFY2(FindDrug(QString::fromLatin1(name)) != 0, name);
+                                 "PANADOL ADVANCE 500 MG 24 F.C.TABS."}) {
+            const qint16 n = FindDrug(QString::fromLatin1(name));
+            QVERIFY2(n != 0 && n <= drugfile::kShownRecords, name);
+        }
     }
 
     void arabicNamesReachTheBrands_data() {
@@ -443,37 +668,38 @@ class TestDrugfileBuilder : public QObject {
         QTest::newRow("Cataflam") << QStringLiteral("كاتافلام") << "CATAFLAM";
     }
     void arabicNamesReachTheBrands() {
-        // The shown entries whose Arabic name holds the folded text are the brand's packs on sale, all
+        // The entries whose folded Arabic name holds the folded text are the brand's packs on sale, all
         // of them: the Arabic name went into the spare field of the right records.
         QFETCH(QString, typed);
         QFETCH(QString, brand);
         loadBuilt();
-        const QString wanted = FoldArabic(typed);
+        const std::string wanted = FileBytes(FoldArabic(typed), false);
         QStringList found;
-        for (int n = 1; n <= drugfile::kShownRecords; ++n)
-            if (DrugTableData().foldedArabicName(n).contains(wanted))
-                found << DrugTableData().tradeName(n).toString();
+        for (int n = 1; n <= DrugTableData().records(); ++n)
+            if (DrugTableData().foldedArabicName(n).find(wanted) != std::string_view::npos)
+                found << DrugTableData().tradeName(n);
         QStringList packs;
-        for (const auto& r : m_listRows)
-            if (r.tradeName.startsWith(brand + QLatin1Char(' ')) && !r.withdrawn && r.medicine)
-                packs << r.tradeName;
+        for (const drugfile::DrugRow* r : onSale())
+            if (r->tradeName.startsWith(brand + QLatin1Char(' ')))
+                packs << r->tradeName;
+        found.sort();
         packs.sort();
         QCOMPARE(found, packs);
     }
 
-    void everyIngredientIsSearchable() {
-        // Each active ingredient of a medicine on sale has a shown entry, its generic name as the file
-        // holds it (code page, width).
+    void everyIngredientIsSearchableByOlderCopies() {
+        // Each active ingredient of a medicine on sale has an entry in records 1-10000, its generic name
+        // as the file holds it (code page, width).
         loadBuilt();
         QSet<QString> shown;
         for (int n = 1; n <= drugfile::kShownRecords; ++n)
-            shown.insert(DrugTableData().genericName(n).toString().simplified().toUpper());
+            shown.insert(DrugTableData().genericName(n));
         QSet<QString> ingredients;
-        for (const auto& r : m_listRows)
-            if (!r.withdrawn && r.medicine)
+        for (const drugfile::DrugRow* r : onSale())
+            if (r->medicine)
                 ingredients.insert(
-                    decode(drugfile::fieldBytes(r.genericName, drugfile::kTextWidth)).simplified().toUpper());
-        QVERIFY(ingredients.size() > 6000);
+                    decode(drugfile::fieldBytes(r->genericName, drugfile::kTextWidth)).trimmed());
+        QVERIFY(ingredients.size() > 5000);
         QStringList missing;
         for (const QString& g : std::as_const(ingredients))
             if (!shown.contains(g))
@@ -481,12 +707,35 @@ class TestDrugfileBuilder : public QObject {
         QVERIFY2(missing.isEmpty(), qPrintable(missing.mid(0, 10).join(QStringLiteral(" | "))));
     }
 
+    void substitutesShareOneGenericName() {
+        // The list's metformin brands (single ingredient, written two ways) share one generic name, and
+        // every pack of Augmentin one maker that a search for "glaxo" finds.
+        loadBuilt();
+        QSet<QString> metformin;
+        int augmentin = 0, glaxo = 0;
+        for (int n = 1; n <= DrugTableData().records(); ++n) {
+            const DrugRecord r = Drugs(n);
+            if (r.TradeName.startsWith(QLatin1String("GLUCOPHAGE ")) ||
+                r.TradeName.startsWith(QLatin1String("CIDOPHAGE ")) ||
+                r.TradeName.startsWith(QLatin1String("ALEXODIAB ")))
+                metformin.insert(r.GenericName);
+            if (r.TradeName.startsWith(QLatin1String("AUGMENTIN "))) {
+                ++augmentin;
+                glaxo += r.Company.contains(QLatin1String("GLAXO")) ? 1 : 0;
+            }
+        }
+        QCOMPARE(metformin, QSet<QString>{QStringLiteral("METFORMIN")});
+        QCOMPARE(augmentin, 12);
+        QCOMPARE(glaxo, augmentin);
+    }
+
     void noFieldHoldsAControlCharacter() {
-        const QByteArray bytes = readAll(m_built);
-        QCOMPARE(bytes.size(), qsizetype(drugfile::kRecords) * drugfile::kRecordSize);
+        const QByteArray bytes = readAll(m_list.file);
+        const int records = int(bytes.size() / drugfile::kRecordSize);
+        QVERIFY(records > drugfile::kRecords);
         const int fields[] = {drugfile::kTradeNameAt, drugfile::kGenericNameAt, drugfile::kCompanyAt,
                               drugfile::kSpareTextAt, drugfile::kTabCapAt};
-        for (int n = 1; n <= drugfile::kRecords; ++n)
+        for (int n = 1; n <= records; ++n)
             for (const int at : fields) {
                 const QString text =
                     decode(bytes.mid(qsizetype(n - 1) * drugfile::kRecordSize + at, drugfile::kTextWidth));

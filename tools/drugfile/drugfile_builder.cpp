@@ -2,13 +2,16 @@
 
 #include "drugindex/cp1256.h"
 #include "drugindex/drug_file_layout.h"
+#include "drugindex/drug_index.h"
 
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <optional>
 
 namespace darvel::drugfile {
 
@@ -219,34 +222,351 @@ std::vector<DrugRow> readDrugRows(const QString& csvText, QString* error) {
         row.tradeName = at(0);
         if (row.tradeName.isEmpty())
             continue;
-        row.arabicName = at(1);
+        row.arabicName = cleanArabicName(at(1));
         row.genericName = at(2);
         row.company = at(3);
-        row.route = at(4);
+        const ProductKind kind = classifyProduct(at(6), at(4), row.tradeName);
+        row.route = kind.route;
         bool ok = false;
         row.price = at(5).toDouble(&ok);
         if (!ok || !std::isfinite(row.price))
             row.price = 0;
         row.withdrawn = withdrawnMark().match(row.tradeName).hasMatch();
-        row.medicine = isMedicine(at(6), row.route);
+        row.medicine = kind.medicine;
         row.originator = isOriginator(row.company);
         rows.push_back(row);
     }
     return rows;
 }
 
-bool isMedicine(const QString& drugClass, const QString& route) {
-    static const QStringList care = {QStringLiteral("SKIN CARE"), QStringLiteral("HAIR CARE"),
-                                     QStringLiteral("SUN BLOCK"), QStringLiteral("COSMETIC"),
-                                     QStringLiteral("SOAP")};
+ProductKind classifyProduct(const QString& drugClass, const QString& route, const QString& tradeName) {
+    static const QRegularExpression careClass(
+        QStringLiteral(R"(SKIN CARE|HAIR CARE|SUN BLOCK|COSMETIC|SOAP)"));
     const QString r = route.trimmed().toUpper();
-    if (r == QLatin1String("UNKNOWN") || r == QLatin1String("SOAP"))
-        return false;
-    const QString c = drugClass.toUpper();
-    for (const QString& word : care)
-        if (c.contains(word))
-            return false;
-    return true;
+    const QString c = drugClass.simplified().toUpper();
+    if (!r.isEmpty() && r != QLatin1String("UNKNOWN"))
+        return {r != QLatin1String("SOAP") && !careClass.match(c).hasMatch(), route.trimmed()};
+
+    // The list leaves the route of some medicines unknown (every Ventolin and Seretide inhaler, Otrivin,
+    // Strepsils): their names say how they are taken.
+    const QString name = QStringLiteral(" %1 ").arg(withoutMark(tradeName).toUpper());
+    struct Form {
+        QRegularExpression pattern;
+        QString route;
+    };
+    static const std::vector<Form> medicineForms = {
+        {QRegularExpression(
+             QStringLiteral(R"(INHAL|HALER\b|DISKUS|RESPIMAT|ELLIPTA|NEBUL|RESPIRATOR|ROTACAP|\bINH\b)")),
+         QStringLiteral("INHALATION")},
+        {QRegularExpression(QStringLiteral(R"(NASAL|\bNOSE\b)")), QStringLiteral("NASAL")},
+        {QRegularExpression(QStringLiteral(R"(EYE ?DROP|EYE OINT|OPHTHALMIC|\bOPHTH\b|EYE/EAR|EYE & EAR)")),
+         QStringLiteral("EYE")},
+        {QRegularExpression(QStringLiteral(R"(EAR DROP|\bOTIC\b)")), QStringLiteral("EAR")},
+        {QRegularExpression(QStringLiteral(R"(LOZENGE|PASTILLE|TROCHE)")), QStringLiteral("MOUTH")},
+        {QRegularExpression(QStringLiteral(
+             R"(\bAMPS?\b|AMPOULE|\bVIALS?\b|\bINJ\b|INJECTION|PRE-?FILLED|\bPENS?\b|CARTI?RIDGE|SYRINGE|)"
+             R"(\bI\.V\b|\bI\.M\b|\bS\.C\b|INFUSION|\bINF\b)")),
+         QStringLiteral("INJECTION")},
+        {QRegularExpression(QStringLiteral(R"(SUPP|\bRECTAL\b|ENEMA)")), QStringLiteral("RECTAL")},
+        {QRegularExpression(QStringLiteral(R"(PESSAR|\bVAG|OVULE)")), QStringLiteral("VAGINAL")},
+        {QRegularExpression(QStringLiteral(R"(TRANSDERMAL|\bTTS\b)")), QStringLiteral("TOPICAL")},
+    };
+    static const std::vector<Form> otherForms = {
+        {QRegularExpression(QStringLiteral(
+             R"(\bTABS?\b|TABLET|\bCAPS?\b|CAPSULE|CAPLET|\bF\.C\b|ORO-?DISPERSIBLE|\bODF\b)")),
+         QStringLiteral("ORAL.SOLID")},
+        {QRegularExpression(QStringLiteral(R"(SYRUP|\bSYR\b|\bSUSP|ORAL SOL|ORAL DROP|ELIXIR)")),
+         QStringLiteral("ORAL.LIQUID")},
+        {QRegularExpression(QStringLiteral(R"(\bEFF\b|EFFERVESCENT|SACHET)")), QStringLiteral("EFF")},
+        {QRegularExpression(QStringLiteral(
+             R"(\bTOP\b|TOPICAL|LOTION|CREAM|\bOINT|\bGEL\b|EMULGEL|PAINT|\bNAIL\b|SCRUB|DRESSING|PATCH|ROLL-?ON)")),
+         QStringLiteral("TOPICAL")},
+    };
+    auto formOf = [&name](const std::vector<Form>& forms) -> const QString* {
+        for (const Form& f : forms)
+            if (f.pattern.match(name).hasMatch())
+                return &f.route;
+        return nullptr;
+    };
+    if (const QString* how = formOf(medicineForms))
+        return {true, *how};
+    static const QRegularExpression care(QStringLiteral(
+        R"(HAIR|\bSKIN\b|SKIN CARE|SKIN ACRE|SUN ?BLOCK|SUN ?SCREEN|\bSPF\b|COSMETIC|SOAP|SHAMPOO|MILK|FORMULA|)"
+        R"(DRINK|CEREAL|BISCUIT|SWEETENER|SERUM|CLEANS|WASH|SHOWER|MOISTUR|WHITEN|LIGHTEN|MASSAGE|DEODORANT|)"
+        R"(CONTOUR|FIRMING|AGING|SOOTHING|EMOLLIENT|PEEL|REFRESH|FEMININE|CONDITIONER|DIAPER|SCAR|NUTRITIVE|)"
+        R"(WEIGHT|CONTACT LENS|BODY LOTION|FACIAL|\bFACE\b|TOOTHPASTE|ORAL CARE|\bMASK\b|TONER)"));
+    if (care.match(c).hasMatch() || care.match(name).hasMatch())
+        return {false, QString()};
+    if (const QString* how = formOf(otherForms))
+        return {true, *how};
+    bool named = false;
+    for (const QChar ch : c)
+        named = named || ch.isLetter();
+    return {named, QString()};
+}
+
+bool isMedicine(const QString& drugClass, const QString& route, const QString& tradeName) {
+    return classifyProduct(drugClass, route, tradeName).medicine;
+}
+
+QString cleanArabicName(const QString& name) {
+    QStringList words;
+    for (QString word : name.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        auto junk = [](QChar c) {
+            return c == QLatin1Char('/') || c == QLatin1Char('.') || c == QLatin1Char('-') ||
+                   c == QLatin1Char('_') || c == QLatin1Char('=') || c == QLatin1Char('\\') ||
+                   c == QLatin1Char(':') || c == QLatin1Char('"');
+        };
+        while (!word.isEmpty() && junk(word.front()))
+            word.remove(0, 1);
+        while (!word.isEmpty() && junk(word.back()))
+            word.chop(1);
+        bool meaningful = false;
+        for (const QChar c : std::as_const(word))
+            meaningful = meaningful || c.isLetterOrNumber();
+        if (meaningful)
+            words << word;
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+namespace {
+
+// Letters and digits only: two spellings with the same key differ only in blanks and punctuation.
+QString spellingKey(const QString& text) {
+    QString key;
+    for (const QChar c : text)
+        if (c.isLetterOrNumber())
+            key += c;
+    return key;
+}
+
+// The ingredients of a generic name, each cleaned, as the list writes them.
+QStringList ingredientParts(const QString& genericName) {
+    const QString text = genericName.simplified().toUpper();
+    QStringList parts;
+    QString part;
+    int depth = 0;
+    auto endPart = [&] {
+        parts << part;
+        part.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            depth = std::max(0, depth - 1);
+        const QStringView rest = QStringView(text).mid(i);
+        if (depth == 0) {
+            if (c == QLatin1Char('+') || c == QLatin1Char(',') || c == QLatin1Char(';') ||
+                c == QLatin1Char('&')) {
+                endPart();
+                continue;
+            }
+            // A slash between two names ("METFORMIN/EMPAGLIFLOZIN"), not in a unit ("W/V", "MG/ML").
+            if (c == QLatin1Char('/') && i >= 3 && i + 3 < text.size() && text[i - 1].isLetter() &&
+                text[i - 2].isLetter() && text[i - 3].isLetter() && text[i + 1].isLetter() &&
+                text[i + 2].isLetter() && text[i + 3].isLetter()) {
+                endPart();
+                continue;
+            }
+            if (rest.startsWith(QLatin1String(" AND ")) || rest.startsWith(QLatin1String(" _ ")) ||
+                rest.startsWith(QLatin1String(" - "))) {
+                endPart();
+                i += rest.startsWith(QLatin1String(" AND ")) ? 4 : 2;
+                continue;
+            }
+        }
+        part += c;
+    }
+    endPart();
+
+    static const QRegularExpression strength(QStringLiteral(
+        R"(\b\d+(?:[.,]\d+)*\s*(?:MG|MCG|GM|G|IU|I\.U\.?|UNITS?|%|ML)(?:\s*/\s*\d*\s*(?:ML|G|GM|TAB|CAP))?(?![A-Z]))"));
+    static const QRegularExpression saltForm(QStringLiteral(
+        R"(\b(?:HYDROCHLORIDE|HCL|HCI|HYDROBROMIDE|HBR|MONOHYDRATE|DIHYDRATE|TRIHYDRATE|HEMIHYDRATE|)"
+        R"(SESQUIHYDRATE|ANHYDROUS)\b)"));
+    static const QRegularExpression blankInBrackets(QStringLiteral(R"((?<=\()\s+|\s+(?=\)))"));
+    static const QRegularExpression blankAfterDash(QStringLiteral(R"((?<=\w)- )"));
+    QStringList cleaned;
+    for (QString p : std::as_const(parts)) {
+        p.remove(strength).remove(saltForm).remove(blankInBrackets);
+        p.replace(blankAfterDash, QStringLiteral("-"));
+        p.replace(QStringLiteral("()"), QString());
+        p = p.simplified();
+        while (!p.isEmpty() && QStringLiteral(".-_/+=").contains(p.back()))
+            p.chop(1);
+        while (!p.isEmpty() && QStringLiteral(".-_/+=").contains(p.front()))
+            p.remove(0, 1);
+        p = p.simplified();
+        bool letter = false;
+        for (const QChar c : std::as_const(p))
+            letter = letter || c.isLetter();
+        if (letter)
+            cleaned << p;
+    }
+    return cleaned;
+}
+
+// A name with another name for it in brackets at the end ("PARACETAMOL(ACETAMINOPHEN)").
+struct Synonym {
+    QString name, other;
+};
+std::optional<Synonym> synonymOf(const QString& part) {
+    static const QRegularExpression re(QStringLiteral(R"(^([^()]*[A-Z][^()]*?)\s*\(([^()]*[A-Z][^()]*)\)$)"));
+    const auto m = re.match(part);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return Synonym{m.captured(1).trimmed(), m.captured(2).trimmed()};
+}
+
+// The maker's part of a company name as the list writes it most plainly, with a company's former and
+// short names as its present one.
+QString cleanMaker(const QString& part) {
+    QString p = part.simplified().toUpper();
+    while (!p.isEmpty() && QStringLiteral(" .,-").contains(p.back()))
+        p.chop(1);
+    while (!p.isEmpty() && QStringLiteral(" .,-").contains(p.front()))
+        p.remove(0, 1);
+    static const QRegularExpression blankInBrackets(QStringLiteral(R"((?<=\()\s+|\s+(?=\)))"));
+    p.remove(blankInBrackets);
+    struct Alias {
+        QRegularExpression pattern;
+        QString name;
+    };
+    static const std::vector<Alias> aliases = {
+        {QRegularExpression(QStringLiteral(
+             R"(^(?:SMITHKLINE BEECHAM|BEECHAM GROUP|GSK|GLAXO ?SMITH ?KLINE|GLAXO WELLCOME)\b)")),
+         QStringLiteral("GLAXO SMITHKLINE")},
+        {QRegularExpression(QStringLiteral(R"(^(?:MERCK SHARP ?& ?DOHME(?: ?\(MSD\))?|MSD)(?=\s|$))")),
+         QStringLiteral("MERCK SHARP & DOHME (MSD)")},
+        {QRegularExpression(QStringLiteral(R"(^ASTRA ?ZENECA\b)")), QStringLiteral("ASTRA ZENECA")},
+        {QRegularExpression(QStringLiteral(R"(^(?:F\. ?)?HOFFMANN? LA[- ]?ROCHE\b)")),
+         QStringLiteral("F.HOFFMANN-LA ROCHE")},
+        {QRegularExpression(QStringLiteral(R"(^SANOFI PASTUER\b)")), QStringLiteral("SANOFI PASTEUR")},
+    };
+    for (const Alias& a : aliases)
+        p.replace(a.pattern, a.name);
+    return p.simplified();
+}
+
+QStringList makerParts(const QString& company) {
+    QStringList parts;
+    for (const QString& part : company.split(QLatin1Char('>'))) {
+        const QString p = cleanMaker(part);
+        if (!p.isEmpty())
+            parts << p;
+    }
+    return parts;
+}
+
+// The most frequent spelling of each key; on a tie the longer (which carries more, such as a second
+// name in brackets), then the first in order.
+QHash<QString, QString> mostFrequentSpelling(const QHash<QString, QHash<QString, int>>& spellings) {
+    QHash<QString, QString> best;
+    for (auto it = spellings.begin(); it != spellings.end(); ++it) {
+        QString chosen;
+        int count = -1;
+        for (auto s = it.value().begin(); s != it.value().end(); ++s)
+            if (s.value() > count ||
+                (s.value() == count &&
+                 (s.key().size() > chosen.size() || (s.key().size() == chosen.size() && s.key() < chosen)))) {
+                chosen = s.key();
+                count = s.value();
+            }
+        best.insert(it.key(), chosen);
+    }
+    return best;
+}
+
+} // namespace
+
+QString normalIngredients(const QString& genericName, const QHash<QString, QString>& spelling) {
+    QStringList out;
+    for (const QString& part : ingredientParts(genericName)) {
+        const QString name = spelling.value(spellingKey(part), part);
+        if (!out.contains(name))
+            out << name;
+    }
+    out.sort();
+    // A generic name longer than its field is cut after the last whole ingredient that fits.
+    QString joined = out.join(QLatin1Char('+'));
+    if (joined.size() > kTextWidth) {
+        const qsizetype last = joined.lastIndexOf(QLatin1Char('+'), kTextWidth);
+        joined.truncate(last > 0 ? last : kTextWidth);
+    }
+    return joined;
+}
+
+void normaliseNames(std::vector<DrugRow>& rows) {
+    // Ingredients: the spellings of each key and how often the list uses them; a name and the other
+    // name in brackets after it are one ingredient (the other name alone too, where the list writes it
+    // alone somewhere).
+    QHash<QString, QHash<QString, int>> spellings;
+    QHash<QString, QString> parent; // union of keys that name one ingredient
+    std::function<QString(const QString&)> root = [&](const QString& k) -> QString {
+        const QString p = parent.value(k, k);
+        if (p == k)
+            return k;
+        const QString r = root(p);
+        parent.insert(k, r);
+        return r;
+    };
+    auto join = [&](const QString& a, const QString& b) {
+        const QString ra = root(a), rb = root(b);
+        if (ra != rb)
+            parent.insert(rb, ra);
+    };
+    QSet<QString> alone;
+    std::vector<QStringList> partsOf(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        partsOf[i] = ingredientParts(rows[i].genericName);
+        for (const QString& part : std::as_const(partsOf[i])) {
+            ++spellings[spellingKey(part)][part];
+            alone.insert(spellingKey(part));
+        }
+    }
+    QHash<QString, QHash<QString, int>> groupSpellings;
+    for (const QString& key : spellings.keys()) {
+        for (auto s = spellings[key].begin(); s != spellings[key].end(); ++s) {
+            if (const auto syn = synonymOf(s.key())) {
+                join(key, spellingKey(syn->name));
+                if (alone.contains(spellingKey(syn->other)))
+                    join(key, spellingKey(syn->other));
+            }
+        }
+    }
+    // An ingredient the list also writes with its other name in brackets is written so everywhere,
+    // so that a search by either name finds it.
+    QHash<QString, QHash<QString, int>> bracketed;
+    for (auto it = spellings.begin(); it != spellings.end(); ++it)
+        for (auto s = it.value().begin(); s != it.value().end(); ++s)
+            (synonymOf(s.key()) ? bracketed : groupSpellings)[root(it.key())][s.key()] += s.value();
+    for (auto it = bracketed.begin(); it != bracketed.end(); ++it)
+        groupSpellings[it.key()] = it.value();
+    const QHash<QString, QString> groupName = mostFrequentSpelling(groupSpellings);
+    QHash<QString, QString> ingredientName;
+    for (const QString& key : spellings.keys())
+        ingredientName.insert(key, groupName.value(root(key)));
+
+    // Makers: each part of "MAKER > LICENSOR" by its most frequent spelling.
+    QHash<QString, QHash<QString, int>> makerSpellings;
+    std::vector<QStringList> makersOf(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        makersOf[i] = makerParts(rows[i].company);
+        for (const QString& part : std::as_const(makersOf[i]))
+            ++makerSpellings[spellingKey(part)][part];
+    }
+    const QHash<QString, QString> makerName = mostFrequentSpelling(makerSpellings);
+
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].genericName = normalIngredients(rows[i].genericName, ingredientName);
+        QStringList makers;
+        for (const QString& part : std::as_const(makersOf[i]))
+            makers << makerName.value(spellingKey(part), part);
+        rows[i].company = makers.join(QStringLiteral(" > "));
+    }
 }
 
 bool isOriginator(const QString& manufacturer) {
@@ -274,7 +594,7 @@ QString brandKey(const QString& tradeName, const QSet<QString>& ingredientWords)
     return words[0];
 }
 
-std::vector<DrugRow> chooseRecords(std::vector<DrugRow> rows, int shown, int total) {
+std::vector<DrugRow> chooseRecords(std::vector<DrugRow> rows, int shown, int kept, int total) {
     std::stable_sort(rows.begin(), rows.end(),
                      [](const DrugRow& a, const DrugRow& b) { return a.tradeName < b.tradeName; });
     const std::size_t n = rows.size();
@@ -344,8 +664,17 @@ std::vector<DrugRow> chooseRecords(std::vector<DrugRow> rows, int shown, int tot
     }
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return tier[a] < tier[b]; });
-    if (order.size() > static_cast<std::size_t>(std::max(total, 0)))
-        order.resize(std::max(total, 0));
+    // After the records older copies read, every other product on sale, as far as there is room.
+    total = std::max(total, 0);
+    kept = std::clamp(kept, 0, total);
+    std::vector<std::size_t> after;
+    for (std::size_t k = std::min<std::size_t>(kept, order.size()); k < order.size(); ++k)
+        if (!rows[order[k]].withdrawn && after.size() < std::size_t(total - kept))
+            after.push_back(order[k]);
+    std::sort(after.begin(), after.end(),
+              [&](std::size_t a, std::size_t b) { return rows[a].tradeName < rows[b].tradeName; });
+    if (order.size() > std::size_t(kept))
+        order.resize(kept);
 
     // Each part, the shown records and the loaded-only ones after them, in trade-name order within
     // its kind (a short list keeps its withdrawn products last).
@@ -361,6 +690,7 @@ std::vector<DrugRow> chooseRecords(std::vector<DrugRow> rows, int shown, int tot
         order.begin() + std::min<std::ptrdiff_t>(std::max(shown, 0), std::ptrdiff_t(order.size()));
     std::sort(order.begin(), shownEnd, byKindAndName);
     std::sort(shownEnd, order.end(), byKindAndName);
+    order.insert(order.end(), after.begin(), after.end());
     std::vector<DrugRow> chosen;
     chosen.reserve(order.size());
     for (std::size_t i : order)
@@ -411,6 +741,7 @@ QByteArray fieldBytes(const QString& text, int width) {
 }
 
 float storedPrice(double listPrice, int n) {
+    listPrice = PriceCents(listPrice) / 100.0;
     const double adjustment = PriceAdjustment(n);
     const float shown = static_cast<float>(listPrice);
     float stored = static_cast<float>(listPrice + adjustment);

@@ -1,5 +1,9 @@
 // darvel-build-drugfile CSV OUT: writes the drug data file the program reads at start-up from the
 // open drug list, and prints a one-line summary.
+//
+// The file holds fixed records of 2227 bytes (drug_file_layout.h). Older copies of the program read
+// exactly the first 12000 and find only the first 10000, so those keep the products chosen for them
+// (drugfile_builder.h); every other product on sale follows record 12000, where this program finds it.
 
 #include "drugfile_builder.h"
 #include "drugindex/drug_file_layout.h"
@@ -7,7 +11,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
-#include <QTextStream>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -23,12 +26,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     QString error;
-    const std::vector<darvel::drugfile::DrugRow> rows =
+    std::vector<darvel::drugfile::DrugRow> rows =
         darvel::drugfile::readDrugRows(QString::fromUtf8(in.readAll()), &error);
     if (!error.isEmpty()) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(args[1]), qPrintable(error));
         return 1;
     }
+    darvel::drugfile::normaliseNames(rows);
     const std::vector<darvel::drugfile::DrugRow> chosen = darvel::drugfile::chooseRecords(rows);
 
     QSaveFile out(args[2]);
@@ -36,20 +40,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(args[2]), qPrintable(out.errorString()));
         return 1;
     }
-    QByteArray bytes;
-    bytes.reserve(qsizetype(chosen.size()) * darvel::drugfile::kRecordSize);
-    for (std::size_t i = 0; i < chosen.size(); ++i)
-        bytes.append(darvel::drugfile::recordBytes(chosen[i], static_cast<int>(i) + 1));
-    if (out.write(bytes) != bytes.size() || !out.commit()) {
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        const QByteArray record = darvel::drugfile::recordBytes(chosen[i], static_cast<int>(i) + 1);
+        if (out.write(record) != record.size())
+            break;
+    }
+    if (!out.commit()) {
         std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(args[2]), qPrintable(out.errorString()));
         return 1;
     }
     std::size_t withdrawn = 0;
     for (const auto& r : rows)
         withdrawn += r.withdrawn ? 1 : 0;
-    const std::size_t shown = std::min<std::size_t>(chosen.size(), darvel::drugfile::kShownRecords);
-    std::printf("%s: %zu records (%zu shown) of %zu products, %zu withdrawn left out first, %lld bytes\n",
-                qPrintable(args[2]), chosen.size(), shown, rows.size(), withdrawn,
-                static_cast<long long>(bytes.size()));
+    const std::size_t older = std::min<std::size_t>(chosen.size(), darvel::drugfile::kRecords);
+    std::printf(
+        "%s: %zu records (%zu read by older copies, %zu of them shown; %zu after them) of %zu products, "
+        "%zu withdrawn, %lld bytes\n",
+        qPrintable(args[2]), chosen.size(), older,
+        std::min<std::size_t>(older, darvel::drugfile::kShownRecords), chosen.size() - older, rows.size(),
+        withdrawn, static_cast<long long>(chosen.size()) * darvel::drugfile::kRecordSize);
     return 0;
 }

@@ -85,7 +85,7 @@ int addPosts() {
     int added = 0;
     for (int n = 1; n <= 200; ++n) {
         NewPost post;
-        post.drugname = TrimText(table.tradeNameString(n));
+        post.drugname = TrimText(table.tradeName(n));
         post.price = DrugPriceText(table.price(n));
         post.quant = QString::number(1 + n % 9);
         post.pharmacyname = QStringLiteral("صيدلية الأمل بكفر الشيخ");
@@ -187,8 +187,8 @@ int main(int argc, char** argv) {
         post.show();
         // A drug of the list, as the lookup window leaves it picked.
         int n = 1;
-        for (int i = 1; i <= 10000; ++i)
-            if (DrugTableData().tradeNameString(i).startsWith(QLatin1String("BRUFEN 400 MG 30 TABS."))) {
+        for (int i = 1; i <= DrugTableData().searchable(); ++i)
+            if (DrugTableData().tradeName(i).startsWith(QLatin1String("BRUFEN 400 MG 30 TABS."))) {
                 n = i;
                 break;
             }

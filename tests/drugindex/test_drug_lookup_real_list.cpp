@@ -1,0 +1,178 @@
+// The drug lookup window on the drug data file built from the open drug list: brands found as
+// pharmacists spell them in Arabic, every pack found by its list price, the substitutes of a brand by
+// strength and price, a maker found however the list writes it.
+#include "drugindex/drug_file_layout.h"
+#include "drugindex/drug_index.h"
+#include "drugindex/drug_search.h"
+#include "drugindex/form_drug_lookup.h"
+#include "real_list.h"
+#include "support/testsupport.h"
+#include "typing.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace darvel;
+using namespace Qt::StringLiterals;
+
+class TestDrugLookupRealList : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    test::RealList m_list;
+    std::unique_ptr<FFFDS> w;
+    std::unique_ptr<test::ScriptedResponder> responder;
+
+    QLineEdit* box(const char* name) { return test::child<QLineEdit>(w.get(), QString::fromLatin1(name)); }
+    QListView* list() { return test::child<QListView>(w.get(), QStringLiteral("List1")); }
+    void type(const char* name, const QString& text) { test::typeKeys(box(name), text); }
+    // The trade names of the packs on sale whose name starts with the brand and a blank.
+    QStringList packsOf(const QString& brand) const {
+        QStringList packs;
+        for (const auto& r : m_list.rows)
+            if (!r.withdrawn && r.tradeName.startsWith(brand + QLatin1Char(' ')))
+                packs << r.tradeName;
+        return packs;
+    }
+    static bool holdsAll(const QStringList& listed, const QStringList& wanted) {
+        for (const QString& name : wanted)
+            if (!listed.contains(name))
+                return false;
+        return true;
+    }
+
+  private slots:
+    void initTestCase() {
+        const QString error = test::buildRealList(m_dir.filePath(QStringLiteral("KVB.Dll")), &m_list);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY2(LoadDrugFileFrom(m_list.file, nullptr), "the built file loads");
+        QVERIFY(DrugTableData().records() > drugfile::kRecords);
+    }
+    void cleanupTestCase() { ResetDrugTable(); }
+    void init() {
+        responder = std::make_unique<test::ScriptedResponder>();
+        w = std::make_unique<FFFDS>();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    }
+    void cleanup() {
+        w.reset();
+        responder.reset();
+    }
+
+    void arabicAsPharmacistsSpellIt_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("brand");
+        QTest::newRow("Panadol without the list's alef") << u"بنادول"_s << "PANADOL";
+        QTest::newRow("Nexium without the list's ya") << u"نكسيوم"_s << "NEXIUM";
+        QTest::newRow("Augmentin without the list's ya") << u"اوجمنتين"_s << "AUGMENTIN";
+        QTest::newRow("Augmentin as listed, a blank after it") << u"أوجمينتين "_s << "AUGMENTIN";
+        QTest::newRow("Ventolin, found past the records older copies read") << u"فنتولين"_s << "VENTOLIN";
+    }
+    void arabicAsPharmacistsSpellIt() {
+        // Every pack of the brand, in a list in trade-name order.
+        QFETCH(QString, typed);
+        QFETCH(QString, brand);
+        type("Text1", typed);
+        const QStringList listed = w->listItems();
+        const QStringList packs = packsOf(brand);
+        QVERIFY(!packs.isEmpty());
+        QVERIFY2(holdsAll(listed, packs), qPrintable(listed.mid(0, 20).join(QStringLiteral(" | "))));
+        QStringList sorted = listed;
+        std::stable_sort(sorted.begin(), sorted.end());
+        QCOMPARE(listed, sorted);
+    }
+
+    void everyPackIsFoundByItsListPrice() {
+        // Each price the list shows finds every pack of that price.
+        QHash<QString, QStringList> byPrice;
+        for (const auto& r : m_list.rows)
+            if (!r.withdrawn)
+                byPrice[QString::number(r.price)] << r.tradeName;
+        QVERIFY(byPrice.size() > 1000);
+        for (auto it = byPrice.begin(); it != byPrice.end(); ++it) {
+            QStringList found;
+            for (const qint16 n : SearchPrice(it.key().toDouble()))
+                found << DrugTableData().tradeName(n);
+            QVERIFY2(holdsAll(found, it.value()), qPrintable(it.key()));
+        }
+        // Two packs whose stored single price was once off its list price, typed into the window.
+        for (const auto& [price, name] : {std::pair{"0.3", "ALUMAG"}, std::pair{"3.2", "ABILAXINE"}}) {
+            box("TextPrice")->clear();
+            type("TextPrice", QString::fromLatin1(price));
+            bool listed = false;
+            for (const QString& item : w->listItems())
+                listed = listed || item.startsWith(QLatin1String(name));
+            QVERIFY2(listed, name);
+        }
+    }
+
+    void substitutesOfGlucophage500() {
+        // First every metformin 500 pack the list sells, cheapest first, each with its price; then
+        // the other metformin packs.
+        const QString glucophage = QStringLiteral("GLUCOPHAGE 500 MG 50 F.C.TABS.");
+        type("Text1", glucophage.toLower());
+        QCOMPARE(w->listItems(), QStringList{glucophage});
+        w->selectListRow(0);
+        QTest::keyClick(list(), Qt::Key_F10);
+        QStringList same;
+        QSet<QString> brands;
+        for (const auto& r : m_list.rows)
+            if (!r.withdrawn && r.genericName == QLatin1String("METFORMIN") &&
+                DrugStrength(r.tradeName) == "500MG") {
+                same << r.tradeName;
+                brands.insert(r.tradeName.section(QLatin1Char(' '), 0, 0));
+            }
+        QVERIFY2(brands.size() >= 12, qPrintable(QStringList(brands.values()).join(QLatin1Char(' '))));
+        const Substitutes s = SearchSubstitutes(QStringLiteral("METFORMIN"), FindDrug(glucophage));
+        QCOMPARE(s.sameStrength, int(same.size()));
+        const QStringList listed = w->listItems();
+        QVERIFY(w->listShowsPrices());
+        QVERIFY2(holdsAll(listed.mid(0, s.sameStrength), same),
+                 qPrintable(listed.join(QStringLiteral(" | "))));
+        for (int i = 1; i < s.sameStrength; ++i)
+            QVERIFY(PriceCents(DrugPrice(w->listEntries()[i - 1])) <=
+                    PriceCents(DrugPrice(w->listEntries()[i])));
+        QVERIFY(listed.size() > s.sameStrength);
+        QCOMPARE(responder->messages,
+                 QStringList{QStringLiteral("these is the generic substitution of ") + glucophage});
+    }
+
+    void substitutesOfNexium40() {
+        // Every esomeprazole brand of the list, the 40 mg packs first.
+        const QString nexium = QStringLiteral("NEXIUM 40 MG 28 F.C.TABS.");
+        type("Text1", nexium.toLower());
+        w->selectListRow(0);
+        QTest::keyClick(list(), Qt::Key_F10);
+        const QStringList listed = w->listItems();
+        QSet<QString> brands;
+        QStringList packs;
+        for (const auto& r : m_list.rows)
+            if (!r.withdrawn && r.genericName == QLatin1String("ESOMEPRAZOLE")) {
+                packs << r.tradeName;
+                brands.insert(r.tradeName.section(QLatin1Char(' '), 0, 0));
+            }
+        QVERIFY(brands.size() >= 30);
+        QVERIFY(holdsAll(listed, packs));
+        QCOMPARE(DrugStrength(listed.first()), QStringLiteral("40MG"));
+    }
+
+    void aMakerHoweverTheListWritesIt() {
+        // "glaxo" finds every Augmentin pack, those the list puts under Smithkline Beecham or Beecham
+        // Group too.
+        QLineEdit* company = box("TextSearcher_5");
+        company->setFocus();
+        company->setText(QStringLiteral("glaxo"));
+        const QStringList packs = packsOf(QStringLiteral("AUGMENTIN"));
+        QCOMPARE(packs.size(), 12);
+        QVERIFY(holdsAll(w->listItems(), packs));
+    }
+};
+
+QTEST_MAIN(TestDrugLookupRealList)
+#include "test_drug_lookup_real_list.moc"
