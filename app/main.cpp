@@ -1,6 +1,6 @@
 #include "core/settings.h"
-#include "core/ui.h"
-#include "shell/form_main.h"
+#include "shell/main_window.h"
+#include "widgets/window_facade.h"
 
 #include <QApplication>
 #include <QDialog>

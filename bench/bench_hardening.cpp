@@ -4,12 +4,12 @@
 #include "bench.h"
 
 #include "accounts/session.h"
-#include "board/form_search.h"
+#include "board/drug_board_window.h"
 #include "core/connection.h"
 #include "core/settings.h"
-#include "core/ui.h"
-#include "shell/form_main.h"
+#include "shell/main_window.h"
 #include "widgets/result_grid.h"
+#include "widgets/window_facade.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -3,7 +3,7 @@
 #include "accounts/session.h"
 #include "admin/export_store.h"
 #include "core/connection.h"
-#include "core/ui.h"
+#include "widgets/window_facade.h"
 
 namespace darvel {
 

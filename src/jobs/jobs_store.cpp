@@ -1,7 +1,7 @@
 #include "jobs/jobs_store.h"
 
 #include "core/connection.h"
-#include "core/ids_dates.h"
+#include "core/dates.h"
 #include "core/text.h"
 
 namespace darvel {

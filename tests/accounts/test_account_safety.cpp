@@ -1,14 +1,14 @@
 // Accounts that must stay usable whatever the database looks like: a password column too narrow for a
 // hash, an old clear password that begins like a hash, membership numbers that are not plain digits,
 // column names in another letter case; and a new check number after every failed sign-in.
-#include "accounts/address.h"
-#include "accounts/form_signin.h"
-#include "accounts/form_signup.h"
+#include "accounts/account_window.h"
 #include "accounts/password.h"
 #include "accounts/session.h"
+#include "accounts/sign_in_window.h"
+#include "core/address_list.h"
 #include "core/connection.h"
-#include "support/testsupport.h"
-#include "widgets/nevo_button.h"
+#include "support/fixtures.h"
+#include "widgets/image_button.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,14 +1,14 @@
 // Sign-in against the private server: the check number, the identifier and password, accounts that
 // share an identifier, old clear passwords, and sign-out from the main window.
+#include "accounts/account_window.h"
 #include "accounts/check_number.h"
-#include "accounts/form_signin.h"
-#include "accounts/form_signup.h"
 #include "accounts/password.h"
 #include "accounts/session.h"
+#include "accounts/sign_in_window.h"
 #include "core/connection.h"
-#include "core/flags.h"
-#include "shell/form_main.h"
-#include "support/testsupport.h"
+#include "core/flags_store.h"
+#include "shell/main_window.h"
+#include "support/fixtures.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,18 +1,18 @@
 // The account window against the private server: its checks in order, creating an account, editing
 // one's own account, the address box, and a new member's way from the main window to signing in.
-#include "accounts/address.h"
+#include "accounts/account_window.h"
 #include "accounts/check_number.h"
-#include "accounts/form_address.h"
-#include "accounts/form_signin.h"
-#include "accounts/form_signup.h"
 #include "accounts/password.h"
 #include "accounts/session.h"
+#include "accounts/sign_in_window.h"
+#include "core/address_list.h"
 #include "core/clock.h"
 #include "core/connection.h"
-#include "core/flags.h"
-#include "shell/form_main.h"
-#include "support/testsupport.h"
-#include "widgets/nevo_button.h"
+#include "core/flags_store.h"
+#include "shell/main_window.h"
+#include "support/fixtures.h"
+#include "widgets/address_picker.h"
+#include "widgets/image_button.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "admin/export_store.h"
 #include "admin/table_export.h"
 #include "core/connection.h"
-#include "support/testsupport.h"
+#include "support/fixtures.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 // The administrators' control panel against the private server: the five searches and their guards,
 // the row click and the clipboard, rename and delete.
-#include "accounts/form_input.h"
 #include "accounts/session.h"
-#include "admin/form_master.h"
+#include "admin/control_panel_window.h"
 #include "core/clock.h"
 #include "core/connection.h"
-#include "support/testsupport.h"
-#include "widgets/form_day.h"
-#include "widgets/nevo_button.h"
+#include "support/fixtures.h"
+#include "widgets/date_dialog.h"
+#include "widgets/image_button.h"
+#include "widgets/input_dialog.h"
 #include "widgets/result_grid.h"
 
 #include <QClipboard>

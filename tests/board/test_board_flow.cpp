@@ -1,13 +1,13 @@
 // A member's way through the board: post a drug picked from the index, find it, comment, withdraw it.
 #include "accounts/session.h"
-#include "board/form_add_ques.h"
-#include "board/form_search.h"
+#include "board/drug_board_window.h"
+#include "board/drug_post_window.h"
 #include "core/clock.h"
-#include "widgets/form_day.h"
+#include "widgets/date_dialog.h"
 #include "widgets/result_grid.h"
 
 #include "drugindex/drug_index.h"
-#include "support/testsupport.h"
+#include "support/fixtures.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,16 +1,16 @@
 // The posting window and the date dialog against the private server.
 #include "accounts/session.h"
 #include "board/board_store.h"
-#include "board/form_add_ques.h"
+#include "board/drug_post_window.h"
 #include "core/clock.h"
 #include "core/connection.h"
-#include "core/ids_dates.h"
+#include "core/dates.h"
 #include "core/text.h"
 #include "drugindex/drug_index.h"
 #include "drugindex/drugfile_fixture.h"
-#include "support/testsupport.h"
+#include "support/fixtures.h"
 #include "widgets/clickable_label.h"
-#include "widgets/form_day.h"
+#include "widgets/date_dialog.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,15 +1,15 @@
 // The board window against the private server: the seven searches, sorting from the menu, the row
 // click, comments and the withdrawal of posts.
-#include "accounts/address.h"
 #include "accounts/session.h"
-#include "board/form_search.h"
+#include "board/drug_board_window.h"
+#include "core/address_list.h"
 #include "core/clock.h"
 #include "core/comment_thread.h"
 #include "core/connection.h"
 #include "core/messages.h"
 #include "core/text.h"
-#include "support/testsupport.h"
-#include "widgets/form_day.h"
+#include "support/fixtures.h"
+#include "widgets/date_dialog.h"
 #include "widgets/result_grid.h"
 
 #include <QAction>

@@ -1,15 +1,15 @@
 // The client on a three-node cluster that the test run starts: signing in through a host list whose
 // first server is down, posting and commenting, losing the node the session is on, and signing in again
 // on a surviving node where everything published is present.
-#include "accounts/form_signin.h"
 #include "accounts/password.h"
 #include "accounts/session.h"
-#include "board/form_add_ques.h"
-#include "board/form_search.h"
+#include "accounts/sign_in_window.h"
+#include "board/drug_board_window.h"
+#include "board/drug_post_window.h"
 #include "core/connection.h"
 #include "core/settings.h"
-#include "shell/form_main.h"
-#include "support/testsupport.h"
+#include "shell/main_window.h"
+#include "support/fixtures.h"
 #include "widgets/result_grid.h"
 
 #include <QFile>

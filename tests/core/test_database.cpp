@@ -2,7 +2,7 @@
 #include "core/connection.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "support/testsupport.h"
+#include "support/fixtures.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // Ids, date checks, dates with dashes and the desktop helpers; no database needed.
 #include "core/clock.h"
+#include "core/dates.h"
 #include "core/desktop.h"
-#include "core/ids_dates.h"
 #include "core/text.h"
 
 #include <QLineEdit>

@@ -1,15 +1,15 @@
 // The job board against the private server: the seven searches, the sort menu, the row click, comments
 // and the withdrawal of notices.
-#include "accounts/address.h"
 #include "accounts/session.h"
+#include "core/address_list.h"
 #include "core/clock.h"
 #include "core/comment_thread.h"
 #include "core/connection.h"
 #include "core/messages.h"
 #include "core/text.h"
-#include "jobs/form_work_reader.h"
-#include "support/testsupport.h"
-#include "widgets/form_day.h"
+#include "jobs/job_board_window.h"
+#include "support/fixtures.h"
+#include "widgets/date_dialog.h"
 #include "widgets/result_grid.h"
 
 #include <QAction>

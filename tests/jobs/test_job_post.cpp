@@ -3,11 +3,11 @@
 #include "accounts/session.h"
 #include "core/clock.h"
 #include "core/connection.h"
-#include "core/ids_dates.h"
+#include "core/dates.h"
 #include "core/text.h"
-#include "jobs/form_work_write.h"
+#include "jobs/job_post_window.h"
 #include "jobs/jobs_store.h"
-#include "support/testsupport.h"
+#include "support/fixtures.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>

@@ -4,10 +4,10 @@
 #include "core/connection.h"
 #include "core/messages.h"
 #include "core/text.h"
-#include "news/form_add_news.h"
-#include "news/form_live_news.h"
+#include "news/news_editor_window.h"
 #include "news/news_store.h"
-#include "support/testsupport.h"
+#include "news/news_window.h"
+#include "support/fixtures.h"
 #include "widgets/clickable_label.h"
 
 #include <QComboBox>

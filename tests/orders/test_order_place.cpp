@@ -3,10 +3,10 @@
 #include "accounts/session.h"
 #include "core/clock.h"
 #include "core/connection.h"
-#include "core/ids_dates.h"
+#include "core/dates.h"
 #include "core/messages.h"
-#include "orders/form_orderus.h"
-#include "support/testsupport.h"
+#include "orders/order_window.h"
+#include "support/fixtures.h"
 
 #include <QApplication>
 #include <QComboBox>

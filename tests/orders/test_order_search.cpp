@@ -4,8 +4,8 @@
 #include "core/clock.h"
 #include "core/connection.h"
 #include "core/messages.h"
-#include "orders/form_oreder_search.h"
-#include "support/testsupport.h"
+#include "orders/order_lookup_window.h"
+#include "support/fixtures.h"
 #include "widgets/result_grid.h"
 
 #include <QApplication>

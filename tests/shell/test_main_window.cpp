@@ -1,14 +1,14 @@
 // The main window's gates, sign-in sequence and version check, the headline store and rotation, and the
 // service flags, against the private server.
 #include "accounts/session.h"
-#include "admin/form_controls.h"
+#include "admin/service_flags_window.h"
 #include "core/connection.h"
-#include "core/flags.h"
-#include "core/ids_dates.h"
+#include "core/dates.h"
+#include "core/flags_store.h"
 #include "core/settings.h"
 #include "news/news_store.h"
-#include "shell/form_main.h"
-#include "support/testsupport.h"
+#include "shell/main_window.h"
+#include "support/fixtures.h"
 #include "widgets/clickable_label.h"
 
 #include <QAccessible>

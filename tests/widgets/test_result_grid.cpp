@@ -1,6 +1,6 @@
 // The result grid: row and column bookkeeping, alignment, the linear fill and the four sort modes.
 #include "core/connection.h"
-#include "support/testsupport.h"
+#include "support/fixtures.h"
 #include "widgets/result_grid.h"
 
 #include <QHeaderView>

@@ -5,20 +5,20 @@
 // first, so that the board's header can be seen after scrolling to the end of a long result.
 #include "accounts/session.h"
 #include "board/board_store.h"
-#include "board/form_add_ques.h"
-#include "board/form_search.h"
+#include "board/drug_board_window.h"
+#include "board/drug_post_window.h"
 #include "core/connection.h"
-#include "core/ids_dates.h"
+#include "core/dates.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "core/ui.h"
 #include "drugindex/drug_index.h"
 #include "drugindex/form_drug_lookup.h"
-#include "jobs/form_work_reader.h"
-#include "orders/form_oreder_search.h"
-#include "shell/form_main.h"
-#include "widgets/form_day.h"
+#include "jobs/job_board_window.h"
+#include "orders/order_lookup_window.h"
+#include "shell/main_window.h"
+#include "widgets/date_dialog.h"
 #include "widgets/result_grid.h"
+#include "widgets/window_facade.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

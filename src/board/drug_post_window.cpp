@@ -1,19 +1,19 @@
-#include "board/form_add_ques.h"
+#include "board/drug_post_window.h"
 
 #include "accounts/session.h"
 #include "board/board_store.h"
 #include "core/comment_thread.h"
 #include "core/connection.h"
+#include "core/dates.h"
 #include "core/events.h"
-#include "core/ids_dates.h"
 #include "core/messages.h"
 #include "core/text.h"
-#include "core/ui.h"
 #include "drugindex/drug_index.h"
 #include "drugindex/form_drug_lookup.h"
 #include "widgets/clickable_label.h"
-#include "widgets/form_day.h"
-#include "widgets/form_fields.h"
+#include "widgets/date_dialog.h"
+#include "widgets/text_boxes.h"
+#include "widgets/window_facade.h"
 
 #include <QEvent>
 #include <QFormLayout>

@@ -1,16 +1,16 @@
-#include "orders/form_oreder_search.h"
+#include "orders/order_lookup_window.h"
 
 #include "accounts/session.h"
 #include "core/connection.h"
+#include "core/dates.h"
 #include "core/events.h"
-#include "core/ids_dates.h"
 #include "core/messages.h"
 #include "core/text.h"
-#include "core/ui.h"
 #include "orders/orders_store.h"
 #include "widgets/clickable_label.h"
 #include "widgets/labels.h"
 #include "widgets/result_grid.h"
+#include "widgets/window_facade.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

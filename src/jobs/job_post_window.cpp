@@ -1,15 +1,15 @@
-#include "jobs/form_work_write.h"
+#include "jobs/job_post_window.h"
 
 #include "accounts/session.h"
 #include "core/comment_thread.h"
 #include "core/connection.h"
+#include "core/dates.h"
 #include "core/events.h"
-#include "core/ids_dates.h"
 #include "core/messages.h"
 #include "core/text.h"
-#include "core/ui.h"
 #include "jobs/jobs_store.h"
-#include "widgets/form_fields.h"
+#include "widgets/text_boxes.h"
+#include "widgets/window_facade.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,4 +1,4 @@
-#include "widgets/form_fields.h"
+#include "widgets/text_boxes.h"
 
 #include "core/comment_thread.h"
 

@@ -1,16 +1,16 @@
-#include "accounts/form_signin.h"
+#include "accounts/sign_in_window.h"
 
 #include "accounts/account_store.h"
+#include "accounts/account_window.h"
 #include "accounts/check_number.h"
-#include "accounts/form_signup.h"
 #include "accounts/session.h"
 #include "core/connection.h"
 #include "core/events.h"
-#include "core/flags.h"
+#include "core/flags_store.h"
 #include "core/messages.h"
 #include "core/text.h"
-#include "core/ui.h"
-#include "widgets/form_fields.h"
+#include "widgets/text_boxes.h"
+#include "widgets/window_facade.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,12 +1,12 @@
-#include "news/form_live_news.h"
+#include "news/news_window.h"
 
 #include "core/comment_thread.h"
-#include "core/ids_dates.h"
+#include "core/dates.h"
 #include "core/text.h"
 #include "news/news_store.h"
 #include "widgets/clickable_label.h"
-#include "widgets/form_fields.h"
 #include "widgets/labels.h"
+#include "widgets/text_boxes.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
-#include "accounts/form_address.h"
+#include "widgets/address_picker.h"
 
-#include "accounts/address.h"
+#include "core/address_list.h"
 #include "core/desktop.h"
 #include "widgets/clickable_label.h"
 

@@ -1,9 +1,9 @@
-#include "widgets/form_day.h"
+#include "widgets/date_dialog.h"
 
 #include "core/clock.h"
-#include "core/ids_dates.h"
+#include "core/dates.h"
 #include "core/text.h"
-#include "core/ui.h"
+#include "widgets/window_facade.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,13 +1,13 @@
-#include "news/form_add_news.h"
+#include "news/news_editor_window.h"
 
 #include "core/comment_thread.h"
 #include "core/connection.h"
-#include "core/ids_dates.h"
+#include "core/dates.h"
 #include "core/messages.h"
 #include "core/text.h"
-#include "core/ui.h"
 #include "news/news_store.h"
-#include "widgets/form_fields.h"
+#include "widgets/text_boxes.h"
+#include "widgets/window_facade.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,16 +1,16 @@
-#include "admin/form_master.h"
+#include "admin/control_panel_window.h"
 
-#include "accounts/form_input.h"
 #include "admin/admin_store.h"
 #include "core/clock.h"
 #include "core/connection.h"
-#include "core/ids_dates.h"
+#include "core/dates.h"
 #include "core/text.h"
-#include "core/ui.h"
 #include "widgets/clickable_label.h"
-#include "widgets/form_day.h"
+#include "widgets/date_dialog.h"
+#include "widgets/input_dialog.h"
 #include "widgets/labels.h"
 #include "widgets/result_grid.h"
+#include "widgets/window_facade.h"
 
 #include <QClipboard>
 #include <QGridLayout>

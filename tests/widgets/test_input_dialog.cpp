@@ -1,7 +1,7 @@
 // The one-line text entry dialog.
-#include "accounts/form_input.h"
-#include "support/testsupport.h"
-#include "widgets/nevo_button.h"
+#include "support/fixtures.h"
+#include "widgets/image_button.h"
+#include "widgets/input_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

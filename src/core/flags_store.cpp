@@ -1,4 +1,4 @@
-#include "core/flags.h"
+#include "core/flags_store.h"
 
 #include "core/connection.h"
 #include "core/events.h"

@@ -3,7 +3,7 @@
 // the private database server the test run started.
 
 #include "core/db.h"
-#include "core/ui.h"
+#include "widgets/window_facade.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "accounts/address.h"
+#include "core/address_list.h"
 
 #include <QListWidget>
 #include <optional>

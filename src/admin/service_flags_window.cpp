@@ -1,8 +1,8 @@
-#include "admin/form_controls.h"
+#include "admin/service_flags_window.h"
 
 #include "core/connection.h"
-#include "core/flags.h"
-#include "core/ui.h"
+#include "core/flags_store.h"
+#include "widgets/window_facade.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

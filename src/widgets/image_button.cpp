@@ -1,4 +1,4 @@
-#include "widgets/nevo_button.h"
+#include "widgets/image_button.h"
 
 #include "core/events.h"
 

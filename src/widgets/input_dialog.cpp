@@ -1,8 +1,8 @@
-#include "accounts/form_input.h"
+#include "widgets/input_dialog.h"
 
 #include "core/desktop.h"
 #include "core/settings.h"
-#include "widgets/nevo_button.h"
+#include "widgets/image_button.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "core/ids_dates.h"
+#include "core/dates.h"
 
 #include "core/clock.h"
 #include "core/text.h"

@@ -1,5 +1,5 @@
 // The image buttons: caption colours, the pressed border, click events, centring and persistence.
-#include "widgets/nevo_button.h"
+#include "widgets/image_button.h"
 
 #include <QAccessible>
 #include <QSignalSpy>
@@ -167,4 +167,4 @@ class TestNevoButton : public QObject {
 };
 
 QTEST_MAIN(TestNevoButton)
-#include "test_nevo_button.moc"
+#include "test_image_button.moc"

@@ -1,4 +1,4 @@
-#include "support/testsupport.h"
+#include "support/fixtures.h"
 
 #include "accounts/session.h"
 #include "core/connection.h"

@@ -1,17 +1,17 @@
-#include "accounts/form_signup.h"
+#include "accounts/account_window.h"
 
 #include "accounts/account_store.h"
-#include "accounts/address.h"
 #include "accounts/check_number.h"
-#include "accounts/form_address.h"
 #include "accounts/session.h"
+#include "core/address_list.h"
 #include "core/connection.h"
+#include "core/dates.h"
 #include "core/desktop.h"
-#include "core/ids_dates.h"
 #include "core/text.h"
-#include "core/ui.h"
-#include "widgets/form_fields.h"
-#include "widgets/nevo_button.h"
+#include "widgets/address_picker.h"
+#include "widgets/image_button.h"
+#include "widgets/text_boxes.h"
+#include "widgets/window_facade.h"
 
 #include <QEvent>
 #include <QGridLayout>

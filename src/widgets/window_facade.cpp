@@ -1,4 +1,4 @@
-#include "core/ui.h"
+#include "widgets/window_facade.h"
 
 #include "core/settings.h"
 

@@ -1,4 +1,4 @@
-#include "widgets/record_panel.h"
+#include "widgets/comment_panel.h"
 
 #include "core/clock.h"
 #include "core/comment_thread.h"
@@ -6,10 +6,10 @@
 #include "core/events.h"
 #include "core/messages.h"
 #include "core/text.h"
-#include "core/ui.h"
-#include "widgets/form_fields.h"
 #include "widgets/labels.h"
 #include "widgets/result_grid.h"
+#include "widgets/text_boxes.h"
+#include "widgets/window_facade.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
 // The address list, its pattern filter and the address picker.
-#include "accounts/address.h"
-#include "accounts/form_address.h"
-#include "support/testsupport.h"
+#include "core/address_list.h"
+#include "support/fixtures.h"
+#include "widgets/address_picker.h"
 #include "widgets/clickable_label.h"
 
 #include <QLineEdit>
@@ -326,4 +326,4 @@ class TestAddress : public QObject {
 };
 
 QTEST_MAIN(TestAddress)
-#include "test_address.moc"
+#include "test_address_picker.moc"

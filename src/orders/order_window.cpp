@@ -1,16 +1,16 @@
-#include "orders/form_orderus.h"
+#include "orders/order_window.h"
 
 #include "accounts/session.h"
 #include "core/comment_thread.h"
 #include "core/connection.h"
+#include "core/dates.h"
 #include "core/events.h"
-#include "core/ids_dates.h"
 #include "core/messages.h"
 #include "core/text.h"
-#include "core/ui.h"
-#include "orders/form_oreder_search.h"
+#include "orders/order_lookup_window.h"
 #include "orders/orders_store.h"
-#include "widgets/form_fields.h"
+#include "widgets/text_boxes.h"
+#include "widgets/window_facade.h"
 
 #include <QComboBox>
 #include <QFormLayout>
