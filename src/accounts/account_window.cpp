@@ -2,7 +2,6 @@
 
 #include "accounts/account_store.h"
 #include "accounts/check_number.h"
-#include "accounts/session.h"
 #include "core/address_list.h"
 #include "core/connection.h"
 #include "core/dates.h"
@@ -42,7 +41,8 @@ QString fieldTooLong(const QString& column) {
 }
 } // namespace
 
-FormSignUp::FormSignUp(QWidget* parent) : QDialog(parent) {
+FormSignUp::FormSignUp(SignUpMode mode, const Session& session, QWidget* parent)
+    : QDialog(parent), m_mode(mode), m_session(session) {
     setObjectName(QStringLiteral("FormSignUp"));
     setWindowTitle(QStringLiteral("تسجيل حساب جديد"));
     setLayoutDirection(Qt::RightToLeft);
@@ -84,18 +84,18 @@ FormSignUp::FormSignUp(QWidget* parent) : QDialog(parent) {
     m_email->installEventFilter(this);
     m_address->installEventFilter(this);
 
-    if (SessionAuth < 9 && SignUpMode == 2) {
+    if (m_session.auth < 9 && m_mode == SignUpMode::OwnAccount) {
         m_name->setEnabled(false);
         m_id->setEnabled(false);
         m_address->setEnabled(false);
     }
-    if (SessionId > 0) {
-        m_email->setText(SessionEmail);
-        m_id->setText(SessionIdText.isEmpty() ? NumberText(SessionId) : SessionIdText);
-        m_name->setText(SessionName);
-        m_password->setText(SessionPw);
-        m_tel->setText(SessionTel);
-        m_address->setText(SessionAdress);
+    if (m_session.SessionId() > 0) {
+        m_email->setText(m_session.email);
+        m_id->setText(m_session.id);
+        m_name->setText(m_session.name);
+        m_password->setText(m_session.pw);
+        m_tel->setText(m_session.tel);
+        m_address->setText(m_session.adress);
     }
     Form_Activate();
 }
@@ -130,15 +130,16 @@ void FormSignUp::Form_Activate() {
 }
 
 void FormSignUp::CCCAdress_Click() {
-    WholeAddressOnly = true;
     {
-        FFFAdress picker;
+        FFFAdress picker(AddressPickerMode::WholeAddressOnly);
         ui::showModal(&picker);
+        if (picker.ChosenAddress())
+            m_chosenAddress = *picker.ChosenAddress();
     }
     // Back from the picker: a new number to copy, as on every return to this window.
     Form_Activate();
-    if (FindAddress(ChosenAddress) == 1)
-        m_address->setText(ChosenAddress);
+    if (FindAddress(m_chosenAddress) == 1)
+        m_address->setText(m_chosenAddress);
     else
         ui::message(kAddressFormat);
 }
@@ -169,9 +170,9 @@ void FormSignUp::CmdAddNew_Click() {
         ui::message(kChooseAddress);
         return;
     }
-    if (SignUpMode == 1)
+    if (m_mode == SignUpMode::NewAccount)
         createAccount();
-    else if (SignUpMode == 2)
+    else
         updateAccount();
 }
 
@@ -220,9 +221,8 @@ void FormSignUp::updateAccount() {
     try {
         ui::WaitCursor wait;
         // The row is found by the number as it is stored: "012345" is not the number 12345.
-        result = UpdateAccount(Conn(), SessionIdText.isEmpty() ? NumberText(SessionId) : SessionIdText,
-                               SessionName, TrimText(m_password->text()), NeutraliseQuotes(m_email->text()),
-                               NeutraliseQuotes(m_tel->text()), &field);
+        result = UpdateAccount(Conn(), m_session.id, m_session.name, TrimText(m_password->text()),
+                               NeutraliseQuotes(m_email->text()), NeutraliseQuotes(m_tel->text()), &field);
     } catch (const db::Error& e) {
         ui::message(e.text());
         return;
@@ -236,10 +236,10 @@ void FormSignUp::updateAccount() {
         return;
     }
     ui::message(kUpdated);
-    SessionPw = m_password->text();
-    SessionEmail = m_email->text();
-    SessionTel = m_tel->text();
-    SessionAdress = m_address->text();
+    m_session.pw = m_password->text();
+    m_session.email = m_email->text();
+    m_session.tel = m_tel->text();
+    m_session.adress = m_address->text();
 }
 
 } // namespace darvel

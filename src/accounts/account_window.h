@@ -1,6 +1,8 @@
 #pragma once
 // One window for a new pharmacist account and for editing the signed-in pharmacist's own account.
 
+#include "accounts/session.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -10,8 +12,8 @@ namespace darvel {
 
 class NevoButton;
 
-// 1: a new account; 2: the signed-in pharmacist's own account. Set by the opener.
-inline qint16 SignUpMode = 0;
+// What the window is opened for: a new pharmacist account, or the signed-in pharmacist's own account.
+enum class SignUpMode { NewAccount, OwnAccount };
 
 inline const QString kAllFieldsRequired = QStringLiteral("كل الحقول مطلوبة");
 inline const QString kNameTooShort = QStringLiteral("اسم الصيدلي قصير جدا");
@@ -28,7 +30,13 @@ inline const QString kUpdated = QStringLiteral("تم التعديل بنجاح")
 class FormSignUp : public QDialog {
     Q_OBJECT
   public:
-    explicit FormSignUp(QWidget* parent = nullptr);
+    // `session`: the signed-in pharmacist, whose values fill the boxes (nobody for a new account).
+    explicit FormSignUp(SignUpMode mode, const Session& session = {}, QWidget* parent = nullptr);
+
+    // The signed-in pharmacist as the window leaves it: with the password, e-mail, telephone and address
+    // of a stored edit of the own account.
+    const Session& session() const { return m_session; }
+    SignUpMode mode() const { return m_mode; }
 
     // The number printed in the picture now, as the user must type it.
     QString expectedAnswer() const { return m_expectedAnswer; }
@@ -46,6 +54,10 @@ class FormSignUp : public QDialog {
     void createAccount();
     void updateAccount();
 
+    const SignUpMode m_mode;
+    Session m_session;
+    // The last choice of the address picker in this window; a picker closed without a choice leaves it.
+    QString m_chosenAddress;
     QLabel* m_picture;
     QLineEdit* m_answer;
     QLineEdit* m_name;

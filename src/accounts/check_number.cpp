@@ -1,6 +1,6 @@
 #include "accounts/check_number.h"
 
-#include "core/dates.h"
+#include "core/random_ids.h"
 #include "widgets/text_boxes.h"
 
 #include <QFontDatabase>

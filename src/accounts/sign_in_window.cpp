@@ -3,10 +3,8 @@
 #include "accounts/account_store.h"
 #include "accounts/account_window.h"
 #include "accounts/check_number.h"
-#include "accounts/session.h"
 #include "core/connection.h"
 #include "core/events.h"
-#include "core/flags_store.h"
 #include "core/messages.h"
 #include "core/text.h"
 #include "widgets/text_boxes.h"
@@ -20,7 +18,8 @@
 
 namespace darvel {
 
-FormSignin::FormSignin(QWidget* parent) : QDialog(parent) {
+FormSignin::FormSignin(bool newAccountsBlocked, QWidget* parent)
+    : QDialog(parent), m_newAccountsBlocked(newAccountsBlocked) {
     setObjectName(QStringLiteral("FormSignin"));
     setWindowTitle(QStringLiteral("Sign In"));
     setLayoutDirection(Qt::RightToLeft);
@@ -112,25 +111,17 @@ void FormSignin::Command1_Click() {
     }
     ui::message(QStringLiteral("Wel Come   ") + QStringLiteral("\r\n") + account->name);
     tellAdministratorAboutPasswords(account->auth);
-    SessionId = LeadingNumber(account->id);
-    SessionIdText = account->id;
-    SessionName = account->name;
-    SessionTel = account->tel;
-    SessionEmail = account->email;
-    SessionAdress = account->adress;
-    SessionAuth = account->auth;
-    SessionPw = typed;
+    m_signedIn = Session::of(*account, typed);
     accept();
 }
 
 void FormSignin::Command2_Click() {
-    SignUpMode = 1;
-    if (NewAccountsBlocked != 0) {
+    if (m_newAccountsBlocked) {
         ui::message(kServiceStopped);
         return;
     }
     {
-        FormSignUp signUp;
+        FormSignUp signUp(SignUpMode::NewAccount);
         ui::showModal(&signUp);
     }
     // Coming back from the sign-up window counts as a new visit: a new number to copy. A message box

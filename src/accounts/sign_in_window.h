@@ -1,7 +1,10 @@
 #pragma once
 // The sign-in window: a printed check number, the membership number or account name, the password.
 
+#include "accounts/session.h"
+
 #include <QDialog>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -20,7 +23,11 @@ inline const QString kPasswordColumnNarrow = QStringLiteral(
 class FormSignin : public QDialog {
     Q_OBJECT
   public:
-    explicit FormSignin(QWidget* parent = nullptr);
+    // `newAccountsBlocked`: the service flag that stops the creation of new accounts.
+    explicit FormSignin(bool newAccountsBlocked, QWidget* parent = nullptr);
+
+    // The session of the pharmacist who signed in; none until a sign-in succeeded.
+    const std::optional<Session>& signedIn() const { return m_signedIn; }
 
     // The number printed in the picture now, as the user must type it.
     QString expectedAnswer() const { return m_expectedAnswer; }
@@ -34,6 +41,8 @@ class FormSignin : public QDialog {
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
+    const bool m_newAccountsBlocked;
+    std::optional<Session> m_signedIn;
     QLabel* m_picture;
     QLineEdit* m_answer;
     QLineEdit* m_centerId;

@@ -229,11 +229,10 @@ void FormMaster::Command4_Click() {
 }
 
 double FormMaster::askDay(const QString& title) {
-    DayDialogMode = 2;
-    FFFDay day(this);
+    FFFDay day(DateKind::Day, this);
     day.setWindowTitle(title);
     ui::showModal(&day);
-    return ChosenDate;
+    return day.ChosenDate().value_or(0);
 }
 
 void FormMaster::Command6_Click() {
@@ -285,15 +284,14 @@ void FormMaster::Command1_Click() {
     const double id = LeadingNumber(LLLSyId->text());
     if (id == 0)
         return;
-    // Closing the dialog with its close box leaves InputText as it was: start from nothing, so that
-    // an older answer can never rename this pharmacist.
-    InputText = QString(QLatin1String(""));
+    QString name;
     {
         FFFIB dialog(this);
         dialog.LLLInfo()->setText(kMasterNewNamePrompt);
         ui::showModal(&dialog);
+        // Cancelled or closed with its close box: no name, which is too short.
+        name = TrimText(dialog.InputText().value_or(QString()));
     }
-    const QString name = TrimText(InputText);
     if (name.size() < kShortestName) {
         ui::message(kNameTooShort);
         return;

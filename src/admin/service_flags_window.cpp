@@ -13,7 +13,7 @@
 
 namespace darvel {
 
-FormControls::FormControls(QWidget* parent) : QDialog(parent) {
+FormControls::FormControls(const ServiceFlags& flags, QWidget* parent) : QDialog(parent), m_flags(flags) {
     setObjectName(QStringLiteral("FormControls"));
     setWindowTitle(QStringLiteral("التحكم في الوصول"));
     setLayoutDirection(Qt::RightToLeft);
@@ -45,10 +45,10 @@ FormControls::FormControls(QWidget* parent) : QDialog(parent) {
     connect(ok, &QPushButton::clicked, this, &FormControls::Command1_Click);
     layout->addWidget(ok);
 
-    m_version->setText(QString::number(ServerVersion));
-    m_newAccounts->setChecked(NewAccountsBlocked != 0);
-    m_read->setChecked(ReadBlocked != 0);
-    m_write->setChecked(WriteBlocked != 0);
+    m_version->setText(QString::number(m_flags.ServerVersion));
+    m_newAccounts->setChecked(m_flags.NewAccountsBlocked != 0);
+    m_read->setChecked(m_flags.ReadBlocked != 0);
+    m_write->setChecked(m_flags.WriteBlocked != 0);
 }
 
 void FormControls::Command1_Click() {
@@ -58,7 +58,7 @@ void FormControls::Command1_Click() {
     }
     const QString status = StoreControlFlags(
         Conn(), {m_version->text(), m_write->isChecked(), m_read->isChecked(), m_newAccounts->isChecked()});
-    LoadControlFlags();
+    LoadControlFlags(Conn(), m_flags);
     ui::message(status);
 }
 

@@ -2,66 +2,37 @@
 // The drug exchange board: seven searches over the posts, the result grid, the post shown in the
 // detail panel, comments on it and the withdrawal of a post.
 
+#include "accounts/session.h"
 #include "board/board_store.h"
-
-#include <QDialog>
-#include <QString>
-#include <functional>
-#include <memory>
-
-class QAction;
-class QMenu;
-class QMenuBar;
-class QPlainTextEdit;
+#include "widgets/record_board.h"
 
 namespace darvel {
 
-class ClickableLabel;
-class ResultGrid;
-
-namespace db {
-class Recordset;
-}
-
-// The post shown in the detail panel; postid 0 means none.
-inline BoardPost CurrentPost;
-
-class FormSearch : public QDialog {
+class FormSearch : public RecordBoard {
     Q_OBJECT
   public:
-    explicit FormSearch(QWidget* parent = nullptr);
+    explicit FormSearch(const Session& session, QWidget* parent = nullptr);
 
-    ResultGrid* grid() const { return xxx; }
+    // The post shown in the detail panel; postid 0 means none.
+    const BoardPost& CurrentPost() const { return m_post; }
 
-    // Empties CurrentPost and the detail panel.
-    void ClearResults();
-    // Loads every record of a search into the grid.
-    void FillResultGrid(db::Recordset& rs);
-    // Fills CurrentPost from the post with this id, or empties it when there is none; false (and
-    // CurrentPost empty) on a database failure.
-    bool GetPostById(double id);
-
-    void Label3_Click();
-    void Label4_Click();
-    void Label5_Click();
+    void Label3_Click(); // my governorate
+    void Label4_Click(); // my posts and the posts I commented on
+    void Label5_Click(); // the newest
     void LLLDate_Click();
     void LLLDrugNameSearch_Click();
     void LLLPharmacist_Click();
     void LLLSA_Click();
-    void xxx_Click();
-    void Label1_Click();
-    void mnu983474_Click();
+    void xxx_Click() override;
+    void Label1_Click() override;
+    void mnu983474_Click(); // withdraw the post shown
+
+  protected:
+    void forgetRecord() override { m_post = BoardPost{}; }
 
   private:
-    // Runs a search of the store and loads its result; `sortByPharmacy` is the own-posts search's
-    // re-ordering; `busyAlready` when the caller has put up the busy pointer. Failures are shown with
-    // their own description.
-    void runSearch(const std::function<std::unique_ptr<db::Recordset>()>& search, bool sortByPharmacy = false,
-                   bool busyAlready = false);
-    void setUpGrid();
-    void buildMenus(QMenuBar* bar);
-
-    ResultGrid* xxx;
+    const Session m_session;
+    BoardPost m_post;
     ClickableLabel* Label3;
     ClickableLabel* Label4;
     ClickableLabel* Label5;
@@ -69,14 +40,6 @@ class FormSearch : public QDialog {
     ClickableLabel* LLLDrugNameSearch;
     ClickableLabel* LLLPharmacist;
     ClickableLabel* LLLSA;
-    QPlainTextEdit* tttDetail;
-    QPlainTextEdit* tttAdd;
-    ClickableLabel* LLLDrugName;
-    ClickableLabel* LLLPharmacistNameV;
-    ClickableLabel* LLLADress;
-    ClickableLabel* LLLDateNormal;
-    ClickableLabel* Label1;
-    ClickableLabel* LLLStatus;
 };
 
 } // namespace darvel

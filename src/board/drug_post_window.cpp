@@ -1,6 +1,5 @@
 #include "board/drug_post_window.h"
 
-#include "accounts/session.h"
 #include "board/board_store.h"
 #include "core/comment_thread.h"
 #include "core/connection.h"
@@ -43,7 +42,8 @@ QLineEdit* entry(QWidget* parent, const QString& name, const QString& caption) {
 
 } // namespace
 
-FormAddQuesFromEnUser::FormAddQuesFromEnUser(QWidget* parent) : QDialog(parent) {
+FormAddQuesFromEnUser::FormAddQuesFromEnUser(const Session& session, QWidget* parent)
+    : QDialog(parent), m_session(session) {
     setObjectName(QStringLiteral("FormAddQuesFromEnUser"));
     setWindowTitle(QStringLiteral("تقديم طلب"));
     setLayoutDirection(Qt::RightToLeft);
@@ -159,12 +159,14 @@ void FormAddQuesFromEnUser::Label6_Click() {
 }
 
 void FormAddQuesFromEnUser::tttExpire_Click() {
-    DayDialogMode = 1;
+    std::optional<double> month;
     {
-        FFFDay day(this);
+        FFFDay day(DateKind::Month, this);
         ui::showModal(&day);
+        month = day.ChosenDate();
     }
-    tttExpire->setText(NumberText(ChosenDate));
+    // A cancelled dialog leaves 0, which the send refuses as an expiry.
+    tttExpire->setText(NumberText(month.value_or(0)));
 }
 
 void FormAddQuesFromEnUser::Command1_Click() {
@@ -186,10 +188,10 @@ void FormAddQuesFromEnUser::Command1_Click() {
     post.drugname = NeutraliseQuotes(tttDrugName->text());
     post.price = NumberText(LeadingNumber(tttPrice->text()));
     post.quant = NumberText(LeadingNumber(tttQuant->text()));
-    post.pharmacyname = SessionName;
+    post.pharmacyname = m_session.name;
     post.date = NumberText(TodayNumber());
-    post.adress = SessionAdress;
-    post.tel = SessionTel;
+    post.adress = m_session.adress;
+    post.tel = m_session.tel;
     post.expire = NumberText(LeadingNumber(tttExpire->text()));
     post.haveNeed = LLLHaveNeed->text();
     // Stored with the line ends of the comment threads that follow it.

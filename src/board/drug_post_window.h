@@ -1,6 +1,8 @@
 #pragma once
 // The posting window: one "I Have" / "I Need" post on the drug exchange board.
 
+#include "accounts/session.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -14,7 +16,7 @@ class ClickableLabel;
 class FormAddQuesFromEnUser : public QDialog {
     Q_OBJECT
   public:
-    explicit FormAddQuesFromEnUser(QWidget* parent = nullptr);
+    explicit FormAddQuesFromEnUser(const Session& session, QWidget* parent = nullptr);
 
     void LLLHaveNeed_Click();
     void tttDrugName_DblClick();
@@ -26,6 +28,7 @@ class FormAddQuesFromEnUser : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    const Session m_session;
     QLineEdit* tttDrugName;
     QLineEdit* tttPrice;
     QLineEdit* tttQuant;

@@ -1,6 +1,5 @@
 #include "core/address_list.h"
 
-#include <QListWidget>
 #include <optional>
 #include <vector>
 
@@ -460,31 +459,36 @@ bool MatchesPattern(const QString& text, const QString& pattern) {
     return tokens && matchTokens(text, *tokens);
 }
 
-void FillAddressArray() {
-    AddressList[0].clear();
-    for (int i = 0; i < 308; ++i)
-        AddressList[size_t(i) + 1] = QString::fromUtf16(kEntries[i]);
+const std::array<QString, 309>& AddressList() {
+    static const std::array<QString, 309> list = [] {
+        std::array<QString, 309> entries;
+        for (int i = 0; i < 308; ++i)
+            entries[size_t(i) + 1] = QString::fromUtf16(kEntries[i]);
+        return entries;
+    }();
+    return list;
 }
 
-void FillAddressList(QListWidget* list, const QString& filter) {
-    list->clear();
-    QStringList shown;
+QStringList AddressesContaining(const QString& filter) {
+    const std::array<QString, 309>& all = AddressList();
+    QStringList found;
     if (filter.isEmpty()) {
-        for (size_t i = 1; i < AddressList.size(); ++i)
-            shown << AddressList[i];
+        for (size_t i = 1; i < all.size(); ++i)
+            found << all[i];
     } else if (const auto tokens = compilePattern(QLatin1Char('*') + filter + QLatin1Char('*'))) {
-        for (size_t i = 1; i < AddressList.size(); ++i)
-            if (matchTokens(AddressList[i], *tokens))
-                shown << AddressList[i];
+        for (size_t i = 1; i < all.size(); ++i)
+            if (matchTokens(all[i], *tokens))
+                found << all[i];
     }
-    list->addItems(shown);
+    return found;
 }
 
 qint16 FindAddress(const QString& text) {
-    for (size_t i = 1; i < AddressList.size(); ++i) {
-        if (text == AddressList[i])
+    const std::array<QString, 309>& all = AddressList();
+    for (size_t i = 1; i < all.size(); ++i) {
+        if (text == all[i])
             return 1;
-        if (AddressList[i].contains(text, Qt::CaseInsensitive))
+        if (all[i].contains(text, Qt::CaseInsensitive))
             return 2;
     }
     return 0;

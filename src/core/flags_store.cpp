@@ -6,6 +6,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <utility>
 
 namespace darvel {
 
@@ -21,21 +22,18 @@ bool FlagValue(const QString& text, qint16* out) {
     return true;
 }
 
-void ResetControlFlags() {
-    ServerVersion = WriteBlocked = ReadBlocked = NewAccountsBlocked = 0;
-}
-
-void LoadControlFlags() {
+void LoadControlFlags(db::Connection& conn, ServiceFlags& flags) {
     ProcessEvents();
     std::unique_ptr<db::Recordset> rs;
     try {
-        rs = Conn().execute(QStringLiteral("select * From control"));
+        rs = conn.execute(QStringLiteral("select * From control"));
     } catch (const db::Error&) {
         return;
     }
     if (!rs)
         return;
-    qint16* targets[] = {&ServerVersion, &WriteBlocked, &ReadBlocked, &NewAccountsBlocked};
+    qint16* targets[] = {&flags.ServerVersion, &flags.WriteBlocked, &flags.ReadBlocked,
+                         &flags.NewAccountsBlocked};
     for (qint16* target : targets) {
         try {
             if (rs->eof())
@@ -49,17 +47,21 @@ void LoadControlFlags() {
 }
 
 QString StoreControlFlags(db::Connection& conn, const FlagSet& flags) {
-    const QString table = QStringLiteral("control"), column = QStringLiteral("value"),
-                  key = QStringLiteral("function");
     auto on = [](bool b) { return QStringLiteral("%1").arg(b ? 1 : 0); };
+    const std::pair<QString, QString> rows[] = {
+        {QStringLiteral("Version"), NumberText(LeadingNumber(flags.version))},
+        {QStringLiteral("NewAccounts"), on(flags.newAccountsBlocked)},
+        {QStringLiteral("ReadStatus"), on(flags.readBlocked)},
+        {QStringLiteral("WriteStatus"), on(flags.writeBlocked)},
+    };
     try {
         db::Transaction transaction(conn);
-        UpdateFieldOn(conn, table, column, NumberText(LeadingNumber(flags.version)), key,
-                      QStringLiteral("Version"));
-        UpdateFieldOn(conn, table, column, on(flags.newAccountsBlocked), key, QStringLiteral("NewAccounts"));
-        UpdateFieldOn(conn, table, column, on(flags.readBlocked), key, QStringLiteral("ReadStatus"));
-        const QString status =
-            UpdateFieldOn(conn, table, column, on(flags.writeBlocked), key, QStringLiteral("WriteStatus"));
+        QString status;
+        for (const auto& [function, value] : rows) {
+            const qint64 n = conn.exec(QStringLiteral("UPDATE control SET value = ?  WHERE function = ? "),
+                                       {value, function});
+            status = n > 0 ? kUpdateDone : kUpdateNoRow;
+        }
         transaction.commit();
         return status;
     } catch (const db::Error&) {

@@ -2,61 +2,42 @@
 // The job board: seven searches over the job notices, the result grid, the notice shown in the detail
 // panel, comments on it, the withdrawal of a notice and the sort menu.
 
+#include "accounts/session.h"
 #include "jobs/jobs_store.h"
-
-#include <QDialog>
-#include <QString>
-#include <functional>
-#include <memory>
+#include "widgets/record_board.h"
 
 class QComboBox;
-class QMenuBar;
-class QPlainTextEdit;
 
 namespace darvel {
 
-class ClickableLabel;
-class ResultGrid;
-
-namespace db {
-class Recordset;
-}
-
-// The notice whose row was clicked last; orderid 0 means none. It outlives the window, so a window
-// opened again starts with it until a search or a sort forgets it.
-inline WorkNotice CurrentNotice;
-
-class FormWorkReader : public QDialog {
+class FormWorkReader : public RecordBoard {
     Q_OBJECT
   public:
-    explicit FormWorkReader(QWidget* parent = nullptr);
+    explicit FormWorkReader(const Session& session, QWidget* parent = nullptr);
 
-    ResultGrid* grid() const { return xxx; }
+    // The notice whose row was clicked last; orderid 0 means none.
+    const WorkNotice& CurrentNotice() const { return m_notice; }
 
-    // Forgets the current notice and empties the detail panel; every search starts with it.
-    void ClearResults();
     // Forgets the current notice after a sort: the rows moved, so the panel no longer points at one.
     void Clear_Cur_Order();
 
     void ComboWorkType_Click();
-    void Label3_Click();
-    void Label5_Click();
-    void Label6_Click();
+    void Label3_Click(); // the newest
+    void Label5_Click(); // my notices and the notices I commented on
+    void Label6_Click(); // my address
     void LLLDate_Click();
     void LLLSA_Click();
     void LLLSearchName_Click();
-    void xxx_Click();
-    void Label1_Click();
-    void mnu345634_Click();
+    void xxx_Click() override;
+    void Label1_Click() override;
+    void mnu345634_Click(); // withdraw the notice shown
+
+  protected:
+    void forgetRecord() override { m_notice = WorkNotice{}; }
 
   private:
-    // Runs a search of the store and loads its result under the busy pointer; failures are shown with
-    // their own description.
-    void runSearch(const std::function<std::unique_ptr<db::Recordset>()>& search);
-    void setUpGrid();
-    void buildMenus(QMenuBar* bar);
-
-    ResultGrid* xxx;
+    const Session m_session;
+    WorkNotice m_notice;
     QComboBox* ComboWorkType;
     ClickableLabel* Label3;
     ClickableLabel* Label5;
@@ -64,14 +45,6 @@ class FormWorkReader : public QDialog {
     ClickableLabel* LLLDate;
     ClickableLabel* LLLSA;
     ClickableLabel* LLLSearchName;
-    ClickableLabel* LLLNeed;
-    ClickableLabel* LLLPharmacistNameV;
-    ClickableLabel* LLLADress;
-    ClickableLabel* LLLDateNormal;
-    QPlainTextEdit* tttDetail;
-    QPlainTextEdit* tttAdd;
-    ClickableLabel* Label1;
-    ClickableLabel* LLLStatus;
 };
 
 } // namespace darvel

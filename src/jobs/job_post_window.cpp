@@ -1,6 +1,5 @@
 #include "jobs/job_post_window.h"
 
-#include "accounts/session.h"
 #include "core/comment_thread.h"
 #include "core/connection.h"
 #include "core/dates.h"
@@ -32,7 +31,7 @@ void FillWorkTypes(QComboBox* box) {
         box->addItem(kind);
 }
 
-FormWorkWrite::FormWorkWrite(QWidget* parent) : QDialog(parent) {
+FormWorkWrite::FormWorkWrite(const Session& session, QWidget* parent) : QDialog(parent), m_session(session) {
     setObjectName(QStringLiteral("FormWorkWrite"));
     setWindowTitle(QStringLiteral("تقديم طلب للعمل"));
     setLayoutDirection(Qt::RightToLeft);
@@ -88,14 +87,14 @@ void FormWorkWrite::Command1_Click() {
     }
     ProcessEvents();
     NewWorkNotice notice;
-    notice.name = SessionName;
+    notice.name = m_session.name;
     notice.date = NumberText(TodayNumber());
-    notice.adress = SessionAdress;
+    notice.adress = m_session.adress;
     notice.need = ComboWorkType->currentText();
     // Stored with the line ends of the comment threads that follow it.
     notice.detail = NeutraliseQuotes(TypedText(tttDetail->toPlainText()));
-    notice.tel = SessionTel;
-    notice.email = SessionEmail;
+    notice.tel = m_session.tel;
+    notice.email = m_session.email;
     bool published = false;
     try {
         published = PublishNotice(Conn(), notice);

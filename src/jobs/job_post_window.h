@@ -2,6 +2,8 @@
 // Posting a job notice: one kind from the fixed list and a free text, stamped with the signed-in
 // pharmacist's name, address, telephone, e-mail and today's date.
 
+#include "accounts/session.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -17,11 +19,12 @@ void FillWorkTypes(QComboBox* box);
 class FormWorkWrite : public QDialog {
     Q_OBJECT
   public:
-    explicit FormWorkWrite(QWidget* parent = nullptr);
+    explicit FormWorkWrite(const Session& session, QWidget* parent = nullptr);
 
     void Command1_Click();
 
   private:
+    const Session m_session;
     QComboBox* ComboWorkType;
     QPlainTextEdit* tttDetail;
     QPushButton* Command1;

@@ -20,7 +20,8 @@
 
 namespace darvel {
 
-Form_Add_News::Form_Add_News(QWidget* parent) : QDialog(parent) {
+Form_Add_News::Form_Add_News(const NewsHeadlines& headlines, QWidget* parent)
+    : QDialog(parent), m_headlines(headlines) {
     setObjectName(QStringLiteral("Form_Add_News"));
     setWindowTitle(QStringLiteral("اضافة وتعديل خبر"));
     setLayoutDirection(Qt::RightToLeft);
@@ -70,9 +71,8 @@ Form_Add_News::Form_Add_News(QWidget* parent) : QDialog(parent) {
     top->addLayout(form, 1);
     top->addLayout(buttons);
 
-    const int last = qBound(0, int(NewsCount), kMaxHeadlines);
-    for (int n = 1; n <= last; ++n)
-        CCCLastNews->addItem(NewsTitles[size_t(n)]);
+    for (const NewsItem& item : m_headlines.items)
+        CCCLastNews->addItem(item.title);
     CCCLastNews->setCurrentIndex(-1);
     CCCLastNews->clearEditText();
     tttTitle->setFocus();
@@ -108,7 +108,8 @@ void Form_Add_News::CmdSave_Click() {
         ui::message(QStringLiteral("Can not Add this quetion"));
         return;
     }
-    RefreshNewsHeadlines();
+    RefreshNewsHeadlines(Conn(), m_headlines);
+    emit headlinesChanged();
     ui::message(QStringLiteral("This question is added successfully"));
 }
 
@@ -127,7 +128,8 @@ void Form_Add_News::Command1_Click() {
         ui::message(kWithdrawFailed);
         return;
     }
-    RefreshNewsHeadlines();
+    RefreshNewsHeadlines(Conn(), m_headlines);
+    emit headlinesChanged();
     // Every entry of that title goes; a typed title that is not listed has nothing to remove. The box is
     // left empty, so that a second press cannot delete another item.
     for (int i = CCCLastNews->findText(title); i >= 0; i = CCCLastNews->findText(title))

@@ -1,6 +1,8 @@
 #pragma once
 // The news editor of administrators: a news item is added, or deleted by its title; a title chosen from
-// the cached ones shows its stored detail.
+// the headline store's shows its stored detail. Each change reads the headline store again.
+
+#include "news/news_store.h"
 
 #include <QDialog>
 
@@ -14,13 +16,22 @@ namespace darvel {
 class Form_Add_News : public QDialog {
     Q_OBJECT
   public:
-    explicit Form_Add_News(QWidget* parent = nullptr);
+    // Lists the titles of the headline store it is given.
+    explicit Form_Add_News(const NewsHeadlines& headlines, QWidget* parent = nullptr);
+
+    // The headline store as read again after the last change (the one given before any).
+    const NewsHeadlines& headlines() const { return m_headlines; }
 
     void CCCLastNews_Click(); // a title chosen
     void CmdSave_Click();
     void Command1_Click(); // delete by title
 
+  signals:
+    // The table was changed and headlines() read again.
+    void headlinesChanged();
+
   private:
+    NewsHeadlines m_headlines;
     QLineEdit* tttTitle;
     QPlainTextEdit* tttDetail;
     QComboBox* CCCLastNews;

@@ -14,13 +14,8 @@
 
 namespace darvel {
 
-namespace {
-int lastItem() {
-    return qBound(0, int(NewsCount), kMaxHeadlines);
-}
-} // namespace
-
-FormLiveNews::FormLiveNews(QWidget* parent) : QDialog(parent) {
+FormLiveNews::FormLiveNews(const NewsHeadlines& headlines, int selected, QWidget* parent)
+    : QDialog(parent), m_headlines(headlines), m_selected(selected) {
     setObjectName(QStringLiteral("FormLiveNews"));
     setWindowTitle(QStringLiteral("شاشة الاخبار"));
     setLayoutDirection(Qt::RightToLeft);
@@ -52,29 +47,29 @@ FormLiveNews::FormLiveNews(QWidget* parent) : QDialog(parent) {
     top->addLayout(steps);
     setTabOrder(Label2, Label3);
 
-    showItem(SelectedNewsIndex);
+    showItem(m_selected);
     Label2->setFocus();
 }
 
 void FormLiveNews::showItem(int n) {
     if (n < 0 || n > kMaxHeadlines)
         return;
-    lllTitle->setText(NewsTitles[size_t(n)]);
-    tttDetail->setPlainText(ThreadForDisplay(NewsDetails[size_t(n)]));
-    const double date = NewsDates[size_t(n)];
-    LLLDate->setText(date > 0 ? DateWithDashes(NumberText(date)) : QString());
+    const NewsItem item = m_headlines.at(n);
+    lllTitle->setText(item.title);
+    tttDetail->setPlainText(ThreadForDisplay(item.detail));
+    LLLDate->setText(item.date > 0 ? DateWithDashes(NumberText(item.date)) : QString());
 }
 
 void FormLiveNews::Label2_Click() {
-    if (SelectedNewsIndex < lastItem())
-        ++SelectedNewsIndex;
-    showItem(SelectedNewsIndex);
+    if (m_selected < m_headlines.NewsCount())
+        ++m_selected;
+    showItem(m_selected);
 }
 
 void FormLiveNews::Label3_Click() {
-    if (SelectedNewsIndex > 1)
-        --SelectedNewsIndex;
-    showItem(SelectedNewsIndex);
+    if (m_selected > 1)
+        --m_selected;
+    showItem(m_selected);
 }
 
 } // namespace darvel

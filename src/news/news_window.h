@@ -2,6 +2,8 @@
 // The news window: the cached news items one at a time, stepping forward and back from the headline
 // the user clicked.
 
+#include "news/news_store.h"
+
 #include <QDialog>
 
 class QPlainTextEdit;
@@ -13,7 +15,11 @@ class ClickableLabel;
 class FormLiveNews : public QDialog {
     Q_OBJECT
   public:
-    explicit FormLiveNews(QWidget* parent = nullptr);
+    // Opens on the item at `selected`, the headline the user clicked.
+    FormLiveNews(const NewsHeadlines& headlines, int selected, QWidget* parent = nullptr);
+
+    // The item shown now: the one clicked, then wherever the reader stepped to.
+    int SelectedNewsIndex() const { return m_selected; }
 
     void Label2_Click(); // forward
     void Label3_Click(); // back
@@ -21,6 +27,8 @@ class FormLiveNews : public QDialog {
   private:
     void showItem(int n);
 
+    const NewsHeadlines m_headlines;
+    int m_selected;
     ClickableLabel* lllTitle;
     QPlainTextEdit* tttDetail;
     ClickableLabel* LLLDate;

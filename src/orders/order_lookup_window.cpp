@@ -1,6 +1,5 @@
 #include "orders/order_lookup_window.h"
 
-#include "accounts/session.h"
 #include "core/connection.h"
 #include "core/dates.h"
 #include "core/events.h"
@@ -23,11 +22,10 @@ namespace darvel {
 
 namespace {
 constexpr int kIdColumn = 9;
-// The clicked order's id is kept where the window has always kept it: the tag of the details label.
-const char* const kTag = "tag";
 } // namespace
 
-FormOrederSearch::FormOrederSearch(QWidget* parent) : QDialog(parent) {
+FormOrederSearch::FormOrederSearch(const Session& session, QWidget* parent)
+    : QDialog(parent), m_session(session) {
     setObjectName(QStringLiteral("FormOrederSearch"));
     setWindowTitle(QStringLiteral("بحث في الطلبيات الموحدة"));
     setLayoutDirection(Qt::RightToLeft);
@@ -99,10 +97,6 @@ void FormOrederSearch::setUpGrid() {
     LeftAlignColumn(xxx, 1);
 }
 
-QString FormOrederSearch::clickedOrderId() const {
-    return LLLDetails->property(kTag).toString();
-}
-
 bool FormOrederSearch::eventFilter(QObject* watched, QEvent* event) {
     // Enter on a row shows that order, as a click does; the arrow keys alone only move.
     if (watched == xxx && event->type() == QEvent::KeyPress) {
@@ -121,14 +115,14 @@ void FormOrederSearch::Command1_Click() {
         ui::WaitCursor wait;
         ProcessEvents();
         try {
-            auto rs = SearchOwnOrders(Conn(), SessionName);
+            auto rs = SearchOwnOrders(Conn(), m_session.name);
             ResetResultGrid(xxx);
             if (rs) {
                 // The description fills the hidden column 2, which the details label shows.
                 FillResultGrid(xxx, *rs, kOrderGridFields, CellRule{true, true});
                 rs->close();
             }
-            SortGrid(xxx, 5, QStringLiteral("AZ"));
+            SortGrid(xxx, 5, SortMode::TextAscending);
         } catch (const db::Error& e) {
             failure = e.text();
         }
@@ -139,7 +133,7 @@ void FormOrederSearch::Command1_Click() {
 
 void FormOrederSearch::xxx_Click() {
     const int r = xxx->currentRow();
-    LLLDetails->setProperty(kTag, NumberText(LeadingNumber(xxx->textMatrix(r, kIdColumn))));
+    m_clickedOrderId = NumberText(LeadingNumber(xxx->textMatrix(r, kIdColumn)));
     LLLDetails->setText(xxx->textMatrix(r, 2));
     LLLDrugName->setText(xxx->textMatrix(r, 1));
     LLLADress->setText(xxx->textMatrix(r, 6));
@@ -154,7 +148,7 @@ void FormOrederSearch::Command2_Click() {
         ui::message(QStringLiteral("لا يمكنك حذف هذا الدواء لقدم اضافته"));
         return;
     }
-    const QString id = clickedOrderId();
+    const QString id = m_clickedOrderId;
     qint64 deleted = 0;
     try {
         deleted = WithdrawOrder(Conn(), id);
@@ -175,7 +169,7 @@ void FormOrederSearch::Command2_Click() {
 }
 
 void FormOrederSearch::clearDetails() {
-    LLLDetails->setProperty(kTag, QString());
+    m_clickedOrderId.clear();
     for (ClickableLabel* l : {LLLDetails, LLLDrugName, LLLADress, LLLDateNormal})
         l->setText(QString());
 }

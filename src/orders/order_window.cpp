@@ -1,6 +1,5 @@
 #include "orders/order_window.h"
 
-#include "accounts/session.h"
 #include "core/comment_thread.h"
 #include "core/connection.h"
 #include "core/dates.h"
@@ -29,7 +28,7 @@ const QString kPlaced = QStringLiteral("تم نشر طلبك بنجاح يمكن
 const QString kNotPlaced = QStringLiteral("لم نتمكن من نشر طلبك حاول مرة اخري");
 } // namespace
 
-FormOrderus::FormOrderus(QWidget* parent) : QDialog(parent) {
+FormOrderus::FormOrderus(const Session& session, QWidget* parent) : QDialog(parent), m_session(session) {
     setObjectName(QStringLiteral("FormOrderus"));
     setWindowTitle(QStringLiteral("الطللبيات الموحدة"));
     setLayoutDirection(Qt::RightToLeft);
@@ -119,10 +118,10 @@ void FormOrderus::Command1_Click() {
     NewOrder order;
     order.drug = NeutraliseQuotes(ComboDrugs->currentText());
     order.quant = NumberText(LeadingNumber(tttQuant->text()));
-    order.name = SessionName;
+    order.name = m_session.name;
     order.date = NumberText(TodayNumber());
-    order.adress = SessionAdress;
-    order.tel = SessionTel;
+    order.adress = m_session.adress;
+    order.tel = m_session.tel;
     order.agel = QString::number(qMax(ComboAgel->currentIndex(), 0));
     // Stored with CR LF line ends, as every typed text is.
     order.detail = NeutraliseQuotes(TypedText(tttDetail->toPlainText()));
@@ -149,7 +148,7 @@ void FormOrderus::Command1_Click() {
 }
 
 void FormOrderus::Command2_Click() {
-    FormOrederSearch search(this);
+    FormOrederSearch search(m_session, this);
     ui::showModal(&search);
 }
 

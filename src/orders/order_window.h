@@ -2,6 +2,8 @@
 // The order window: one order for one drug of the network's drug list, with its quantity, the payment
 // kind and a description; the window stays open for the next order.
 
+#include "accounts/session.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -15,13 +17,14 @@ namespace darvel {
 class FormOrderus : public QDialog {
     Q_OBJECT
   public:
-    explicit FormOrderus(QWidget* parent = nullptr);
+    explicit FormOrderus(const Session& session, QWidget* parent = nullptr);
 
     void Form_Load();
     void Command1_Click(); // place the order
     void Command2_Click(); // the order lookup
 
   private:
+    const Session m_session;
     QComboBox* ComboDrugs;
     QLineEdit* tttQuant;
     QComboBox* ComboAgel;

@@ -1,25 +1,21 @@
 #include "shell/main_window.h"
 
 #include "accounts/account_window.h"
-#include "accounts/session.h"
 #include "accounts/sign_in_window.h"
 #include "admin/control_panel_window.h"
 #include "admin/service_flags_window.h"
 #include "admin/table_export.h"
 #include "board/drug_board_window.h"
 #include "board/drug_post_window.h"
-#include "core/address_list.h"
 #include "core/connection.h"
 #include "core/desktop.h"
 #include "core/events.h"
-#include "core/flags_store.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "drugindex/drug_index.h"
 #include "jobs/job_board_window.h"
 #include "jobs/job_post_window.h"
 #include "news/news_editor_window.h"
-#include "news/news_store.h"
 #include "news/news_window.h"
 #include "orders/order_window.h"
 #include "widgets/clickable_label.h"
@@ -31,6 +27,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace darvel {
 
@@ -128,7 +125,6 @@ bool FormMain::startUp() {
             "File 'KVB.Dll' not present put Darvel.exe in folder contain the first file or call us"));
         return false;
     }
-    FillAddressArray();
     QString error;
     if (!LoadDrugFile(&error)) {
         ui::message(error);
@@ -137,12 +133,12 @@ bool FormMain::startUp() {
     return true;
 }
 
-bool FormMain::passGate(qint16 flag) {
+bool FormMain::passGate(qint16 flag) const {
     if (!IsConnected()) {
         ui::message(kSignInFirst);
         return false;
     }
-    if (SessionId < 1) {
+    if (m_session.SessionId() < 1) {
         ui::message(kPleaseSignIn);
         return false;
     }
@@ -153,14 +149,14 @@ bool FormMain::passGate(qint16 flag) {
     return true;
 }
 
-template <typename Window> void FormMain::openWindow() {
-    Window w;
+template <typename Window, typename... Args> void FormMain::openWindow(Args&&... args) {
+    Window w(std::forward<Args>(args)...);
     ui::showModal(&w);
 }
 
 void FormMain::Command4_Click() {
-    if (IsConnected() && SessionId > 0) {
-        ui::message(QStringLiteral("انت الان مسجل باسم") + QStringLiteral("\r\n") + SessionName);
+    if (IsConnected() && m_session.SessionId() > 0) {
+        ui::message(QStringLiteral("انت الان مسجل باسم") + QStringLiteral("\r\n") + m_session.name);
         return;
     }
     if (!IsConnected()) {
@@ -174,52 +170,57 @@ void FormMain::Command4_Click() {
             ui::message(result);
             return;
         }
-        LoadNewsHeadlines();
-        LoadControlFlags();
+        LoadNewsHeadlines(Conn(), m_headlines);
+        LoadControlFlags(Conn(), m_flags);
     }
-    if (ServerVersion != kProgramVersion) {
+    if (m_flags.ServerVersion != kProgramVersion) {
         ui::message(
             QStringLiteral("ظهر اصدر جديد من البرنامج من فضلك قم بتحميله من الموقع الرسمي للتجمع الصيدلي"));
         CloseConnection();
     }
     if (IsConnected()) {
-        if (SessionId <= 0)
-            openWindow<FormSignin>();
+        if (m_session.SessionId() <= 0) {
+            FormSignin signIn(m_flags.NewAccountsBlocked != 0);
+            ui::showModal(&signIn);
+            if (signIn.signedIn())
+                m_session = *signIn.signedIn();
+        }
     } else {
         ui::message(QStringLiteral("You Lost the Connection To sevrer try to reconnect"));
     }
 }
 
 void FormMain::Command1_Click() {
-    if (passGate(WriteBlocked))
-        openWindow<FormAddQuesFromEnUser>();
+    if (passGate(m_flags.WriteBlocked))
+        openWindow<FormAddQuesFromEnUser>(m_session);
 }
 
 void FormMain::Command2_Click() {
-    if (passGate(ReadBlocked))
-        openWindow<FormSearch>();
+    if (passGate(m_flags.ReadBlocked))
+        openWindow<FormSearch>(m_session);
 }
 
 void FormMain::Command6_Click() {
-    if (passGate(ReadBlocked))
-        openWindow<FormWorkWrite>();
+    if (passGate(m_flags.ReadBlocked))
+        openWindow<FormWorkWrite>(m_session);
 }
 
 void FormMain::Command7_Click() {
-    if (passGate(ReadBlocked))
-        openWindow<FormWorkReader>();
+    if (passGate(m_flags.ReadBlocked))
+        openWindow<FormWorkReader>(m_session);
 }
 
 void FormMain::NevoButton1_Click() {
-    if (passGate(ReadBlocked))
-        openWindow<FormOrderus>();
+    if (passGate(m_flags.ReadBlocked))
+        openWindow<FormOrderus>(m_session);
 }
 
 void FormMain::mnu3453_Click() {
-    if (!passGate(ReadBlocked))
+    if (!passGate(m_flags.ReadBlocked))
         return;
-    SignUpMode = 2;
-    openWindow<FormSignUp>();
+    FormSignUp own(SignUpMode::OwnAccount, m_session);
+    ui::showModal(&own);
+    m_session = own.session();
 }
 
 void FormMain::mnu7845636_Click() {
@@ -227,30 +228,37 @@ void FormMain::mnu7845636_Click() {
         ui::message(kSignInFirst);
         return;
     }
-    if (SessionId == 0) {
+    if (m_session.SessionId() == 0) {
         Command4_Click();
         return;
     }
     CloseConnection();
-    ClearSession();
+    m_session = Session{};
 }
 
 void FormMain::mnu_news_dash_boad_Click() {
-    if (SessionAuth < 5) {
+    if (m_session.auth < 5) {
         ui::message(QStringLiteral("لا تملك صلاحيات الدخول لهذه الشاشة"));
         return;
     }
-    openWindow<Form_Add_News>();
+    Form_Add_News editor(m_headlines);
+    // The rotation goes on behind the editor: it takes each change at once.
+    connect(&editor, &Form_Add_News::headlinesChanged, this,
+            [this, &editor] { m_headlines = editor.headlines(); });
+    ui::showModal(&editor);
     showHeadline(); // the editor may have changed the item shown
 }
 
 void FormMain::mnu3853534523_Click() {
-    if (SessionAuth >= 9)
-        openWindow<FormControls>();
+    if (m_session.auth < 9)
+        return;
+    FormControls controls(m_flags);
+    ui::showModal(&controls);
+    m_flags = controls.flags();
 }
 
 void FormMain::mnu834534_Click() {
-    if (SessionAuth < 9) {
+    if (m_session.auth < 9) {
         ui::message(QStringLiteral("You Can not Log into this window it need auth code above 9"));
         return;
     }
@@ -259,11 +267,11 @@ void FormMain::mnu834534_Click() {
 
 // The exports check the authority themselves.
 void FormMain::mnu45643_Click() {
-    ExportTableToCsv(kPharmacistsExport, kPharmacistsFile);
+    ExportTableToCsv(ExportedTable::Pharmacists, m_session.auth);
 }
 
 void FormMain::mnu456454_Click() {
-    ExportTableToCsv(kBoardExport, kBoardFile);
+    ExportTableToCsv(ExportedTable::Board, m_session.auth);
 }
 
 void FormMain::mnu84534_Click() {
@@ -275,26 +283,26 @@ void FormMain::mnu345343_Click() {
 }
 
 void FormMain::Timer1_Timer() {
-    if (HeadlineIndex > NewsCount)
-        HeadlineIndex = 0;
-    ++HeadlineIndex;
+    if (m_headlineIndex > m_headlines.NewsCount())
+        m_headlineIndex = 0;
+    ++m_headlineIndex;
     showHeadline();
 }
 
 void FormMain::showHeadline() {
-    m_headline->setProperty("tag", QString::number(HeadlineIndex));
-    m_headline->setText(
-        HeadlineIndex >= 0 && HeadlineIndex <= kMaxHeadlines ? NewsTitles[size_t(HeadlineIndex)] : QString());
+    m_headline->setProperty("tag", QString::number(m_headlineIndex));
+    m_headline->setText(m_headlines.at(m_headlineIndex).title);
 }
 
 void FormMain::lll_livenews_title_Click() {
-    SelectedNewsIndex = qint16(LeadingNumber(m_headline->property("tag").toString()));
+    const int clicked = int(LeadingNumber(m_headline->property("tag").toString()));
     // Only a position that holds an item opens the news window (the rotation passes an empty one).
-    if (SelectedNewsIndex < 1 || SelectedNewsIndex > qMin<int>(NewsCount, kMaxHeadlines))
+    if (clicked < 1 || clicked > m_headlines.NewsCount())
         return;
-    openWindow<FormLiveNews>();
+    FormLiveNews news(m_headlines, clicked);
+    ui::showModal(&news);
     // The headline stays on the item last read.
-    HeadlineIndex = SelectedNewsIndex;
+    m_headlineIndex = qint16(news.SelectedNewsIndex());
     showHeadline();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
-// The start window: six image buttons, the menu bar and the rotating news headline.
+// The start window: six image buttons, the menu bar and the rotating news headline. It holds what the
+// windows it opens are given: the signed-in pharmacist, the service flags and the headline store.
 
+#include "accounts/session.h"
+#include "core/flags_store.h"
 #include "core/messages.h"
 #include "news/news_store.h"
 
@@ -16,9 +19,6 @@ class NevoButton;
 
 // The program's own version, compared with the one the server announces.
 inline constexpr int kProgramVersion = 2;
-// Position of the headline shown now; the one the user clicked is SelectedNewsIndex of the news store.
-inline qint16 HeadlineIndex = 0;
-
 inline const QString kSignInFirst = QStringLiteral("قم بتسجيل دخولك اولا الي Darvel");
 inline const QString kPleaseSignIn = QStringLiteral("برجاء تسجيل الدخول اولا");
 
@@ -31,7 +31,19 @@ class FormMain : public QMainWindow {
     bool startUp();
 
     // The standard gate: connected, signed in, the window's service flag clear.
-    static bool passGate(qint16 flag);
+    bool passGate(qint16 flag) const;
+
+    // The signed-in pharmacist (nobody before a sign-in and after a sign-out).
+    const Session& session() const { return m_session; }
+    void setSession(const Session& session) { m_session = session; }
+    // The service flags as this client last read them.
+    const ServiceFlags& serviceFlags() const { return m_flags; }
+    void setServiceFlags(const ServiceFlags& flags) { m_flags = flags; }
+    // The headline store the headline rotates through.
+    const NewsHeadlines& headlines() const { return m_headlines; }
+    void setHeadlines(const NewsHeadlines& headlines) { m_headlines = headlines; }
+    // Position of the headline shown now.
+    qint16 HeadlineIndex() const { return m_headlineIndex; }
 
   public slots:
     void Command4_Click();    // sign in
@@ -54,10 +66,14 @@ class FormMain : public QMainWindow {
 
   private:
     void buildMenus();
-    // Shows the headline at HeadlineIndex.
+    // Shows the headline at HeadlineIndex().
     void showHeadline();
-    template <typename Window> void openWindow();
+    template <typename Window, typename... Args> void openWindow(Args&&... args);
 
+    Session m_session;
+    ServiceFlags m_flags;
+    NewsHeadlines m_headlines;
+    qint16 m_headlineIndex = 0;
     QLabel* m_version;
     ClickableLabel* m_headline;
     QTimer* m_timer;

@@ -13,7 +13,12 @@
 
 namespace darvel {
 
-FFFAdress::FFFAdress(QWidget* parent) : QDialog(parent) {
+void FillAddressList(QListWidget* list, const QString& filter) {
+    list->clear();
+    list->addItems(AddressesContaining(filter));
+}
+
+FFFAdress::FFFAdress(AddressPickerMode mode, QWidget* parent) : QDialog(parent), m_mode(mode) {
     setObjectName(QStringLiteral("FFFAdress"));
     setWindowTitle(QStringLiteral("العنوان"));
     setLayoutDirection(Qt::RightToLeft);
@@ -65,7 +70,7 @@ bool FFFAdress::event(QEvent* e) {
 }
 
 void FFFAdress::Form_Activate() {
-    if (WholeAddressOnly) {
+    if (m_mode == AddressPickerMode::WholeAddressOnly) {
         m_choose[1]->setEnabled(false);
         m_choose[2]->setEnabled(false);
     }
@@ -81,23 +86,22 @@ void FFFAdress::CmdAdress_Click(int index) {
         return;
     const QString entry = item->text();
     const qsizetype dot = entry.indexOf(QLatin1Char('.'));
-    // Nothing selected or no "." in the entry: the window stays open and the earlier choice stands.
+    // Nothing selected or no "." in the entry: the window stays open and nothing is chosen.
     if (dot < 0)
         return;
     switch (index) {
     case 0:
-        ChosenAddress = entry;
+        m_chosen = entry;
         break;
     case 1:
-        ChosenAddress = entry.mid(dot + 1);
+        m_chosen = entry.mid(dot + 1);
         break;
     case 2:
-        ChosenAddress = entry.left(dot);
+        m_chosen = entry.left(dot);
         break;
     default:
         return;
     }
-    WholeAddressOnly = false;
     accept();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <array>
+#include <optional>
 
 class QLineEdit;
 class QListWidget;
@@ -13,10 +14,20 @@ namespace darvel {
 
 class ClickableLabel;
 
+// What the caller lets the pharmacist take: any part of an entry (a search), or only a whole entry
+// (an address to store).
+enum class AddressPickerMode { AnyPart, WholeAddressOnly };
+
+// Refills the list box with the entries that contain the filter (pattern characters keep their meaning).
+void FillAddressList(QListWidget* list, const QString& filter);
+
 class FFFAdress : public QDialog {
     Q_OBJECT
   public:
-    explicit FFFAdress(QWidget* parent = nullptr);
+    explicit FFFAdress(AddressPickerMode mode, QWidget* parent = nullptr);
+
+    // The entry or part taken; none when the picker was closed without a choice.
+    const std::optional<QString>& ChosenAddress() const { return m_chosen; }
 
   public slots:
     void Form_Activate();
@@ -28,6 +39,8 @@ class FFFAdress : public QDialog {
     bool event(QEvent* e) override;
 
   private:
+    AddressPickerMode m_mode;
+    std::optional<QString> m_chosen;
     QLineEdit* m_filter;
     QListWidget* m_list;
     std::array<QPushButton*, 3> m_choose{};

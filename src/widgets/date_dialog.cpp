@@ -1,7 +1,6 @@
 #include "widgets/date_dialog.h"
 
 #include "core/clock.h"
-#include "core/dates.h"
 #include "core/text.h"
 #include "widgets/window_facade.h"
 
@@ -31,11 +30,9 @@ void choose(QComboBox* list, int value, int width) {
 }
 } // namespace
 
-FFFDay::FFFDay(QWidget* parent) : QDialog(parent) {
+FFFDay::FFFDay(DateKind mode, QWidget* parent) : QDialog(parent), m_mode(mode) {
     setObjectName(QStringLiteral("FFFDay"));
     setLayoutDirection(Qt::RightToLeft);
-    // A dialog that is closed before it is ever shown must not leave an older date behind.
-    ChosenDate = 0;
 
     cccYear = makeList(this, QStringLiteral("cccYear"), QStringLiteral("سنة"), 2013, 2040, 4);
     cccMonth = makeList(this, QStringLiteral("cccMonth"), QStringLiteral("شهر"), 1, 12, 2);
@@ -82,35 +79,35 @@ FFFDay::FFFDay(QWidget* parent) : QDialog(parent) {
 }
 
 void FFFDay::showEvent(QShowEvent* e) {
-    ChosenDate = 0;
-    CCCDay->setEnabled(DayDialogMode != 1);
+    m_chosen.reset();
+    CCCDay->setEnabled(m_mode != DateKind::Month);
     // The list a user changes most: the month of an expiry, the day of a search date.
-    (DayDialogMode == 1 ? cccMonth : CCCDay)->setFocus();
+    (m_mode == DateKind::Month ? cccMonth : CCCDay)->setFocus();
     QDialog::showEvent(e);
 }
 
 void FFFDay::Command1_Click() {
-    if (DayDialogMode == 1) {
+    if (m_mode == DateKind::Month) {
         const double value = LeadingNumber(cccYear->currentText() + cccMonth->currentText());
-        if (!IsValidDate(NumberText(value), 1)) {
+        if (!IsValidDate(NumberText(value), DateKind::Month)) {
             ui::message(QStringLiteral("Rong Expire  Format it must be like this 201401"));
             return;
         }
-        ChosenDate = value;
-    } else if (DayDialogMode == 2) {
+        m_chosen = value;
+    } else if (m_mode == DateKind::Day) {
         const double value =
             LeadingNumber(cccYear->currentText() + cccMonth->currentText() + CCCDay->currentText());
-        if (!IsValidDate(NumberText(value), 2)) {
+        if (!IsValidDate(NumberText(value), DateKind::Day)) {
             ui::message(QStringLiteral("Rong daye Format it must be like this 20140106"));
             return;
         }
-        ChosenDate = value;
+        m_chosen = value;
     }
     accept();
 }
 
 void FFFDay::Command2_Click() {
-    ChosenDate = 0;
+    m_chosen.reset();
     reject();
 }
 

@@ -3,23 +3,24 @@
 // on today and is used from the keyboard alone: the arrow keys change a list, Tab moves between them,
 // Enter accepts and Esc cancels.
 
+#include "core/dates.h"
+
 #include <QDialog>
+#include <optional>
 
 class QComboBox;
 class QPushButton;
 
 namespace darvel {
 
-// Set by the caller before showing the dialog: 1 asks for a month YYYYMM (an expiry), 2 for a day
-// YYYYMMDD. The board's searches also keep their lower date bound in ChosenDate.
-inline qint16 DayDialogMode = 1;
-// What the dialog leaves: YYYYMM or YYYYMMDD, 0 when it was cancelled.
-inline double ChosenDate = 0;
-
 class FFFDay : public QDialog {
     Q_OBJECT
   public:
-    explicit FFFDay(QWidget* parent = nullptr);
+    // DateKind::Month asks for a month YYYYMM (an expiry), DateKind::Day for a day YYYYMMDD.
+    explicit FFFDay(DateKind mode, QWidget* parent = nullptr);
+
+    // What the dialog leaves: YYYYMM or YYYYMMDD; none when it was cancelled or closed.
+    const std::optional<double>& ChosenDate() const { return m_chosen; }
 
     void Command1_Click();
     void Command2_Click();
@@ -28,6 +29,8 @@ class FFFDay : public QDialog {
     void showEvent(QShowEvent* e) override;
 
   private:
+    DateKind m_mode;
+    std::optional<double> m_chosen;
     QComboBox* cccYear;
     QComboBox* cccMonth;
     QComboBox* CCCDay;

@@ -1,8 +1,8 @@
 #include "widgets/input_dialog.h"
 
-#include "core/desktop.h"
 #include "core/settings.h"
 #include "widgets/image_button.h"
+#include "widgets/text_boxes.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -52,12 +52,12 @@ void FFFIB::Form_Activate() {
 }
 
 void FFFIB::CustomButton1_Click() {
-    InputText = m_text->text();
+    m_confirmed = m_text->text();
     accept();
 }
 
 void FFFIB::CustomButton2_Click() {
-    InputText = QString(QLatin1String(""));
+    m_confirmed.reset();
     reject();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // A small dialog that asks for one line of text. The caller sets the prompt in LLLInfo, shows the
-// dialog and reads InputText afterwards.
+// dialog and reads InputText() afterwards.
 
 #include <QDialog>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -11,15 +12,14 @@ namespace darvel {
 
 class NevoButton;
 
-// What the user confirmed in the dialog; "" when cancelled.
-inline QString InputText;
-
 class FFFIB : public QDialog {
     Q_OBJECT
   public:
     explicit FFFIB(QWidget* parent = nullptr);
 
     QLabel* LLLInfo() const { return m_info; }
+    // The text the user confirmed; none when the dialog was cancelled or closed.
+    const std::optional<QString>& InputText() const { return m_confirmed; }
 
   public slots:
     void Form_Activate();
@@ -30,6 +30,7 @@ class FFFIB : public QDialog {
     bool event(QEvent* e) override;
 
   private:
+    std::optional<QString> m_confirmed;
     QLabel* m_info;
     QLineEdit* m_text;
     NevoButton* m_ok;

@@ -87,4 +87,10 @@ void FitCommentSeparator(QPlainTextEdit* box) {
     box->setMinimumWidth(qMax(box->minimumWidth(), text + margins + scrollBar));
 }
 
+void SelectAllText(QLineEdit* box, bool focus) {
+    box->setSelection(0, int(box->text().size()));
+    if (focus)
+        box->setFocus();
+}
+
 } // namespace darvel

@@ -1,5 +1,6 @@
 #pragma once
-// Building blocks shared by the windows' forms.
+// The program's entry boxes: a captioned line box, multi-line boxes that set each paragraph in its own
+// direction, thread boxes wide enough for the comment separator, and selecting a box's text.
 
 #include <QString>
 
@@ -22,5 +23,7 @@ void AlignParagraphsByDirection(QPlainTextEdit* box);
 // A box that shows comment threads: at least wide enough for the separator line that opens each comment,
 // so that it never wraps onto a second line.
 void FitCommentSeparator(QPlainTextEdit* box);
+// Selects the box's whole text; gives it the focus when asked.
+void SelectAllText(QLineEdit* box, bool focus);
 
 } // namespace darvel

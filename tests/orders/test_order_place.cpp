@@ -5,6 +5,7 @@
 #include "core/connection.h"
 #include "core/dates.h"
 #include "core/messages.h"
+#include "core/record_insert.h"
 #include "orders/order_window.h"
 #include "support/fixtures.h"
 
@@ -66,19 +67,19 @@ class TestOrderPlace : public QObject {
         test::truncate({QStringLiteral("orders"), QStringLiteral("darveldrugs")});
         for (const QString& d : kDrugs)
             test::sql(QStringLiteral("INSERT INTO darveldrugs (drugname) VALUES (?)"), {d});
-        test::signIn(QStringLiteral("Sara"), QStringLiteral("القاهرة.المعادي"), 0, QStringLiteral("0100"),
-                     55);
+        m_session = test::session(QStringLiteral("Sara"), QStringLiteral("القاهرة.المعادي"), 0,
+                                  QStringLiteral("0100"), 55);
         setFixedNow(QDateTime(QDate(2014, 1, 6), QTime(14, 7, 9)));
-        DrawRecordId = nullptr;
+        SetRecordIdSource(nullptr);
     }
     void cleanup() {
         setFixedNow(QDateTime());
-        DrawRecordId = nullptr;
+        SetRecordIdSource(nullptr);
         test::sql(QStringLiteral("DROP TRIGGER IF EXISTS orders_refuse"));
     }
 
     void listsOnLoad() {
-        FormOrderus w;
+        FormOrderus w(m_session);
         QComboBox* drugs = combo(&w, "ComboDrugs");
         QStringList shown;
         for (int i = 0; i < drugs->count(); ++i)
@@ -95,7 +96,7 @@ class TestOrderPlace : public QObject {
     void unreadableDrugListLeavesTheEmptyEntry() {
         CloseConnection();
         test::ScriptedResponder r;
-        FormOrderus w;
+        FormOrderus w(m_session);
         QCOMPARE(combo(&w, "ComboDrugs")->count(), 1);
         QCOMPARE(combo(&w, "ComboDrugs")->itemText(0), QString());
         QVERIFY(r.messages.isEmpty());
@@ -115,7 +116,7 @@ class TestOrderPlace : public QObject {
         QFETCH(int, drug);
         QFETCH(QString, quant);
         test::ScriptedResponder r;
-        FormOrderus w;
+        FormOrderus w(m_session);
         w.show();
         fill(&w, drug, quant, 1, QStringLiteral("urgent"));
         place(&w);
@@ -161,9 +162,9 @@ class TestOrderPlace : public QObject {
         QFETCH(QString, detail);
         QFETCH(QString, name);
         QFETCH(QString, row);
-        SessionName = name;
+        m_session.name = name;
         test::ScriptedResponder r;
-        FormOrderus w;
+        FormOrderus w(m_session);
         w.show();
         fill(&w, drug, quant, agel, detail);
         place(&w);
@@ -193,12 +194,16 @@ class TestOrderPlace : public QObject {
         QFETCH(QString, secondName);
         QFETCH(bool, refused);
         test::ScriptedResponder r;
-        FormOrderus w;
-        w.show();
-        fill(&w, drug, QStringLiteral("3"), 0);
-        place(&w);
+        {
+            FormOrderus first(m_session);
+            first.show();
+            fill(&first, drug, QStringLiteral("3"), 0);
+            place(&first);
+        }
         // Whatever the quantity or the payment kind.
-        SessionName = secondName;
+        m_session.name = secondName;
+        FormOrderus w(m_session);
+        w.show();
         fill(&w, drug, QStringLiteral("7"), 1, QStringLiteral("again"));
         place(&w);
         QCOMPARE(r.messages, (QStringList{kPlaced, refused ? kDuplicateDrug : kPlaced}));
@@ -216,9 +221,9 @@ class TestOrderPlace : public QObject {
         test::idDraws = 0;
         test::sql(QStringLiteral("INSERT INTO orders (postid, drug, name) VALUES (?, 'Other', 'Omar')"),
                   {QStringLiteral("987654321")});
-        DrawRecordId = test::drawTakenIdOnce;
+        SetRecordIdSource(test::drawTakenIdOnce);
         test::ScriptedResponder r;
-        FormOrderus w;
+        FormOrderus w(m_session);
         fill(&w, 1, QStringLiteral("3"));
         w.Command1_Click();
         QCOMPARE(r.messages, QStringList{kPlaced});
@@ -235,7 +240,7 @@ class TestOrderPlace : public QObject {
     void failureKeepsTheEntries() {
         QFETCH(bool, refuseInsert);
         test::ScriptedResponder r;
-        FormOrderus w;
+        FormOrderus w(m_session);
         w.show();
         fill(&w, 3, QStringLiteral("4"), 1, QStringLiteral("soon"));
         if (refuseInsert)
@@ -256,14 +261,14 @@ class TestOrderPlace : public QObject {
 
     void browseOpensTheLookup() {
         test::ScriptedResponder r;
-        FormOrderus w;
+        FormOrderus w(m_session);
         test::child<QPushButton>(&w, QStringLiteral("Command2"))->click();
         QCOMPARE(r.modalNames, QStringList{QStringLiteral("FormOrederSearch")});
     }
 
     void enterPlacesTheOrder() {
         test::ScriptedResponder r;
-        FormOrderus w;
+        FormOrderus w(m_session);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         fill(&w, 1, QStringLiteral("2"));
@@ -271,6 +276,9 @@ class TestOrderPlace : public QObject {
         QTest::keyClick(quantity(&w), Qt::Key_Return);
         QCOMPARE(r.messages, QStringList{kPlaced});
     }
+
+  private:
+    Session m_session;
 };
 
 QTEST_MAIN(TestOrderPlace)

@@ -74,13 +74,13 @@ class TestOrderSearch : public QObject {
     void init() {
         test::connectShared();
         loadOrders();
-        test::signIn(QStringLiteral("Sara"), QStringLiteral("القاهرة.المعادي"));
+        m_session = test::session(QStringLiteral("Sara"), QStringLiteral("القاهرة.المعادي"));
         setFixedNow(QDateTime(QDate(2014, 1, 6), QTime(10, 0)));
     }
     void cleanup() { setFixedNow(QDateTime()); }
 
     void gridLayout() {
-        FormOrederSearch w;
+        FormOrederSearch w(m_session);
         ResultGrid* g = w.grid();
         QCOMPARE(g->rowCount(), 30);
         QCOMPARE(g->colCount(), 10);
@@ -106,9 +106,9 @@ class TestOrderSearch : public QObject {
     void myOrdersListsExactlyMine() {
         QFETCH(QString, name);
         QFETCH(QStringList, ids);
-        SessionName = name;
+        m_session.name = name;
         test::ScriptedResponder r;
-        FormOrederSearch w;
+        FormOrederSearch w(m_session);
         DARVEL_CHECKED(listMine(w));
         QVERIFY(r.messages.isEmpty());
         ResultGrid* g = w.grid();
@@ -151,7 +151,7 @@ class TestOrderSearch : public QObject {
         QFETCH(QString, date);
         QFETCH(QString, detail);
         test::ScriptedResponder r;
-        FormOrederSearch w;
+        FormOrederSearch w(m_session);
         DARVEL_CHECKED(listMine(w));
         const int row = FindRowByKey(w.grid(), 9, postid);
         QVERIFY(row >= 1);
@@ -182,7 +182,7 @@ class TestOrderSearch : public QObject {
         QFETCH(QDateTime, now);
         QFETCH(QString, message);
         test::ScriptedResponder r;
-        FormOrederSearch w;
+        FormOrederSearch w(m_session);
         DARVEL_CHECKED(listMine(w));
         test::clickRow(w.grid(), FindRowByKey(w.grid(), 9, postid));
         setFixedNow(now);
@@ -204,7 +204,7 @@ class TestOrderSearch : public QObject {
 
     void withdrawalAfterAnArrowKeyRemovesTheClickedOrder() {
         test::ScriptedResponder r;
-        FormOrederSearch w;
+        FormOrederSearch w(m_session);
         DARVEL_CHECKED(listMine(w));
         ResultGrid* g = w.grid();
         const int clicked = FindRowByKey(g, 9, QStringLiteral("111"));
@@ -224,7 +224,7 @@ class TestOrderSearch : public QObject {
     }
 
     void enterOnARowShowsIt() {
-        FormOrederSearch w;
+        FormOrederSearch w(m_session);
         DARVEL_CHECKED(listMine(w));
         ResultGrid* g = w.grid();
         test::clickRow(g, 1);
@@ -246,7 +246,7 @@ class TestOrderSearch : public QObject {
         QFETCH(bool, listFirst);
         QFETCH(bool, twice);
         test::ScriptedResponder r;
-        FormOrederSearch w;
+        FormOrederSearch w(m_session);
         w.show();
         if (listFirst)
             press(w, "Command1");
@@ -264,7 +264,7 @@ class TestOrderSearch : public QObject {
 
     void orderGoneBehindTheWindow() {
         test::ScriptedResponder r;
-        FormOrederSearch w;
+        FormOrederSearch w(m_session);
         DARVEL_CHECKED(listMine(w));
         test::clickRow(w.grid(), FindRowByKey(w.grid(), 9, QStringLiteral("111")));
         test::sql(QStringLiteral("DELETE FROM orders WHERE postid = 111"));
@@ -282,7 +282,7 @@ class TestOrderSearch : public QObject {
     void failuresAreReported() {
         QFETCH(QString, button);
         test::ScriptedResponder r;
-        FormOrederSearch w;
+        FormOrederSearch w(m_session);
         DARVEL_CHECKED(listMine(w));
         test::clickRow(w.grid(), FindRowByKey(w.grid(), 9, QStringLiteral("111")));
         const QStringList shown = test::gridColumn(w.grid(), 9);
@@ -295,6 +295,9 @@ class TestOrderSearch : public QObject {
         QCOMPARE(test::gridColumn(w.grid(), 9), shown);
         QCOMPARE(remainingIds().size(), 5);
     }
+
+  private:
+    Session m_session;
 };
 
 QTEST_MAIN(TestOrderSearch)

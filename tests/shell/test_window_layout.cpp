@@ -31,24 +31,28 @@ using namespace darvel;
 
 namespace {
 
+// An administrator of level 9, so that every window opens.
+const Session kAdministrator =
+    test::session(QStringLiteral("صيدلية النور"), QStringLiteral("القاهرة.شبرا"), 9);
+
 std::unique_ptr<QDialog> open(const QString& window) {
     std::unique_ptr<QDialog> w;
     if (window == QLatin1String("FormSearch"))
-        w = std::make_unique<FormSearch>();
+        w = std::make_unique<FormSearch>(kAdministrator);
     else if (window == QLatin1String("FormAddQuesFromEnUser"))
-        w = std::make_unique<FormAddQuesFromEnUser>();
+        w = std::make_unique<FormAddQuesFromEnUser>(kAdministrator);
     else if (window == QLatin1String("FormWorkReader"))
-        w = std::make_unique<FormWorkReader>();
+        w = std::make_unique<FormWorkReader>(kAdministrator);
     else if (window == QLatin1String("FormWorkWrite"))
-        w = std::make_unique<FormWorkWrite>();
+        w = std::make_unique<FormWorkWrite>(kAdministrator);
     else if (window == QLatin1String("FormOrderus"))
-        w = std::make_unique<FormOrderus>();
+        w = std::make_unique<FormOrderus>(kAdministrator);
     else if (window == QLatin1String("FormOrederSearch"))
-        w = std::make_unique<FormOrederSearch>();
+        w = std::make_unique<FormOrederSearch>(kAdministrator);
     else if (window == QLatin1String("Form_Add_News"))
-        w = std::make_unique<Form_Add_News>();
+        w = std::make_unique<Form_Add_News>(NewsHeadlines{});
     else if (window == QLatin1String("FormLiveNews"))
-        w = std::make_unique<FormLiveNews>();
+        w = std::make_unique<FormLiveNews>(NewsHeadlines{}, 0);
     else if (window == QLatin1String("FormMaster"))
         w = std::make_unique<FormMaster>();
     if (w)
@@ -75,7 +79,6 @@ class TestWindowLayout : public QObject {
         QApplication::setFont(font);
         DARVEL_REQUIRE_DATABASE();
         test::connectShared();
-        test::signIn(QStringLiteral("صيدلية النور"), QStringLiteral("القاهرة.شبرا"), 9);
     }
 
     void multiLineBoxes_data() {
@@ -164,7 +167,7 @@ class TestWindowLayout : public QObject {
                           "'20261210', 'القاهرة.شبرا', '0100000001', '202712', 'I Have', 'x')"),
                       {i, QStringLiteral("PANADOL ADVANCE 500 MG 24 F.C.TABS. %1").arg(i)});
         test::ScriptedResponder r;
-        FormSearch w;
+        FormSearch w(kAdministrator);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         r.inputs.push_back(QStringLiteral("PANADOL"));
@@ -172,7 +175,7 @@ class TestWindowLayout : public QObject {
         ResultGrid* g = w.grid();
         QCOMPARE(test::gridColumn(g, 9).size(), 200);
         test::clickRow(g, 200);
-        const double shown = CurrentPost.postid;
+        const double shown = w.CurrentPost().postid;
         QVERIFY(shown > 0);
         g->scrollToBottom();
         QHeaderView* header = g->horizontalHeader();
@@ -186,7 +189,7 @@ class TestWindowLayout : public QObject {
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(1) + 10, header->height() / 2));
         QCOMPARE(g->currentRow(), row);
-        QCOMPARE(CurrentPost.postid, shown);
+        QCOMPARE(w.CurrentPost().postid, shown);
         QVERIFY(r.messages.isEmpty());
     }
 };

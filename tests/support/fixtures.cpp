@@ -1,12 +1,13 @@
 #include "support/fixtures.h"
 
-#include "accounts/session.h"
 #include "core/connection.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "widgets/result_grid.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 
 #include <QFile>
@@ -108,13 +109,14 @@ bool useTestDatabase(QString* why) {
     return true;
 }
 
-void signIn(const QString& name, const QString& adress, qint16 auth, const QString& tel, double id) {
-    ClearSession();
-    SessionId = id;
-    SessionName = name;
-    SessionAdress = adress;
-    SessionTel = tel;
-    SessionAuth = auth;
+Session session(const QString& name, const QString& adress, qint16 auth, const QString& tel, double id) {
+    Session s;
+    s.id = NumberText(id);
+    s.name = name;
+    s.adress = adress;
+    s.tel = tel;
+    s.auth = auth;
+    return s;
 }
 
 double drawTakenIdOnce() {
@@ -149,6 +151,19 @@ std::function<void(QDialog*)> pickDay(const QString& year, const QString& month,
         child<QComboBox>(dlg, QStringLiteral("cccMonth"))->setCurrentText(month);
         child<QComboBox>(dlg, QStringLiteral("CCCDay"))->setCurrentText(day);
         child<QPushButton>(dlg, QStringLiteral("Command1"))->click();
+    };
+}
+
+std::function<void(QDialog*)> pickAddress(const QString& entry, int button) {
+    return [entry, button](QDialog* picker) {
+        auto* list = child<QListWidget>(picker, QStringLiteral("List1"));
+        QList<QListWidgetItem*> found = list->findItems(entry, Qt::MatchExactly);
+        if (found.isEmpty()) {
+            list->addItem(entry);
+            found = list->findItems(entry, Qt::MatchExactly);
+        }
+        list->setCurrentItem(found.first());
+        child<QPushButton>(picker, QStringLiteral("CmdAdress") + QString::number(button))->click();
     };
 }
 

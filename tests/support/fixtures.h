@@ -2,6 +2,7 @@
 // Shared test fixtures: a scripted stand-in for the message boxes and modal windows, and access to
 // the private database server the test run started.
 
+#include "accounts/session.h"
 #include "core/db.h"
 #include "widgets/window_facade.h"
 
@@ -53,9 +54,9 @@ Server privateServer(QString* why = nullptr);
 // Points the program's settings at the private test server; false when there is none.
 bool useTestDatabase(QString* why = nullptr);
 
-// Signs a pharmacist in without the sign-in window, as a successful sign-in leaves the session.
-void signIn(const QString& name, const QString& adress = QString(), qint16 auth = 0,
-            const QString& tel = QStringLiteral("0100"), double id = 1234);
+// A signed-in pharmacist's session, as a successful sign-in leaves it (without the sign-in window).
+Session session(const QString& name, const QString& adress = QString(), qint16 auth = 0,
+                const QString& tel = QStringLiteral("0100"), double id = 1234);
 // Connects the shared connection to the test server; fails the test on error.
 void connectShared();
 // A separate connection to the test server, for checking rows behind the program's back.
@@ -69,7 +70,7 @@ QStringList column(const QString& query, const QVariantList& params = {});
 // Port of the private server.
 int testPort();
 
-// Record id sources for the DrawRecordId seam, for the redraw of a taken id: the first draw gives
+// Record id sources for SetRecordIdSource, for the redraw of a taken id: the first draw gives
 // `takenId` and every later one `freshId`, or every draw gives `takenId`. `idDraws` counts the draws.
 inline double takenId = 0;
 inline double freshId = 0;
@@ -85,6 +86,10 @@ void clickRow(ResultGrid* grid, int row, int col = 1);
 QString labelText(QObject* parent, const QString& name);
 // A modal action for the date dialog: pick the year, month and day and press "ارسل".
 std::function<void(QDialog*)> pickDay(const QString& year, const QString& month, const QString& day);
+// A modal action for the address picker: select `entry` in its list (added to the list when the list
+// does not hold it) and press the button that takes the whole entry (0), its district (1) or its
+// governorate (2).
+std::function<void(QDialog*)> pickAddress(const QString& entry, int button);
 
 // Finds a child by object name and fails loudly when it is missing.
 template <typename T> T* child(QObject* parent, const QString& name) {

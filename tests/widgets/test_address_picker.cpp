@@ -23,7 +23,7 @@ QStringList listTexts(const QListWidget* list) {
 QStringList entries(const QList<int>& numbers) {
     QStringList out;
     for (int n : numbers)
-        out << AddressList[size_t(n)];
+        out << AddressList()[size_t(n)];
     return out;
 }
 
@@ -39,20 +39,15 @@ QList<int> range(int first, int last) {
 class TestAddress : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { FillAddressArray(); }
-    void init() {
-        ChosenAddress.clear();
-        WholeAddressOnly = false;
-    }
 
     void listEnds() {
-        QVERIFY(AddressList[0].isEmpty());
-        QCOMPARE(AddressList[1], QStringLiteral("مطروح.الحمام"));
-        QCOMPARE(AddressList[308], QStringLiteral("اخري.اخري"));
+        QVERIFY(AddressList()[0].isEmpty());
+        QCOMPARE(AddressList()[1], QStringLiteral("مطروح.الحمام"));
+        QCOMPARE(AddressList()[308], QStringLiteral("اخري.اخري"));
         QListWidget list;
         FillAddressList(&list, QString());
         QCOMPARE(list.count(), 308);
-        QCOMPARE(listTexts(&list), QStringList(AddressList.begin() + 1, AddressList.end()));
+        QCOMPARE(listTexts(&list), QStringList(AddressList().begin() + 1, AddressList().end()));
     }
 
     // Each run of one governorate, by entry numbers.
@@ -86,15 +81,15 @@ class TestAddress : public QObject {
         QFETCH(int, first);
         QFETCH(int, last);
         for (int n = first; n <= last; ++n) {
-            const QString& e = AddressList[size_t(n)];
+            const QString& e = AddressList()[size_t(n)];
             QVERIFY2(e.startsWith(governorate + QLatin1Char('.')), qPrintable(QString::number(n)));
             QCOMPARE(e.count(QLatin1Char('.')), 1);
             QVERIFY(e.size() > governorate.size() + 1);
         }
         if (first > 1)
-            QVERIFY(!AddressList[size_t(first - 1)].startsWith(governorate + QLatin1Char('.')));
+            QVERIFY(!AddressList()[size_t(first - 1)].startsWith(governorate + QLatin1Char('.')));
         if (last < 308)
-            QVERIFY(!AddressList[size_t(last + 1)].startsWith(governorate + QLatin1Char('.')));
+            QVERIFY(!AddressList()[size_t(last + 1)].startsWith(governorate + QLatin1Char('.')));
     }
 
     // Entries with a blank or a no-break space beside the "." or at the end, where stored addresses
@@ -121,7 +116,7 @@ class TestAddress : public QObject {
             {300, QStringLiteral("الاسماعيلية. الإسماعيلية")},
         };
         for (int n = 1; n <= 308; ++n) {
-            const QString& e = AddressList[size_t(n)];
+            const QString& e = AddressList()[size_t(n)];
             if (spaced.contains(n)) {
                 QCOMPARE(e, spaced.value(n));
                 continue;
@@ -134,7 +129,7 @@ class TestAddress : public QObject {
 
     void everyEntryIsFound() {
         for (int n = 1; n <= 308; ++n)
-            QVERIFY2(FindAddress(AddressList[size_t(n)]) == 1, qPrintable(QString::number(n)));
+            QVERIFY2(FindAddress(AddressList()[size_t(n)]) == 1, qPrintable(QString::number(n)));
     }
 
     void findAddress_data() {
@@ -235,7 +230,7 @@ class TestAddress : public QObject {
     }
 
     void pickerFiltersAsYouType() {
-        FFFAdress picker;
+        FFFAdress picker(AddressPickerMode::AnyPart);
         auto* list = test::child<QListWidget>(&picker, QStringLiteral("List1"));
         QCOMPARE(list->count(), 308);
         test::child<QLineEdit>(&picker, QStringLiteral("Text1"))->setText(QStringLiteral("قاهرة"));
@@ -256,28 +251,27 @@ class TestAddress : public QObject {
         QTest::newRow("district after a blank") << nagHammadi << 1 << QStringLiteral(" نجع حمادي");
         QTest::newRow("governorate before a blank") << nagHammadi << 2 << QStringLiteral("قنا");
         QTest::newRow("district after a no-break space")
-            << AddressList[298] << 1 << QString(QChar(0x00A0)) + QStringLiteral("أسوان");
+            << AddressList()[298] << 1 << QString(QChar(0x00A0)) + QStringLiteral("أسوان");
     }
     void pickerChoice() {
         QFETCH(QString, entry);
         QFETCH(int, button);
         QFETCH(QString, chosen);
-        FFFAdress picker;
+        FFFAdress picker(AddressPickerMode::AnyPart);
         picker.show();
         auto* list = test::child<QListWidget>(&picker, QStringLiteral("List1"));
         const auto found = list->findItems(entry, Qt::MatchExactly);
         QCOMPARE(found.size(), 1);
         list->setCurrentItem(found.first());
         test::child<QPushButton>(&picker, QStringLiteral("CmdAdress") + QString::number(button))->click();
-        QCOMPARE(ChosenAddress, chosen);
-        QVERIFY(!WholeAddressOnly);
+        QVERIFY(picker.ChosenAddress());
+        QCOMPARE(*picker.ChosenAddress(), chosen);
         QCOMPARE(picker.result(), int(QDialog::Accepted));
         QVERIFY(!picker.isVisible());
     }
 
     void wholeAddressMode() {
-        WholeAddressOnly = true;
-        FFFAdress picker;
+        FFFAdress picker(AddressPickerMode::WholeAddressOnly);
         picker.show();
         QVERIFY(test::child<QPushButton>(&picker, QStringLiteral("CmdAdress0"))->isEnabled());
         QVERIFY(!test::child<QPushButton>(&picker, QStringLiteral("CmdAdress1"))->isEnabled());
@@ -285,10 +279,10 @@ class TestAddress : public QObject {
         auto* list = test::child<QListWidget>(&picker, QStringLiteral("List1"));
         list->setCurrentRow(120);
         test::child<QPushButton>(&picker, QStringLiteral("CmdAdress0"))->click();
-        QCOMPARE(ChosenAddress, AddressList[121]);
-        // The choice puts the picker back into free mode for the next caller.
-        QVERIFY(!WholeAddressOnly);
-        FFFAdress next;
+        QVERIFY(picker.ChosenAddress());
+        QCOMPARE(*picker.ChosenAddress(), AddressList()[121]);
+        // The mode is the caller's: a picker opened for a search offers every part.
+        FFFAdress next(AddressPickerMode::AnyPart);
         QVERIFY(test::child<QPushButton>(&next, QStringLiteral("CmdAdress1"))->isEnabled());
         QVERIFY(test::child<QPushButton>(&next, QStringLiteral("CmdAdress2"))->isEnabled());
     }
@@ -301,27 +295,23 @@ class TestAddress : public QObject {
     }
     void noSelectionKeepsWindowOpen() {
         QFETCH(int, button);
-        ChosenAddress = QStringLiteral("الجيزة.الصف");
-        FFFAdress picker;
+        FFFAdress picker(AddressPickerMode::AnyPart);
         picker.show();
         // Filtering empties the selection.
         test::child<QLineEdit>(&picker, QStringLiteral("Text1"))->setText(QStringLiteral("قنا"));
         test::child<QPushButton>(&picker, QStringLiteral("CmdAdress") + QString::number(button))->click();
         QVERIFY(picker.isVisible());
-        QCOMPARE(ChosenAddress, QStringLiteral("الجيزة.الصف"));
+        QVERIFY(!picker.ChosenAddress());
     }
 
     void closeLabelChoosesNothing() {
-        ChosenAddress = QStringLiteral("الجيزة.الصف");
-        WholeAddressOnly = true;
-        FFFAdress picker;
+        FFFAdress picker(AddressPickerMode::WholeAddressOnly);
         picker.show();
         test::child<QListWidget>(&picker, QStringLiteral("List1"))->setCurrentRow(0);
         QTest::mouseClick(test::child<ClickableLabel>(&picker, QStringLiteral("Label2")), Qt::LeftButton);
         QVERIFY(!picker.isVisible());
         QCOMPARE(picker.result(), int(QDialog::Rejected));
-        QCOMPARE(ChosenAddress, QStringLiteral("الجيزة.الصف"));
-        QVERIFY(WholeAddressOnly);
+        QVERIFY(!picker.ChosenAddress());
     }
 };
 

@@ -1,7 +1,8 @@
-// The one-line text entry dialog.
+// The one-line text entry dialog, and the selection of a box's text it uses.
 #include "support/fixtures.h"
 #include "widgets/image_button.h"
 #include "widgets/input_dialog.h"
+#include "widgets/text_boxes.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,23 +16,21 @@ class TestInputDialog : public QObject {
     void confirmOrCancel_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("confirmed");
         QTest::addColumn<QString>("expected");
-        const QString old = QStringLiteral("الاسم القديم");
         QTest::newRow("ok keeps blanks")
-            << "ok" << QStringLiteral("  صيدلية النور ") << old << QStringLiteral("  صيدلية النور ");
-        QTest::newRow("ok on empty box") << "ok" << QString() << old << QString();
-        QTest::newRow("enter") << "enter" << QStringLiteral("صيدلية") << old << QStringLiteral("صيدلية");
-        QTest::newRow("cancel") << "cancel" << QStringLiteral("صيدلية") << old << QString();
-        QTest::newRow("close box") << "closebox" << QStringLiteral("صيدلية") << old << old;
-        QTest::newRow("escape") << "escape" << QStringLiteral("صيدلية") << old << old;
+            << "ok" << QStringLiteral("  صيدلية النور ") << true << QStringLiteral("  صيدلية النور ");
+        QTest::newRow("ok on empty box") << "ok" << QString() << true << QString();
+        QTest::newRow("enter") << "enter" << QStringLiteral("صيدلية") << true << QStringLiteral("صيدلية");
+        QTest::newRow("cancel") << "cancel" << QStringLiteral("صيدلية") << false << QString();
+        QTest::newRow("close box") << "closebox" << QStringLiteral("صيدلية") << false << QString();
+        QTest::newRow("escape") << "escape" << QStringLiteral("صيدلية") << false << QString();
     }
     void confirmOrCancel() {
         QFETCH(QString, action);
         QFETCH(QString, typed);
-        QFETCH(QString, before);
+        QFETCH(bool, confirmed);
         QFETCH(QString, expected);
-        InputText = before;
         FFFIB dialog;
         dialog.LLLInfo()->setText(QStringLiteral("ادخل الان الاسم الجديد للصيدلي"));
         dialog.show();
@@ -51,7 +50,9 @@ class TestInputDialog : public QObject {
             QTest::keyClick(box, Qt::Key_Escape);
         else
             dialog.close();
-        QCOMPARE(InputText, expected);
+        QCOMPARE(dialog.InputText().has_value(), confirmed);
+        if (confirmed)
+            QCOMPARE(*dialog.InputText(), expected);
         QVERIFY(!dialog.isVisible());
     }
 
@@ -74,6 +75,25 @@ class TestInputDialog : public QObject {
         QCOMPARE(test::child<NevoButton>(&dialog, QStringLiteral("CustomButton2"))->caption(),
                  QStringLiteral("Cancel"));
         QVERIFY(!test::child<QLineEdit>(&dialog, QStringLiteral("Text1"))->accessibleName().isEmpty());
+    }
+
+    void selectAllText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("text") << "Panadol";
+        QTest::newRow("empty") << "";
+    }
+    void selectAllText() {
+        QFETCH(QString, text);
+        QWidget window;
+        auto* other = new QLineEdit(&window);
+        auto* box = new QLineEdit(text, &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        other->setFocus();
+        SelectAllText(box, true);
+        QCOMPARE(box->selectedText(), text);
+        QTRY_VERIFY(box->hasFocus());
     }
 };
 
