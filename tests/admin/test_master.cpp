@@ -336,7 +336,7 @@ class TestMaster : public QObject {
         DARVEL_CHECKED(listAndSelect(w, QStringLiteral("12"), 0));
         QCOMPARE(test::labelText(&w, QStringLiteral("LLLName")), QStringLiteral("Sara Pharmacy"));
         QCOMPARE(test::labelText(&w, QStringLiteral("LLLEmail")), QStringLiteral("sara@example.com"));
-        QCOMPARE(test::labelText(&w, QStringLiteral("LLLPassWord")), kMasterHiddenPassword);
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLPassWord")), QStringLiteral("********"));
         QCOMPARE(clipboard(), QStringLiteral("Sara Pharmacy"));
 
         const int row = rowOf(w.grid(), QStringLiteral("20002"));
@@ -448,7 +448,7 @@ class TestMaster : public QObject {
         r.modalActions.push_back(answerName(how, typed, &prompt));
         button(w, "Command1")->click();
         QCOMPARE(r.modalNames, QStringList{QStringLiteral("FFFIB")});
-        QCOMPARE(prompt, kMasterNewNamePrompt);
+        QCOMPARE(prompt, QStringLiteral("ادخل الان الاسم الجديد للصيدلي"));
         QCOMPARE(r.messages, QStringList{message});
         QCOMPARE(nameOf(QStringLiteral("12")), stored);
         QCOMPARE(nameOf(QStringLiteral("20002")), QStringLiteral("Mona's Pharmacy"));

@@ -4,7 +4,6 @@
 #include "core/clock.h"
 #include "core/connection.h"
 #include "core/dates.h"
-#include "core/messages.h"
 #include "core/record_insert.h"
 #include "orders/order_window.h"
 #include "support/fixtures.h"
@@ -22,6 +21,7 @@ namespace {
 
 const QString kPlaced = QStringLiteral("تم نشر طلبك بنجاح يمكنك متابعته من شاشة البحث");
 const QString kNotPlaced = QStringLiteral("لم نتمكن من نشر طلبك حاول مرة اخري");
+const QString kTwice = QStringLiteral("لا يمكنك تكرار اضافة نفس الدواء فلقد اضفته سابقا");
 const QString kCash = QStringLiteral("نقدي");
 const QString kDeferred = QStringLiteral("اجل");
 
@@ -120,7 +120,7 @@ class TestOrderPlace : public QObject {
         w.show();
         fill(&w, drug, quant, 1, QStringLiteral("urgent"));
         place(&w);
-        QCOMPARE(r.messages, QStringList{kFieldsRequired});
+        QCOMPARE(r.messages, QStringList{QStringLiteral("All Felds required!")});
         QVERIFY(w.isVisible());
         QCOMPARE(combo(&w, "ComboDrugs")->currentIndex(), drug);
         QCOMPARE(quantity(&w)->text(), quant);
@@ -206,7 +206,7 @@ class TestOrderPlace : public QObject {
         w.show();
         fill(&w, drug, QStringLiteral("7"), 1, QStringLiteral("again"));
         place(&w);
-        QCOMPARE(r.messages, (QStringList{kPlaced, refused ? kDuplicateDrug : kPlaced}));
+        QCOMPARE(r.messages, (QStringList{kPlaced, refused ? kTwice : kPlaced}));
         QCOMPARE(test::column(QStringLiteral("select count(*) from orders")),
                  QStringList{refused ? "1" : "2"});
         if (refused) {

@@ -3,7 +3,6 @@
 #include "accounts/session.h"
 #include "core/clock.h"
 #include "core/connection.h"
-#include "core/messages.h"
 #include "orders/order_lookup_window.h"
 #include "support/fixtures.h"
 #include "widgets/result_grid.h"
@@ -17,6 +16,7 @@ using namespace darvel;
 namespace {
 
 const QString kTooOld = QStringLiteral("لا يمكنك حذف هذا الدواء لقدم اضافته");
+const QString kGone = QStringLiteral("تم حذف الطلب بنجاح");
 
 struct Order {
     const char* postid;
@@ -170,9 +170,9 @@ class TestOrderSearch : public QObject {
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<QString>("message");
         const QDateTime morning(QDate(2014, 1, 6), QTime(10, 0));
-        QTest::newRow("placed today") << "111" << morning << kWithdrawn;
+        QTest::newRow("placed today") << "111" << morning << kGone;
         QTest::newRow("placed today, just before midnight")
-            << "111" << QDateTime(QDate(2014, 1, 6), QTime(23, 59, 59)) << kWithdrawn;
+            << "111" << QDateTime(QDate(2014, 1, 6), QTime(23, 59, 59)) << kGone;
         QTest::newRow("placed yesterday") << "222" << morning << kTooOld;
         QTest::newRow("the same order after midnight")
             << "111" << QDateTime(QDate(2014, 1, 7), QTime(0, 0, 1)) << kTooOld;
@@ -188,7 +188,7 @@ class TestOrderSearch : public QObject {
         setFixedNow(now);
         press(w, "Command2");
         QCOMPARE(r.messages, QStringList{message});
-        const bool withdrawn = message == kWithdrawn;
+        const bool withdrawn = message == kGone;
         QCOMPARE(remainingIds().contains(postid), !withdrawn);
         QCOMPARE(FindRowByKey(w.grid(), 9, postid) >= 1, !withdrawn);
         QCOMPARE(test::gridColumn(w.grid(), 9).size(), withdrawn ? 2 : 3);
@@ -215,7 +215,7 @@ class TestOrderSearch : public QObject {
         QVERIFY(g->currentRow() != clicked);
         const QString other = g->textMatrix(g->currentRow(), 9);
         press(w, "Command2");
-        QCOMPARE(r.messages, QStringList{kWithdrawn});
+        QCOMPARE(r.messages, QStringList{kGone});
         QCOMPARE(remainingIds(), (QStringList{"222", "333", "444", "39999999996"}));
         QCOMPARE(FindRowByKey(g, 9, QStringLiteral("111")), -1);
         QVERIFY(FindRowByKey(g, 9, other) >= 1);
@@ -254,7 +254,7 @@ class TestOrderSearch : public QObject {
         if (twice) {
             test::clickRow(w.grid(), FindRowByKey(w.grid(), 9, QStringLiteral("111")));
             press(w, "Command2");
-            expected << kWithdrawn;
+            expected << kGone;
         }
         const QStringList before = remainingIds();
         press(w, "Command2");
@@ -269,7 +269,7 @@ class TestOrderSearch : public QObject {
         test::clickRow(w.grid(), FindRowByKey(w.grid(), 9, QStringLiteral("111")));
         test::sql(QStringLiteral("DELETE FROM orders WHERE postid = 111"));
         press(w, "Command2");
-        QCOMPARE(r.messages, QStringList{kWithdrawFailed});
+        QCOMPARE(r.messages, QStringList{QStringLiteral("Faild to delete")});
         QVERIFY(FindRowByKey(w.grid(), 9, QStringLiteral("111")) >= 1);
         QCOMPARE(test::gridColumn(w.grid(), 9).size(), 3);
     }
@@ -290,7 +290,7 @@ class TestOrderSearch : public QObject {
         press(w, qPrintable(button));
         QCOMPARE(r.messages.size(), 1);
         QVERIFY(!r.messages.first().isEmpty());
-        QVERIFY(r.messages.first() != kWithdrawn);
+        QVERIFY(r.messages.first() != kGone);
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(test::gridColumn(w.grid(), 9), shown);
         QCOMPARE(remainingIds().size(), 5);

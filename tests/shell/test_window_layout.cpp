@@ -127,7 +127,7 @@ class TestWindowLayout : public QObject {
                          QStringLiteral("متاح"));
         box->setPlainText(ThreadForDisplay(thread));
         QTextBlock block = box->document()->firstBlock();
-        while (block.isValid() && block.text() != kCommentSeparator)
+        while (block.isValid() && block.text() != QString(33, QLatin1Char('=')))
             block = block.next();
         QVERIFY(block.isValid());
         firstLine(box, block);
