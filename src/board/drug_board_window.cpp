@@ -29,7 +29,8 @@ const BoardLayout kLayout{
 } // namespace
 
 FormSearch::FormSearch(const Session& session, QWidget* parent)
-    : RecordBoard(kLayout, {session.name, session.adress, session.tel}, parent), m_session(session) {
+    : RecordBoard(kLayout, {session.name, session.adress, session.tel, session.auth}, parent),
+      m_session(session) {
     Label3 = addSearch("Label3", QStringLiteral("محافظتي"), &FormSearch::Label3_Click);
     Label4 = addSearch("Label4", QStringLiteral("أنا"), &FormSearch::Label4_Click);
     Label5 = addSearch("Label5", QStringLiteral("الاحدث"), &FormSearch::Label5_Click);
@@ -122,10 +123,8 @@ void FormSearch::Label1_Click() {
 }
 
 void FormSearch::mnu983474_Click() {
-    // Authority 6 and above may withdraw any pharmacy's post.
-    const bool allowed = m_session.auth >= 6 || m_session.name == m_post.pharmacyname;
     const double id = m_post.postid;
-    withdrawShown(id, allowed, [id] { return WithdrawPost(Conn(), id); });
+    withdrawShown(id, m_post.pharmacyname, [id] { return WithdrawPost(Conn(), id); });
 }
 
 } // namespace darvel

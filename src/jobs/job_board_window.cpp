@@ -30,7 +30,8 @@ const BoardLayout kLayout{
 } // namespace
 
 FormWorkReader::FormWorkReader(const Session& session, QWidget* parent)
-    : RecordBoard(kLayout, {session.name, session.adress, session.tel}, parent), m_session(session) {
+    : RecordBoard(kLayout, {session.name, session.adress, session.tel, session.auth}, parent),
+      m_session(session) {
     auto* Label4 = new QLabel(QStringLiteral("نوع الطلب"), this);
     Label4->setObjectName(QStringLiteral("Label4"));
     ComboWorkType = new QComboBox(this);
@@ -129,10 +130,8 @@ void FormWorkReader::Label1_Click() {
 }
 
 void FormWorkReader::mnu345634_Click() {
-    // Authority 6 and above may withdraw any pharmacist's notice.
-    const bool allowed = m_session.auth >= 6 || m_session.name == m_notice.name;
     const double id = m_notice.orderid;
-    withdrawShown(id, allowed, [id] { return WithdrawNotice(Conn(), id); });
+    withdrawShown(id, m_notice.name, [id] { return WithdrawNotice(Conn(), id); });
 }
 
 } // namespace darvel

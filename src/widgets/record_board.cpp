@@ -22,8 +22,8 @@
 
 namespace darvel {
 
-RecordBoard::RecordBoard(const BoardLayout& layout, const CommentAuthor& author, QWidget* parent)
-    : QDialog(parent), m_layout(layout), m_author(author), m_searches(new QHBoxLayout) {
+RecordBoard::RecordBoard(const BoardLayout& layout, const BoardUser& user, QWidget* parent)
+    : QDialog(parent), m_layout(layout), m_user(user), m_searches(new QHBoxLayout) {
     setObjectName(layout.objectName);
     setWindowTitle(layout.title);
     setLayoutDirection(Qt::RightToLeft);
@@ -232,7 +232,7 @@ void RecordBoard::sendComment(
     }
     ui::message(kSendingComment);
     ProcessEvents();
-    const QString block = CommentBlock(m_author.name, m_author.adress, m_author.tel, currentDateTime(),
+    const QString block = CommentBlock(m_user.name, m_user.adress, m_user.tel, currentDateTime(),
                                        TypedText(tttAdd->toPlainText()));
     const CommentResult sent = send(block, thread);
     LLLStatus->setText(sent.status);
@@ -244,7 +244,7 @@ void RecordBoard::sendComment(
     tttAdd->setPlainText(QString());
 }
 
-void RecordBoard::withdrawShown(double key, bool allowed, const std::function<qint64()>& withdraw) {
+void RecordBoard::withdrawShown(double key, const QString& owner, const std::function<qint64()>& withdraw) {
     if (xxx->currentRow() == 0)
         return;
     // No record is shown (an empty row was clicked, its load failed, or a sort forgot it): there is
@@ -253,7 +253,8 @@ void RecordBoard::withdrawShown(double key, bool allowed, const std::function<qi
         ui::message(kWithdrawFailed);
         return;
     }
-    if (!allowed) {
+    // Authority 6 and above may withdraw any pharmacist's record.
+    if (m_user.auth < 6 && m_user.name != owner) {
         ui::message(kNotYourRecord);
         return;
     }

@@ -45,11 +45,13 @@ struct BoardLayout {
     QString dateDescription;
 };
 
-// The one who writes the comments sent from a board: the signed-in pharmacist.
-struct CommentAuthor {
+// The signed-in pharmacist as a board needs them: the author of its comments, and whose records they may
+// withdraw.
+struct BoardUser {
     QString name;
     QString adress;
     QString tel;
+    qint16 auth = 0;
 };
 
 // The record shown in the panel, as the panel shows it.
@@ -80,7 +82,7 @@ class RecordBoard : public QDialog {
     using TextSearch = std::function<std::unique_ptr<db::Recordset>(const QString&)>;
     using DaySearch = std::function<std::unique_ptr<db::Recordset>(double)>;
 
-    RecordBoard(const BoardLayout& layout, const CommentAuthor& author, QWidget* parent);
+    RecordBoard(const BoardLayout& layout, const BoardUser& user, QWidget* parent);
 
     // A search label (or another widget, such as a list of kinds) at the end of the search row.
     template <class Board>
@@ -156,10 +158,11 @@ class RecordBoard : public QDialog {
     void
     sendComment(double key, QString& thread,
                 const std::function<CommentResult(const QString& block, const QString& shownThread)>& send);
-    // The checks (a row chosen, a record shown, the pharmacist's right), the deletion by `withdraw`, its
-    // message, and the row that holds the record's key removed wherever the arrow keys or a sort have
-    // moved the current row; then no record is current and the panel is empty.
-    void withdrawShown(double key, bool allowed, const std::function<qint64()>& withdraw);
+    // The checks (a row chosen, a record shown, the pharmacist's right: the record's own `owner`, or
+    // authority 6 and above for anyone's), the deletion by `withdraw`, its message, and the row that holds
+    // the record's key removed wherever the arrow keys or a sort have moved the current row; then no record
+    // is current and the panel is empty.
+    void withdrawShown(double key, const QString& owner, const std::function<qint64()>& withdraw);
 
     inline static const QString kRecordNotRead =
         QStringLiteral("لم نتمكن من جلب المعلومات من السرفر حاول مرة اخري");
@@ -178,7 +181,7 @@ class RecordBoard : public QDialog {
     ClickableLabel* makeSearchLabel(const char* name, const QString& caption);
 
     BoardLayout m_layout;
-    CommentAuthor m_author;
+    BoardUser m_user;
     double m_chosenDate = 0;
     QHBoxLayout* m_searches;
     QMenuBar* m_menuBar = nullptr;
