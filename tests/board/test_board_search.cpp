@@ -1,5 +1,5 @@
-// The drug board against the private server: the seven searches, sorting from the menu, and the
-// withdrawal of a post after the current row moved. What it shares with the job board (the row click,
+// The drug board against the private server: its searches, sorting from the menu, and the withdrawal
+// of a post after the current row moved. What it shares with the job board (the row click,
 // comments, the withdrawal) is tested on both in tests/widgets/test_record_board.cpp.
 #include "board/drug_board_window.h"
 #include "core/clock.h"
@@ -208,41 +208,15 @@ class TestBoardSearch : public QObject {
         QCOMPARE(test::column(QStringLiteral("select count(*) from rakid")), QStringList{"7"});
     }
 
-    void sinceADate() {
-        test::ScriptedResponder r;
-        r.modalActions.push_back(test::pickDay("2014", "03", "01"));
-        FormSearch w(m_session);
-        w.LLLDate_Click();
-        QVERIFY(r.messages.isEmpty());
-        QCOMPARE(r.modalNames, QStringList{QStringLiteral("FFFDay")});
-        QCOMPARE(w.ChosenDate(), 20140301.0);
-        QCOMPARE(sorted(test::gridColumn(w.grid(), 9)), (QStringList{"2", "5", "6"}));
-        checkGridShows(w.grid(), QStringLiteral("select * from rakid where date > ?"),
-                       {QStringLiteral("20140301")});
-    }
-
-    // A search whose input is refused runs nothing: the posts are deleted behind the window's back,
-    // so a search that ran would have emptied the grid.
+    // A drug name search whose input is refused runs nothing: the posts are deleted behind the window's
+    // back, so a search that ran would have emptied the grid. (The searches both boards share are tested
+    // on both in tests/widgets/test_record_board.cpp.)
     void refusedInputRunsNothing_data() {
-        QTest::addColumn<QString>("trigger");
         QTest::addColumn<QString>("answer");
-        QTest::newRow("drug, one character") << "LLLDrugNameSearch"
-                                             << "P";
-        QTest::newRow("drug, cancel") << "LLLDrugNameSearch"
-                                      << "";
-        QTest::newRow("pharmacist, one character") << "LLLPharmacist"
-                                                   << "S";
-        QTest::newRow("pharmacist, cancel") << "LLLPharmacist"
-                                            << "";
-        QTest::newRow("date dialog cancelled") << "LLLDate"
-                                               << "";
-        QTest::newRow("address picker closed without a choice") << "LLLSA"
-                                                                << "";
-        QTest::newRow("address picker leaves one character") << "LLLSA"
-                                                             << "ا";
+        QTest::newRow("drug, one character") << "P";
+        QTest::newRow("drug, cancel") << "";
     }
     void refusedInputRunsNothing() {
-        QFETCH(QString, trigger);
         QFETCH(QString, answer);
         test::ScriptedResponder r;
         FormSearch w(m_session);
@@ -256,21 +230,7 @@ class TestBoardSearch : public QObject {
         test::sql(QStringLiteral("DELETE FROM rakid"));
 
         r.inputs.push_back(answer);
-        if (trigger == QLatin1String("LLLDate"))
-            r.modalActions.push_back(
-                [](QDialog* d) { test::child<QPushButton>(d, QStringLiteral("Command2"))->click(); });
-        if (trigger == QLatin1String("LLLSA") && answer.isEmpty())
-            r.modalActions.push_back([](QDialog* d) { d->close(); });
-        else if (trigger == QLatin1String("LLLSA"))
-            r.modalActions.push_back(test::pickAddress(answer + QStringLiteral(".ب"), 2));
-        if (trigger == QLatin1String("LLLDrugNameSearch"))
-            w.LLLDrugNameSearch_Click();
-        else if (trigger == QLatin1String("LLLPharmacist"))
-            w.LLLPharmacist_Click();
-        else if (trigger == QLatin1String("LLLDate"))
-            w.LLLDate_Click();
-        else
-            w.LLLSA_Click();
+        w.LLLDrugNameSearch_Click();
         QVERIFY(r.messages.isEmpty());
         QCOMPARE(test::gridColumn(w.grid(), 9).size(), 2);
         QCOMPARE(box(w, "tttDetail")->toPlainText(), shown);
@@ -283,8 +243,6 @@ class TestBoardSearch : public QObject {
         QTest::addColumn<QString>("message"); // exact text, or "*" for the driver's own description
         QTest::newRow("newest, connection closed") << "Label5" << false << "القاهرة.المعادي"
                                                    << "تم قطع الاتصال بالانترنت";
-        QTest::newRow("since a date, connection closed") << "LLLDate" << false << "القاهرة.المعادي"
-                                                         << "تم قطع الاتصال بالانترنت";
         QTest::newRow("governorate of an address without a dot") << "Label3" << true << "Cairo"
                                                                  << "Invalid procedure call or argument";
         QTest::newRow("drug names, connection closed") << "LLLDrugNameSearch" << false << "القاهرة.المعادي"
@@ -306,8 +264,6 @@ class TestBoardSearch : public QObject {
         r.inputs.push_back(QStringLiteral("Zantac"));
         if (trigger == QLatin1String("Label5"))
             w.Label5_Click();
-        else if (trigger == QLatin1String("LLLDate"))
-            w.LLLDate_Click();
         else if (trigger == QLatin1String("Label3"))
             w.Label3_Click();
         else

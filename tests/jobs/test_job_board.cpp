@@ -1,4 +1,4 @@
-// The job board against the private server: the seven searches, the sort menu (which forgets the notice
+// The job board against the private server: its searches, the sort menu (which forgets the notice
 // shown), comments sent at the same moment, and the withdrawal after the current row moved. What it
 // shares with the drug board (the row click, comments, the withdrawal) is tested on both in
 // tests/widgets/test_record_board.cpp.
@@ -273,46 +273,10 @@ class TestJobBoard : public QObject {
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 
-    void sinceADate() {
-        test::ScriptedResponder r;
-        bool dayMode = false;
-        r.modalActions.push_back([&dayMode](QDialog* d) {
-            // A whole day is asked for, not a month.
-            dayMode = test::child<QComboBox>(d, QStringLiteral("CCCDay"))->isEnabled();
-            test::pickDay("2014", "03", "01")(d);
-        });
-        FormWorkReader w(m_session);
-        w.LLLDate_Click();
-        QVERIFY(r.messages.isEmpty());
-        QCOMPARE(r.modalNames, QStringList{QStringLiteral("FFFDay")});
-        QVERIFY(dayMode);
-        QCOMPARE(w.ChosenDate(), 20140301.0);
-        QCOMPARE(sorted(test::gridColumn(w.grid(), 5)), (QStringList{"2", "5", "6"}));
-        DARVEL_CHECKED(checkGridShows(w.grid(), QStringLiteral("select * from work where date > ?"),
-                                      {QStringLiteral("20140301")}));
-    }
-
-    // A search whose input is refused runs nothing: the notices are deleted behind the window's back,
-    // so a search that ran would have emptied the grid.
-    void refusedInputRunsNothing_data() {
-        QTest::addColumn<QString>("trigger");
-        QTest::addColumn<QString>("answer");
-        QTest::newRow("kind, the empty entry") << "ComboWorkType"
-                                               << "";
-        QTest::newRow("name, one character") << "LLLSearchName"
-                                             << "S";
-        QTest::newRow("name, cancel") << "LLLSearchName"
-                                      << "";
-        QTest::newRow("date dialog cancelled") << "LLLDate"
-                                               << "";
-        QTest::newRow("address picker closed without a choice") << "LLLSA"
-                                                                << "";
-        QTest::newRow("address picker leaves one character") << "LLLSA"
-                                                             << "ا";
-    }
-    void refusedInputRunsNothing() {
-        QFETCH(QString, trigger);
-        QFETCH(QString, answer);
+    // The empty entry of the list of kinds searches nothing: the notices are deleted behind the window's
+    // back, so a search that ran would have emptied the grid. (The searches both boards share are tested
+    // on both in tests/widgets/test_record_board.cpp.)
+    void emptyKindRunsNothing() {
         test::ScriptedResponder r;
         FormWorkReader w(m_session);
         DARVEL_CHECKED(showWindow(w));
@@ -322,60 +286,24 @@ class TestJobBoard : public QObject {
         const QString shown = box(w, "tttDetail")->toPlainText();
         QVERIFY(!shown.isEmpty());
         test::sql(QStringLiteral("DELETE FROM work"));
-
-        r.inputs.push_back(answer);
-        if (trigger == QLatin1String("LLLDate"))
-            r.modalActions.push_back(
-                [](QDialog* d) { test::child<QPushButton>(d, QStringLiteral("Command2"))->click(); });
-        if (trigger == QLatin1String("LLLSA") && answer.isEmpty())
-            r.modalActions.push_back([](QDialog* d) { d->close(); });
-        else if (trigger == QLatin1String("LLLSA"))
-            r.modalActions.push_back(test::pickAddress(answer + QStringLiteral(".ب"), 2));
-        if (trigger == QLatin1String("ComboWorkType"))
-            DARVEL_CHECKED(chooseKind(w, 0));
-        else if (trigger == QLatin1String("LLLSearchName"))
-            w.LLLSearchName_Click();
-        else if (trigger == QLatin1String("LLLDate"))
-            w.LLLDate_Click();
-        else
-            w.LLLSA_Click();
+        DARVEL_CHECKED(chooseKind(w, 0));
         QVERIFY(r.messages.isEmpty());
         QCOMPARE(test::gridColumn(w.grid(), 5).size(), 3);
         QCOMPARE(box(w, "tttDetail")->toPlainText(), shown);
         QVERIFY(w.CurrentNotice().orderid != 0);
     }
 
-    void searchFailures_data() {
-        QTest::addColumn<QString>("trigger");
-        QTest::addColumn<QString>("message"); // exact text, or "*" for the driver's own description
-        QTest::newRow("since a date: the connection is tested first") << "LLLDate"
-                                                                      << "تم قطع الاتصال بالانترنت";
-        QTest::newRow("newest: the failure's own description") << "Label3"
-                                                               << "*";
-        QTest::newRow("name: the failure's own description") << "LLLSearchName"
-                                                             << "*";
-    }
-    void searchFailures() {
-        QFETCH(QString, trigger);
-        QFETCH(QString, message);
+    // The newest notices without a connection: the failure's own description, and the grid as it was.
+    void newestFailureShowsItsDescription() {
         test::ScriptedResponder r;
         FormWorkReader w(m_session);
         r.inputs.push_back(QStringLiteral("Hany"));
         w.LLLSearchName_Click();
         QCOMPARE(test::gridColumn(w.grid(), 5).size(), 3);
         CloseConnection();
-        r.inputs.push_back(QStringLiteral("Omar"));
-        if (trigger == QLatin1String("LLLDate"))
-            w.LLLDate_Click();
-        else if (trigger == QLatin1String("Label3"))
-            w.Label3_Click();
-        else
-            w.LLLSearchName_Click();
+        w.Label3_Click();
         QCOMPARE(r.messages.size(), 1);
-        if (message == QLatin1String("*"))
-            QVERIFY(!r.messages.first().isEmpty());
-        else
-            QCOMPARE(r.messages.first(), message);
+        QVERIFY(!r.messages.first().isEmpty());
         QVERIFY(r.modalNames.isEmpty());
         QCOMPARE(test::gridColumn(w.grid(), 5).size(), 3);
         QVERIFY(!QGuiApplication::overrideCursor());

@@ -1,6 +1,7 @@
-// What the drug board and the job board share, run on both against the private server: the row click
-// and the record it makes current, the comment panel (its checks, the thread as stored, others'
-// comments kept) and the withdrawal of the record shown. Each case is one table over both boards.
+// What the drug board and the job board share, run on both against the private server: the searches
+// that ask for a day, a name or an address first, the row click and the record it makes current, the
+// comment panel (its checks, the thread as stored, others' comments kept) and the withdrawal of the
+// record shown. Each case is one table over both boards.
 #include "board/drug_board_window.h"
 #include "core/clock.h"
 #include "core/connection.h"
@@ -10,8 +11,11 @@
 #include "widgets/result_grid.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 
@@ -185,6 +189,121 @@ class TestRecordBoard : public QObject {
         setFixedNow(QDateTime(QDate(2014, 3, 15), QTime(10, 0)));
     }
     void cleanup() { setFixedNow(QDateTime()); }
+
+    void sinceADate_data() { bothBoards(); }
+    void sinceADate() {
+        QFETCH(int, board);
+        test::ScriptedResponder r;
+        bool dayMode = false;
+        r.modalActions.push_back([&dayMode](QDialog* d) {
+            // A whole day is asked for, not a month.
+            dayMode = test::child<QComboBox>(d, QStringLiteral("CCCDay"))->isEnabled();
+            test::pickDay(QStringLiteral("2014"), QStringLiteral("03"), QStringLiteral("01"))(d);
+        });
+        auto w = openBoard(board, m_session);
+        emit test::child<ClickableLabel>(w.get(), QStringLiteral("LLLDate"))->clicked();
+        QVERIFY(r.messages.isEmpty());
+        QCOMPARE(r.modalNames, QStringList{QStringLiteral("FFFDay")});
+        QVERIFY(dayMode);
+        QCOMPARE(w->ChosenDate(), 20140301.0);
+        // Each record went in under the header: the grid holds the server's order reversed.
+        QStringList expected;
+        auto rs = test::direct().execute(QStringLiteral("select * from ") + table(board) +
+                                             QStringLiteral(" where date > ?"),
+                                         {QStringLiteral("20140301")});
+        for (; rs && !rs->eof(); rs->moveNext())
+            expected.prepend(rs->field(keyColumn(board)));
+        QCOMPARE(keys(w.get()), expected);
+        QStringList ids = expected;
+        ids.sort();
+        QCOMPARE(ids, (QStringList{"2", "5", "6"}));
+        QCOMPARE(w->grid()->rowCount(), 33);
+    }
+
+    // A search whose input is refused runs nothing: the records are deleted behind the window's back,
+    // so a search that ran would have emptied the grid.
+    void refusedInputRunsNothing_data() {
+        QTest::addColumn<int>("board");
+        QTest::addColumn<QString>("trigger"); // "name", "date" or "address"
+        QTest::addColumn<QString>("answer");
+        for (int b : {Drugs, Jobs}) {
+            row(b, "name, one character") << "name"
+                                          << "S";
+            row(b, "name, cancel") << "name"
+                                   << "";
+            row(b, "date dialog cancelled") << "date"
+                                            << "";
+            row(b, "address picker closed without a choice") << "address"
+                                                             << "";
+            row(b, "address picker leaves one character") << "address"
+                                                          << "ا";
+        }
+    }
+    void refusedInputRunsNothing() {
+        QFETCH(int, board);
+        QFETCH(QString, trigger);
+        QFETCH(QString, answer);
+        test::ScriptedResponder r;
+        auto w = openBoard(board, m_session);
+        searchName(board, w.get(), r, QStringLiteral("Hany"));
+        test::clickRow(w->grid(), 1);
+        const QString shown = box(w.get(), "tttDetail")->toPlainText();
+        QVERIFY(!shown.isEmpty());
+        test::sql(QStringLiteral("DELETE FROM ") + table(board));
+
+        if (trigger == QLatin1String("name")) {
+            searchName(board, w.get(), r, answer);
+        } else if (trigger == QLatin1String("date")) {
+            r.modalActions.push_back(
+                [](QDialog* d) { test::child<QPushButton>(d, QStringLiteral("Command2"))->click(); });
+            emit test::child<ClickableLabel>(w.get(), QStringLiteral("LLLDate"))->clicked();
+        } else {
+            if (answer.isEmpty())
+                r.modalActions.push_back([](QDialog* d) { d->close(); });
+            else
+                r.modalActions.push_back(test::pickAddress(answer + QStringLiteral(".ب"), 2));
+            emit test::child<ClickableLabel>(w.get(), QStringLiteral("LLLSA"))->clicked();
+        }
+        QVERIFY(r.messages.isEmpty());
+        QCOMPARE(keys(w.get()).size(), 2);
+        QCOMPARE(box(w.get(), "tttDetail")->toPlainText(), shown);
+        QVERIFY(current(w.get()).key != 0);
+    }
+
+    // A search that fails leaves the grid as it was and the pointer as it was.
+    void searchFailures_data() {
+        QTest::addColumn<int>("board");
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("message"); // exact text, or "*" for the driver's own description
+        for (int b : {Drugs, Jobs}) {
+            row(b, "since a date: the connection is tested first")
+                << "date" << QStringLiteral("تم قطع الاتصال بالانترنت");
+            row(b, "name: the failure's own description") << "name"
+                                                          << "*";
+        }
+    }
+    void searchFailures() {
+        QFETCH(int, board);
+        QFETCH(QString, trigger);
+        QFETCH(QString, message);
+        test::ScriptedResponder r;
+        auto w = openBoard(board, m_session);
+        searchName(board, w.get(), r, QStringLiteral("Hany"));
+        QCOMPARE(keys(w.get()).size(), 2);
+        CloseConnection();
+        if (trigger == QLatin1String("date"))
+            emit test::child<ClickableLabel>(w.get(), QStringLiteral("LLLDate"))->clicked();
+        else
+            searchName(board, w.get(), r, QStringLiteral("Omar"));
+        QCOMPARE(r.messages.size(), 1);
+        if (message == QLatin1String("*"))
+            QVERIFY(!r.messages.first().isEmpty());
+        else
+            QCOMPARE(r.messages.first(), message);
+        QVERIFY(r.modalNames.isEmpty());
+        QCOMPARE(keys(w.get()).size(), 2);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
 
     void rowClick_data() {
         QTest::addColumn<int>("board");
