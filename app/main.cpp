@@ -1,7 +1,7 @@
 #include "core/settings.h"
-#include "core/ui.h"
 #include "drugindex/drug_index.h"
-#include "shell/form_main.h"
+#include "shell/main_window.h"
+#include "widgets/window_facade.h"
 
 #include <QApplication>
 #include <QDialog>

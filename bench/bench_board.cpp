@@ -105,16 +105,14 @@ int commentsLost() {
                     CommentBlock(QStringLiteral("Pharmacist %1").arg(w), QStringLiteral("Cairo.Nasr City"),
                                  QStringLiteral("0100"), currentDateTime(),
                                  QStringLiteral("comment %1-%2;").arg(w).arg(i));
-                if (AppendComment(c, QStringLiteral("rakid"), QStringLiteral("postid"),
-                                  NumberText(kStressPost), block) != kUpdateDone)
+                if (AppendPostComment(c, kStressPost, block) != kUpdateDone)
                     ++failed;
             }
         });
     }
     for (auto& t : writers)
         t.join();
-    const QString thread =
-        StoredThread(setup, QStringLiteral("rakid"), QStringLiteral("postid"), NumberText(kStressPost));
+    const QString thread = PostThread(setup, kStressPost);
     int found = 0;
     for (int w = 0; w < kWriters; ++w)
         for (int i = 0; i < kCommentsEach; ++i)
@@ -173,13 +171,16 @@ bool runBoard() {
     // The slowest of the board's sorts: text and numbers, up and down.
     const struct {
         qint16 col;
-        const char* mode;
-    } sorts[] = {{1, "AZ"}, {5, "ZA"}, {4, "123"}, {7, "321"}};
+        SortMode mode;
+    } sorts[] = {{1, SortMode::TextAscending},
+                 {5, SortMode::TextDescending},
+                 {4, SortMode::NumberAscending},
+                 {7, SortMode::NumberDescending}};
     double slowest = 0;
     for (const auto& sort : sorts) {
         QElapsedTimer t;
         t.start();
-        SortGrid(&grid, sort.col, QLatin1String(sort.mode));
+        SortGrid(&grid, sort.col, sort.mode);
         slowest = std::max(slowest, double(t.nsecsElapsed()) / 1e6);
         if (grid.rowCount() != kPosts + 30)
             return false;

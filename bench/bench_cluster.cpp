@@ -4,6 +4,7 @@
 // timeout plus a second).
 #include "bench.h"
 
+#include "board/board_store.h"
 #include "core/clock.h"
 #include "core/comment_thread.h"
 #include "core/connection.h"
@@ -72,8 +73,7 @@ bool runCluster() {
                 const QString block = CommentBlock(
                     QStringLiteral("Pharmacist %1").arg(w), QStringLiteral("a.b"), QStringLiteral("0100"),
                     currentDateTime(), QStringLiteral("comment %1-%2;").arg(w).arg(i));
-                if (AppendComment(c, QStringLiteral("rakid"), QStringLiteral("postid"), NumberText(kPost),
-                                  block) != kUpdateDone)
+                if (AppendPostComment(c, kPost, block) != kUpdateDone)
                     ++failed;
             }
         });
@@ -86,8 +86,7 @@ bool runCluster() {
         db::Connection check;
         check.open(BuildConnectionString(servers.last()));
         ApplySessionLimits(check);
-        const QString thread =
-            StoredThread(check, QStringLiteral("rakid"), QStringLiteral("postid"), NumberText(kPost));
+        const QString thread = PostThread(check, kPost);
         for (int w = 0; w < kWriters; ++w)
             for (int i = 0; i < kCommentsEach; ++i)
                 if (thread.contains(QStringLiteral("\r\ncomment %1-%2;").arg(w).arg(i)))

@@ -3,13 +3,12 @@
 // long the board takes to show a post whose thread is one 2 MB line (goal under 2 s).
 #include "bench.h"
 
-#include "accounts/session.h"
-#include "board/form_search.h"
+#include "board/drug_board_window.h"
 #include "core/connection.h"
 #include "core/settings.h"
-#include "core/ui.h"
-#include "shell/form_main.h"
+#include "shell/main_window.h"
 #include "widgets/result_grid.h"
+#include "widgets/window_facade.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -25,6 +24,13 @@ using namespace darvel;
 namespace {
 
 constexpr int kClicks = 100;
+
+// The demo member 20001, signed in.
+Session member() {
+    Session s;
+    s.id = QStringLiteral("20001");
+    return s;
+}
 
 class QuietResponder : public ui::Responder {
   public:
@@ -51,11 +57,11 @@ qint64 serverCommands(db::Connection& c) {
 bool gateRoundTrips() {
     db::Connection counter;
     counter.open(BuildConnectionString());
-    ClearSession();
-    SessionId = 20001;
+    FormMain main;
+    main.setSession(member());
     const qint64 before = serverCommands(counter);
     for (int i = 0; i < kClicks; ++i)
-        if (!FormMain::passGate(0))
+        if (!main.passGate(0))
             return false;
     // The second count is a statement itself.
     bench::report("gate_click_roundtrips", double(serverCommands(counter) - before - 1), "count");
@@ -100,7 +106,7 @@ bool longThread() {
     ui::setResponder(&responder);
     double ms = -1;
     {
-        FormSearch w;
+        FormSearch w(member());
         w.show();
         QApplication::processEvents();
         w.LLLDrugNameSearch_Click();

@@ -1,7 +1,7 @@
 #include "accounts/check_number.h"
 
-#include "core/ids_dates.h"
-#include "widgets/form_fields.h"
+#include "core/random_ids.h"
+#include "widgets/text_boxes.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>

@@ -1,29 +1,31 @@
 #pragma once
-// The signed-in pharmacist. Filled by a successful sign-in, cleared by sign-out.
+// The signed-in pharmacist: what a successful sign-in leaves. The main window holds it and hands it to
+// every window that acts for the pharmacist; sign-out empties it.
+
+#include "accounts/account_store.h"
+#include "core/text.h"
 
 #include <QString>
 
 namespace darvel {
 
-inline double SessionId = 0; // membership number; above 0 means signed in
-// The membership number exactly as stored ("012345", "10002x"): the key of the account's own row.
-inline QString SessionIdText;
-inline QString SessionName;
-inline QString SessionPw; // what the pharmacist typed at sign-in; never shown, logged or stored
-inline QString SessionTel;
-inline QString SessionEmail;
-inline QString SessionAdress;
-inline qint16 SessionAuth = 0;
+struct Session {
+    QString id; // the membership number exactly as stored ("012345", "10002x"): the key of the own row
+    QString name;
+    QString pw; // what the pharmacist typed at sign-in; never shown, logged or stored
+    QString tel;
+    QString email;
+    QString adress;
+    qint16 auth = 0;
 
-inline void ClearSession() {
-    SessionAdress.clear();
-    SessionTel.clear();
-    SessionEmail.clear();
-    SessionName.clear();
-    SessionPw.clear();
-    SessionId = 0;
-    SessionIdText.clear();
-    SessionAuth = 0;
-}
+    // The membership number as a number; above 0 means signed in.
+    double SessionId() const { return LeadingNumber(id); }
+
+    // The session a sign-in with this account and password leaves.
+    static Session of(const Account& account, const QString& typedPassword) {
+        return {account.id,    account.name,   typedPassword, account.tel,
+                account.email, account.adress, account.auth};
+    }
+};
 
 } // namespace darvel

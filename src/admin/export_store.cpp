@@ -45,6 +45,17 @@ QStringList ReadTableLines(db::Connection& conn, const QString& statement) {
     return lines;
 }
 
+QString ExportFileName(ExportedTable table) {
+    return table == ExportedTable::Pharmacists ? QStringLiteral("pharmacists.csv")
+                                               : QStringLiteral("drugtable.csv");
+}
+
+QStringList ReadExportedTable(db::Connection& conn, ExportedTable table) {
+    return ReadTableLines(conn, table == ExportedTable::Pharmacists
+                                    ? QStringLiteral("select * from pharmacy ")
+                                    : QStringLiteral("select * from rakid "));
+}
+
 QString WriteLinesToFile(const QStringList& lines, const QString& fileName) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))

@@ -14,6 +14,13 @@ namespace darvel {
 // place. Lets pending window events run while it reads. Throws db::Error.
 QStringList ReadTableLines(db::Connection& conn, const QString& statement);
 
+// The two tables an administrator saves from the "File" menu.
+enum class ExportedTable { Pharmacists, Board };
+// The file each one is saved to, in the program's folder.
+QString ExportFileName(ExportedTable table);
+// Every row of the table, read as ReadTableLines reads a statement's rows. Throws db::Error.
+QStringList ReadExportedTable(db::Connection& conn, ExportedTable table);
+
 // Writes the lines, each ended by CR LF, as UTF-8 with a byte-order mark (so that a spreadsheet reads
 // the Arabic as Arabic), readable by its owner only. The file is written beside its final name and
 // then put in its place, so that a failure leaves an earlier file of that name whole. Returns "" when

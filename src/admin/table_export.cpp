@@ -1,23 +1,22 @@
 #include "admin/table_export.h"
 
-#include "accounts/session.h"
-#include "admin/export_store.h"
 #include "core/connection.h"
-#include "core/ui.h"
+#include "widgets/window_facade.h"
 
 namespace darvel {
 
-void ExportTableToCsv(const QString& statement, const QString& fileName) {
-    if (SessionAuth < 9) {
+void ExportTableToCsv(ExportedTable table, qint16 auth) {
+    if (auth < 9) {
         ui::message(kExportRefused);
         return;
     }
+    const QString fileName = ExportFileName(table);
     const QString crlf = QStringLiteral("\r\n");
     QString failure;
     {
         ui::WaitCursor wait;
         try {
-            const QString error = WriteLinesToFile(ReadTableLines(Conn(), statement), fileName);
+            const QString error = WriteLinesToFile(ReadExportedTable(Conn(), table), fileName);
             if (!error.isEmpty())
                 failure = QStringLiteral("تعذر حفظ الملف ") + fileName + crlf + error;
         } catch (const db::Error& e) {

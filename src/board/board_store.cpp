@@ -1,10 +1,16 @@
 #include "board/board_store.h"
 
-#include "core/connection.h"
-#include "core/ids_dates.h"
+#include "core/record_insert.h"
 #include "core/text.h"
 
 namespace darvel {
+
+namespace {
+const QString kSelectPost = QStringLiteral("select * from rakid where  postid   =  ? ");
+const ThreadStatements kPostThread{
+    QStringLiteral("UPDATE rakid SET detail = CONCAT(COALESCE(detail, ''), ?) WHERE postid = ? "),
+    kSelectPost};
+} // namespace
 
 std::unique_ptr<db::Recordset> SearchPostsByAddress(db::Connection& conn, const QString& part) {
     return conn.execute(QStringLiteral("select * from rakid where  adress  like ?"), {LikeContains(part)});
@@ -31,8 +37,7 @@ std::unique_ptr<db::Recordset> SearchPostsByPharmacy(db::Connection& conn, const
 
 std::optional<BoardPost> ReadPost(db::Connection& conn, double postid) {
     qint64 affected = 0;
-    auto rs =
-        SelectByKey(conn, QStringLiteral("rakid"), QStringLiteral("postid"), NumberText(postid), &affected);
+    auto rs = conn.execute(kSelectPost, {NumberText(postid)}, &affected);
     if (affected <= 0 || !rs || rs->eof())
         return std::nullopt;
     BoardPost p;
@@ -44,6 +49,19 @@ std::optional<BoardPost> ReadPost(db::Connection& conn, double postid) {
     p.adress = TrimText(rs->field(QStringLiteral("adress")));
     p.date = LeadingNumber(rs->field(QStringLiteral("date")));
     return p;
+}
+
+QString AppendPostComment(db::Connection& conn, double postid, const QString& block) {
+    return AppendComment(conn, kPostThread, NumberText(postid), block);
+}
+
+QString PostThread(db::Connection& conn, double postid) {
+    return StoredThread(conn, kPostThread, NumberText(postid));
+}
+
+CommentResult SendPostComment(db::Connection& conn, double postid, const QString& block,
+                              const QString& shownThread) {
+    return SendComment(conn, kPostThread, NumberText(postid), block, shownThread);
 }
 
 qint64 WithdrawPost(db::Connection& conn, double postid) {

@@ -2,6 +2,7 @@
 // The drug exchange board's store: the posts of table `rakid`, their searches, one post by its id,
 // publishing and withdrawal. Windows hand in values and get values (or a cursor over found posts) back.
 
+#include "core/comment_thread.h"
 #include "core/db.h"
 
 #include <QString>
@@ -56,6 +57,14 @@ std::unique_ptr<db::Recordset> SearchPostsByPharmacy(db::Connection& conn, const
 
 // The post with this id (texts trimmed, "" for Null); nullopt when there is none. Throws db::Error.
 std::optional<BoardPost> ReadPost(db::Connection& conn, double postid);
+// A comment block (see CommentBlock) appended to the post's thread on the server: kUpdateDone,
+// kUpdateNoRow (no such post), or kConnectionLost on a database failure.
+QString AppendPostComment(db::Connection& conn, double postid, const QString& block);
+// The post's thread exactly as stored ("" for none). Throws db::Error.
+QString PostThread(db::Connection& conn, double postid);
+// The append, and the thread read back as stored with whatever others added meanwhile (see SendComment).
+CommentResult SendPostComment(db::Connection& conn, double postid, const QString& block,
+                              const QString& shownThread);
 // Deletes the post; the number of rows deleted. Throws db::Error.
 qint64 WithdrawPost(db::Connection& conn, double postid);
 // One post per drug name and pharmacy, whatever its type; a new post gets a fresh random id, drawn

@@ -12,38 +12,34 @@ QString CommentBlock(const QString& name, const QString& adress, const QString& 
            QStringLiteral("   ") + tel + crlf + text;
 }
 
-QString AppendComment(db::Connection& conn, const QString& table, const QString& keyColumn,
-                      const QVariant& keyValue, const QString& block) {
+QString AppendComment(db::Connection& conn, const ThreadStatements& statements, const QVariant& key,
+                      const QString& block) {
     try {
         // The server joins the block onto whatever is stored at that moment: no read-then-write gap
         // in which another pharmacist's comment could be overwritten.
-        const qint64 n = conn.exec(QStringLiteral("UPDATE ") + table +
-                                       QStringLiteral(" SET detail = CONCAT(COALESCE(detail, ''), ?)") +
-                                       QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" = ? "),
-                                   {block, keyValue});
+        const qint64 n = conn.exec(statements.append, {block, key});
         return n > 0 ? kUpdateDone : kUpdateNoRow;
     } catch (const db::Error&) {
         return kConnectionLost;
     }
 }
 
-QString StoredThread(db::Connection& conn, const QString& table, const QString& keyColumn,
-                     const QVariant& keyValue) {
-    // Untrimmed, unlike LookupField: a thread ends with the comment exactly as typed.
-    auto rs = SelectByKey(conn, table, keyColumn, keyValue);
+QString StoredThread(db::Connection& conn, const ThreadStatements& statements, const QVariant& key) {
+    // Untrimmed, unlike the record a row click reads: a thread ends with the comment exactly as typed.
+    auto rs = conn.execute(statements.read, {key});
     if (!rs || rs->eof())
         return QString(QLatin1String(""));
     const QString& d = rs->field(QStringLiteral("detail"));
     return d.isNull() ? QString(QLatin1String("")) : d;
 }
 
-CommentResult SendComment(db::Connection& conn, const QString& table, const QString& keyColumn,
-                          const QVariant& keyValue, const QString& block, const QString& shownThread) {
-    CommentResult result{AppendComment(conn, table, keyColumn, keyValue, block), QString()};
+CommentResult SendComment(db::Connection& conn, const ThreadStatements& statements, const QVariant& key,
+                          const QString& block, const QString& shownThread) {
+    CommentResult result{AppendComment(conn, statements, key, block), QString()};
     if (result.status != kUpdateDone)
         return result;
     try {
-        result.thread = StoredThread(conn, table, keyColumn, keyValue);
+        result.thread = StoredThread(conn, statements, key);
     } catch (const db::Error&) {
         result.thread = shownThread + block;
     }

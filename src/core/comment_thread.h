@@ -1,6 +1,7 @@
 #pragma once
 // Comment threads: the comments on a post or a job notice are text blocks appended to its `detail`
-// column, behind the author's own description.
+// column, behind the author's own description. The format is kept here, and the append and read-back
+// run here on the statements of the record's store.
 
 #include "core/db.h"
 
@@ -18,16 +19,24 @@ inline const QString kCommentSeparator = QString(33, QLatin1Char('='));
 QString CommentBlock(const QString& name, const QString& adress, const QString& tel, const QDateTime& when,
                      const QString& text);
 
-// Appends a block to the `detail` column of the row whose key matches, in one statement, so that
-// comments sent at the same moment from different places are all kept. Returns the update helper's
-// texts: kUpdateDone, kUpdateNoRow, or kConnectionLost on a database failure.
-QString AppendComment(db::Connection& conn, const QString& table, const QString& keyColumn,
-                      const QVariant& keyValue, const QString& block);
+// The two statements a table's comment threads are kept with, written by the table's store. `append`
+// takes the block and then the row's key: it joins the block onto the row's `detail` on the server
+// ("UPDATE t SET detail = CONCAT(COALESCE(detail, ''), ?) WHERE key = ? "), so that comments sent at the
+// same moment from different places are all kept. `read` takes the key and gives the row with its
+// `detail`.
+struct ThreadStatements {
+    QString append;
+    QString read;
+};
+
+// Appends a block to the thread of the row whose key matches. Returns the update helper's texts:
+// kUpdateDone, kUpdateNoRow, or kConnectionLost on a database failure.
+QString AppendComment(db::Connection& conn, const ThreadStatements& statements, const QVariant& key,
+                      const QString& block);
 
 // The stored thread of the row whose key matches, exactly as stored ("" for none or Null). Throws
 // db::Error.
-QString StoredThread(db::Connection& conn, const QString& table, const QString& keyColumn,
-                     const QVariant& keyValue);
+QString StoredThread(db::Connection& conn, const ThreadStatements& statements, const QVariant& key);
 
 // What a send leaves: the update's status text and, after a successful append, the thread to show.
 struct CommentResult {
@@ -36,8 +45,8 @@ struct CommentResult {
 };
 // Appends the block and reads the thread back as stored, with whatever others added meanwhile. When
 // only the read-back fails, the thread is `shownThread` with the block added.
-CommentResult SendComment(db::Connection& conn, const QString& table, const QString& keyColumn,
-                          const QVariant& keyValue, const QString& block, const QString& shownThread);
+CommentResult SendComment(db::Connection& conn, const ThreadStatements& statements, const QVariant& key,
+                          const QString& block, const QString& shownThread);
 
 // The most of a thread a panel shows: its newest part. Laying out text costs more than linear time
 // when a line has no break in it, so a thread of megabytes (older data, or comments written without

@@ -8,8 +8,6 @@
 
 namespace darvel {
 
-QString ConnString;
-
 namespace {
 std::unique_ptr<db::Connection>& shared() {
     static std::unique_ptr<db::Connection> conn;
@@ -25,6 +23,24 @@ QString connValue(const QString& v) {
         return QLatin1Char('{') + e + QLatin1Char('}');
     }
     return v;
+}
+
+// The rows of `table` whose `keyColumn` equals `keyValue` (bound). Throws db::Error.
+std::unique_ptr<db::Recordset> selectByKey(db::Connection& conn, const QString& table,
+                                           const QString& keyColumn, const QVariant& keyValue,
+                                           qint64* affected) {
+    return conn.execute(QStringLiteral("select * from ") + table + QStringLiteral(" where  ") + keyColumn +
+                            QStringLiteral("   =  ? "),
+                        {keyValue}, affected);
+}
+
+QString updateField(db::Connection& conn, const QString& table, const QString& column,
+                    const QVariant& newValue, const QString& keyColumn, const QVariant& keyValue) {
+    const qint64 n = conn.exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column +
+                                   QStringLiteral(" = ? ") + QStringLiteral(" WHERE ") + keyColumn +
+                                   QStringLiteral(" = ? "),
+                               {newValue, keyValue});
+    return n > 0 ? kUpdateDone : kUpdateNoRow;
 }
 } // namespace
 
@@ -136,7 +152,6 @@ QString ConnectDatabase() {
             continue;
         }
         shared() = std::move(conn);
-        ConnString = connString;
         ProcessEvents();
         return QString();
     }
@@ -152,20 +167,12 @@ void CloseConnection() {
         shared()->close();
 }
 
-std::unique_ptr<db::Recordset> SelectByKey(db::Connection& conn, const QString& table,
-                                           const QString& keyColumn, const QVariant& keyValue,
-                                           qint64* affected) {
-    return conn.execute(QStringLiteral("select * from ") + table + QStringLiteral(" where  ") + keyColumn +
-                            QStringLiteral("   =  ? "),
-                        {keyValue}, affected);
-}
-
 QString LookupField(const QString& table, const QString& keyColumn, const QVariant& keyValue,
                     const QString& resultColumn) {
     ProcessEvents();
     try {
         qint64 affected = 0;
-        auto rs = SelectByKey(Conn(), table, keyColumn, keyValue, &affected);
+        auto rs = selectByKey(Conn(), table, keyColumn, keyValue, &affected);
         QString result = QString(QLatin1String(""));
         if (affected > 0 && rs && !rs->eof())
             result = TrimText(rs->field(resultColumn));
@@ -175,19 +182,10 @@ QString LookupField(const QString& table, const QString& keyColumn, const QVaria
     }
 }
 
-QString UpdateFieldOn(db::Connection& conn, const QString& table, const QString& column,
-                      const QVariant& newValue, const QString& keyColumn, const QVariant& keyValue) {
-    const qint64 n = conn.exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column +
-                                   QStringLiteral(" = ? ") + QStringLiteral(" WHERE ") + keyColumn +
-                                   QStringLiteral(" = ? "),
-                               {newValue, keyValue});
-    return n > 0 ? kUpdateDone : kUpdateNoRow;
-}
-
 QString UpdateField(const QString& table, const QString& column, const QVariant& newValue,
                     const QString& keyColumn, const QVariant& keyValue) {
     try {
-        return UpdateFieldOn(Conn(), table, column, newValue, keyColumn, keyValue);
+        return updateField(Conn(), table, column, newValue, keyColumn, keyValue);
     } catch (const db::Error&) {
         return kConnectionLost;
     }

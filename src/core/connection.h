@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <memory>
 
 namespace darvel {
 
@@ -19,9 +18,6 @@ inline const QString kUpdateDone = QStringLiteral("تمت العملية بنج�
 // A cluster node that answers but is not a synced member yet.
 inline const QString kServerNotReady = QStringLiteral("السيرفر غير جاهز الان، اعد المحاولة بعد قليل");
 inline const QString kUpdateNoRow = QStringLiteral("لا يمكن اتمام طلبك ربما  لخطأ في تكوين المدخل");
-
-// The connection string last built by ConnectDatabase (it holds the password: never show or log it).
-extern QString ConnString;
 
 // The one shared connection. Exists from the first ConnectDatabase on.
 db::Connection& Conn();
@@ -46,11 +42,6 @@ bool IsConnected();
 // Closes the shared connection (sign-out, outdated version).
 void CloseConnection();
 
-// The rows of `table` whose `keyColumn` equals `keyValue` (bound), on the given connection; the
-// statement the lookups of one record by its key share. Throws db::Error.
-std::unique_ptr<db::Recordset> SelectByKey(db::Connection& conn, const QString& table,
-                                           const QString& keyColumn, const QVariant& keyValue,
-                                           qint64* affected = nullptr);
 // The trimmed value of `resultColumn` in the first row of `table` whose `keyColumn` equals `keyValue`;
 // "" when there is none; kConnectionLost on a database failure. Table and column names are the
 // program's own; the key value is bound.
@@ -59,8 +50,5 @@ QString LookupField(const QString& table, const QString& keyColumn, const QVaria
 // Sets one column of the rows whose key matches. Returns kUpdateDone, kUpdateNoRow or kConnectionLost.
 QString UpdateField(const QString& table, const QString& column, const QVariant& newValue,
                     const QString& keyColumn, const QVariant& keyValue);
-// The same on a given connection; throws db::Error instead of returning kConnectionLost.
-QString UpdateFieldOn(db::Connection& conn, const QString& table, const QString& column,
-                      const QVariant& newValue, const QString& keyColumn, const QVariant& keyValue);
 
 } // namespace darvel

@@ -4,7 +4,6 @@
 
 #include <QDesktopServices>
 #include <QFile>
-#include <QLineEdit>
 #include <QUrl>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,12 +29,6 @@ bool FileCanBeOpened(const QString& path) {
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     ::close(fd);
     return regular;
-}
-
-void SelectAllText(QLineEdit* box, bool focus) {
-    box->setSelection(0, int(box->text().size()));
-    if (focus)
-        box->setFocus();
 }
 
 qint16 OpenInBrowser(const QString& address) {

@@ -3,10 +3,6 @@
 
 #include <QString>
 
-class QLineEdit;
-class QTextEdit;
-class QPlainTextEdit;
-
 namespace darvel {
 
 // Switch the keyboard to the desktop's Arabic or English layout when the desktop has both
@@ -15,8 +11,6 @@ void UseArabicKeyboard();
 void UseEnglishKeyboard();
 // True when the file at the path can be opened for reading.
 bool FileCanBeOpened(const QString& path);
-// Selects the box's whole text; gives it the focus when asked.
-void SelectAllText(QLineEdit* box, bool focus);
 // Opens the address in the desktop's default browser; 33 (as the shell reports success) or 0.
 qint16 OpenInBrowser(const QString& address);
 

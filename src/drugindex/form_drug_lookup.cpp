@@ -2,10 +2,11 @@
 
 #include "core/desktop.h"
 #include "core/text.h"
-#include "core/ui.h"
+#include "drugindex/drug_file_layout.h"
 #include "drugindex/drug_index.h"
 #include "drugindex/drug_search.h"
 #include "widgets/clickable_label.h"
+#include "widgets/window_facade.h"
 
 #include <QAbstractListModel>
 #include <QApplication>

@@ -1,10 +1,16 @@
 #include "jobs/jobs_store.h"
 
-#include "core/connection.h"
-#include "core/ids_dates.h"
+#include "core/record_insert.h"
 #include "core/text.h"
 
 namespace darvel {
+
+namespace {
+const QString kSelectNotice = QStringLiteral("select * from work where  orderid   =  ? ");
+const ThreadStatements kNoticeThread{
+    QStringLiteral("UPDATE work SET detail = CONCAT(COALESCE(detail, ''), ?) WHERE orderid = ? "),
+    kSelectNotice};
+} // namespace
 
 std::unique_ptr<db::Recordset> SearchNoticesByKind(db::Connection& conn, const QString& kind) {
     return conn.execute(QStringLiteral("select * from work where  need  like ?"), {LikeContains(kind)});
@@ -30,8 +36,7 @@ std::unique_ptr<db::Recordset> SearchNoticesByName(db::Connection& conn, const Q
 
 std::optional<WorkNotice> LoadWorkNotice(db::Connection& conn, double orderid) {
     qint64 affected = 0;
-    auto rs =
-        SelectByKey(conn, QStringLiteral("work"), QStringLiteral("orderid"), NumberText(orderid), &affected);
+    auto rs = conn.execute(kSelectNotice, {NumberText(orderid)}, &affected);
     if (affected <= 0 || !rs || rs->eof())
         return std::nullopt;
     WorkNotice n;
@@ -43,6 +48,11 @@ std::optional<WorkNotice> LoadWorkNotice(db::Connection& conn, double orderid) {
     n.detail = TrimText(rs->field(QStringLiteral("detail")));
     n.adress = TrimText(rs->field(QStringLiteral("adress")));
     return n;
+}
+
+CommentResult SendNoticeComment(db::Connection& conn, double orderid, const QString& block,
+                                const QString& shownThread) {
+    return SendComment(conn, kNoticeThread, NumberText(orderid), block, shownThread);
 }
 
 qint64 WithdrawNotice(db::Connection& conn, double orderid) {

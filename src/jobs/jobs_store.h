@@ -2,6 +2,7 @@
 // The job board's store: the job notices of table `work`, their searches, one notice by its id,
 // publishing and withdrawal. Windows hand in values and get values (or a cursor over found notices) back.
 
+#include "core/comment_thread.h"
 #include "core/db.h"
 
 #include <QString>
@@ -63,6 +64,10 @@ std::unique_ptr<db::Recordset> SearchNoticesByName(db::Connection& conn, const Q
 
 // The notice with this id (texts trimmed, "" for Null); nullopt when there is none. Throws db::Error.
 std::optional<WorkNotice> LoadWorkNotice(db::Connection& conn, double orderid);
+// A comment block (see CommentBlock) appended to the notice's thread on the server, and the thread read
+// back as stored with whatever others added meanwhile (see SendComment).
+CommentResult SendNoticeComment(db::Connection& conn, double orderid, const QString& block,
+                                const QString& shownThread);
 // Deletes the notice; the number of rows deleted. Throws db::Error.
 qint64 WithdrawNotice(db::Connection& conn, double orderid);
 // Stores a new notice under a fresh random id, drawn again when it is taken; true when a row was

@@ -1,6 +1,5 @@
 #include "news/news_store.h"
 
-#include "core/connection.h"
 #include "core/events.h"
 #include "core/text.h"
 
@@ -8,65 +7,35 @@ namespace darvel {
 
 namespace {
 
-struct Headlines {
-    qint16 count = 0;
-    int stored = 0; // positions 1 .. stored were read
-    std::array<QString, kMaxHeadlines + 1> titles;
-    std::array<QString, kMaxHeadlines + 1> details;
-    std::array<double, kMaxHeadlines + 1> dates{};
-};
-
-// The table's items as the store keeps them; throws db::Error.
-Headlines readHeadlines() {
-    Headlines h;
+// The table's first items as the store keeps them; throws db::Error.
+NewsHeadlines readHeadlines(db::Connection& conn) {
+    NewsHeadlines h;
     qint64 affected = 0;
-    auto rs = Conn().execute(QStringLiteral("select * From livenews"), {}, &affected);
+    auto rs = conn.execute(QStringLiteral("select * From livenews"), {}, &affected);
     if (affected <= 0 || !rs)
         return h;
-    h.count = qint16(qMin<qint64>(affected, kMaxHeadlines));
-    for (int n = 1; n <= kMaxHeadlines && !rs->eof(); ++n, rs->moveNext()) {
-        h.titles[size_t(n)] = rs->field(QStringLiteral("title"));
-        h.details[size_t(n)] = rs->field(QStringLiteral("detail"));
-        h.dates[size_t(n)] = LeadingNumber(rs->field(QStringLiteral("date")));
-        h.stored = n;
-    }
+    for (; h.NewsCount() < kMaxHeadlines && !rs->eof(); rs->moveNext())
+        h.items.append({rs->field(QStringLiteral("title")), rs->field(QStringLiteral("detail")),
+                        LeadingNumber(rs->field(QStringLiteral("date")))});
     return h;
-}
-
-void store(const Headlines& h) {
-    for (int n = 1; n <= h.stored; ++n) {
-        NewsTitles[size_t(n)] = h.titles[size_t(n)];
-        NewsDetails[size_t(n)] = h.details[size_t(n)];
-        NewsDates[size_t(n)] = h.dates[size_t(n)];
-    }
-    NewsCount = h.count;
 }
 
 } // namespace
 
-void ResetNewsHeadlines() {
-    NewsTitles.fill(QString());
-    NewsDetails.fill(QString());
-    NewsDates.fill(0);
-    NewsCount = 0;
-}
-
-void LoadNewsHeadlines() {
+void LoadNewsHeadlines(db::Connection& conn, NewsHeadlines& headlines) {
     ProcessEvents();
     try {
-        const Headlines h = readHeadlines();
-        if (h.count > 0)
-            store(h);
+        NewsHeadlines h = readHeadlines(conn);
+        if (h.NewsCount() > 0)
+            headlines = std::move(h);
     } catch (const db::Error&) {
         // The store keeps what it had.
     }
 }
 
-void RefreshNewsHeadlines() {
+void RefreshNewsHeadlines(db::Connection& conn, NewsHeadlines& headlines) {
     try {
-        const Headlines h = readHeadlines();
-        ResetNewsHeadlines();
-        store(h);
+        headlines = readHeadlines(conn);
     } catch (const db::Error&) {
         // The store keeps what it had.
     }
@@ -84,7 +53,7 @@ qint64 DeleteNewsByTitle(db::Connection& conn, const QString& title) {
 
 QString NewsDetailByTitle(db::Connection& conn, const QString& title) {
     qint64 affected = 0;
-    auto rs = SelectByKey(conn, QStringLiteral("livenews"), QStringLiteral("title"), title, &affected);
+    auto rs = conn.execute(QStringLiteral("select * from livenews where  title   =  ? "), {title}, &affected);
     if (affected <= 0 || !rs || rs->eof())
         return QString(QLatin1String(""));
     return TrimText(rs->field(QStringLiteral("detail")));

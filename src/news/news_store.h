@@ -5,27 +5,36 @@
 
 #include "core/db.h"
 
+#include <QList>
 #include <QString>
-#include <array>
 
 namespace darvel {
 
-// Headline store, positions 1 .. NewsCount (at most 20); position 0 unused.
-inline constexpr int kMaxHeadlines = 20;
-inline std::array<QString, kMaxHeadlines + 1> NewsTitles;
-inline std::array<QString, kMaxHeadlines + 1> NewsDetails;
-inline std::array<double, kMaxHeadlines + 1> NewsDates{};
-inline qint16 NewsCount = 0;
-// The item the news window shows: the headline the user clicked, then wherever the reader stepped to.
-inline qint16 SelectedNewsIndex = 0;
+struct NewsItem {
+    QString title;
+    QString detail;
+    double date = 0; // YYYYMMDD
+};
 
-// Fills the headline store from the shared connection. When the table is empty or cannot be read the
-// store keeps what it had; nothing is reported.
-void LoadNewsHeadlines();
+inline constexpr int kMaxHeadlines = 20;
+
+// The headline store: the items in the table's order, at positions 1 .. NewsCount().
+struct NewsHeadlines {
+    QList<NewsItem> items;
+
+    int NewsCount() const { return int(items.size()); }
+    // The item at a position; an empty item at a position that holds none.
+    NewsItem at(int position) const {
+        return position >= 1 && position <= NewsCount() ? items.at(position - 1) : NewsItem{};
+    }
+};
+
+// Fills the headline store with the first kMaxHeadlines items of the table. When the table is empty or
+// cannot be read the store keeps what it had; nothing is reported.
+void LoadNewsHeadlines(db::Connection& conn, NewsHeadlines& headlines);
 // Reads the store again after the table was changed: it then holds exactly the items of the table (none
 // when the table is empty), so a deleted item no longer rotates. A failed read keeps what it had.
-void RefreshNewsHeadlines();
-void ResetNewsHeadlines();
+void RefreshNewsHeadlines(db::Connection& conn, NewsHeadlines& headlines);
 
 // Adds one news item; the number of rows added. Throws db::Error.
 qint64 SaveNewsItem(db::Connection& conn, const QString& date, const QString& title, const QString& detail);

@@ -1,6 +1,6 @@
 #include "orders/orders_store.h"
 
-#include "core/ids_dates.h"
+#include "core/record_insert.h"
 
 namespace darvel {
 

@@ -552,7 +552,7 @@ void LeftAlignColumn(ResultGrid* grid, int col) {
     grid->setColAlignment(col, 2);
 }
 
-void SortGrid(ResultGrid* grid, qint16 col, const QString& mode) {
+void SortGrid(ResultGrid* grid, qint16 col, SortMode mode) {
     const int rows = grid->rowCount();
     // The last filled row is the lowest one with text in the sort column; the header stops the scan.
     int last = rows - 1;
@@ -562,14 +562,20 @@ void SortGrid(ResultGrid* grid, qint16 col, const QString& mode) {
     // Rows below `last` are left where they are: they are empty in the sort column and stay below
     // the sorted posts, so the row count never changes.
     GridModel* m = grid->gridModel();
-    if (mode == QLatin1String("AZ"))
+    switch (mode) {
+    case SortMode::TextAscending:
         m->sortRange(1, last, col, false, false);
-    else if (mode == QLatin1String("ZA"))
+        break;
+    case SortMode::TextDescending:
         m->sortRange(1, last, col, false, true);
-    else if (mode == QLatin1String("123"))
+        break;
+    case SortMode::NumberAscending:
         m->sortRange(1, last, col, true, false);
-    else if (mode == QLatin1String("321"))
+        break;
+    case SortMode::NumberDescending:
         m->sortRange(1, last, col, true, true);
+        break;
+    }
 }
 
 void ResetResultGrid(ResultGrid* grid) {

@@ -121,10 +121,12 @@ void SetGridColumns(ResultGrid* grid, const std::vector<int>& widths, const QStr
 void CenterColumns(ResultGrid* grid);
 // One column left-aligned (alignment code 2).
 void LeftAlignColumn(ResultGrid* grid, int col);
+// How SortGrid orders the rows: text (case-sensitive) or numbers, ascending or descending (the modes
+// "AZ", "ZA", "123" and "321" of the sort menus).
+enum class SortMode { TextAscending, TextDescending, NumberAscending, NumberDescending };
 // Sorts the filled rows by one column; the empty rows stay at the bottom and the row count does not
-// change. Modes: "AZ" / "ZA" text ascending / descending (case-sensitive), "123" / "321" numeric.
-// Any other mode leaves the rows as they are.
-void SortGrid(ResultGrid* grid, qint16 col, const QString& mode);
+// change. A mode of no other value leaves the rows as they are.
+void SortGrid(ResultGrid* grid, qint16 col, SortMode mode);
 // Only the header row, then 29 empty rows below it.
 void ResetResultGrid(ResultGrid* grid);
 // How FillResultGrid turns a field into a cell.

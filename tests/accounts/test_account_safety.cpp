@@ -1,14 +1,13 @@
 // Accounts that must stay usable whatever the database looks like: a password column too narrow for a
 // hash, an old clear password that begins like a hash, membership numbers that are not plain digits,
 // column names in another letter case; and a new check number after every failed sign-in.
-#include "accounts/address.h"
-#include "accounts/form_signin.h"
-#include "accounts/form_signup.h"
+#include "accounts/account_window.h"
 #include "accounts/password.h"
 #include "accounts/session.h"
+#include "accounts/sign_in_window.h"
 #include "core/connection.h"
-#include "support/testsupport.h"
-#include "widgets/nevo_button.h"
+#include "support/fixtures.h"
+#include "widgets/image_button.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +20,8 @@ namespace {
 
 const QString kName = QStringLiteral("صيدلية السلامة الكبرى");
 const QString kAddress = QStringLiteral("القاهرة.شبرا");
+const QString kWrongLogin =
+    QStringLiteral("يبدو ان بيانات الدخول غير صحيحة او حدث خطأ في الاتصال بالسريفر اعد المحاولة من جديد");
 
 void addAccount(const QString& id, const QString& pw, const QString& auth = QStringLiteral("0"),
                 const QString& name = kName) {
@@ -37,23 +38,25 @@ QLineEdit* box(QWidget* w, const char* name) {
     return test::child<QLineEdit>(w, QLatin1String(name));
 }
 
-// Signs in through the window; returns the messages it showed.
-QStringList signInWindow(const QString& id, const QString& password) {
+// Signs in through the window into `session` (emptied when the sign-in fails); returns the messages it
+// showed.
+QStringList signInWindow(Session& session, const QString& id, const QString& password) {
     test::ScriptedResponder r;
-    FormSignin w;
+    FormSignin w(false);
     w.show();
     box(&w, "tttAnswer")->setText(w.expectedAnswer());
     box(&w, "tttCenterId")->setText(id);
     box(&w, "tttPassWord")->setText(password);
     test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
+    session = w.signedIn().value_or(Session{});
     return r.messages;
 }
 
-// Opens the account window for the signed-in pharmacist, types a new password and sends it.
-QStringList editOwnAccount(const QString& newPassword) {
-    SignUpMode = 2;
+// Opens the account window for the signed-in pharmacist, types a new password and sends it; `session`
+// takes what the window leaves.
+QStringList editOwnAccount(Session& session, const QString& newPassword) {
     test::ScriptedResponder r;
-    FormSignUp w;
+    FormSignUp w(SignUpMode::OwnAccount, session);
     w.show();
     if (!QTest::qWaitForWindowActive(&w))
         return {QStringLiteral("the account window did not come up")};
@@ -61,22 +64,22 @@ QStringList editOwnAccount(const QString& newPassword) {
     box(&w, "tttAnswer")->setText(w.expectedAnswer());
     QTest::mouseClick(test::child<NevoButton>(&w, QStringLiteral("CmdAddNew"))->captionLabel(),
                       Qt::LeftButton);
+    session = w.session();
     return r.messages;
 }
+
+const QString kEdited = QStringLiteral("تم التعديل بنجاح");
 
 } // namespace
 
 class TestAccountSafety : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() {
-        DARVEL_REQUIRE_DATABASE();
-        FillAddressArray();
-    }
+    void initTestCase() { DARVEL_REQUIRE_DATABASE(); }
     void init() {
         test::truncate({QStringLiteral("pharmacy")});
         test::connectShared();
-        ClearSession();
+        m_session = Session{};
     }
     void cleanup() {
         // Whatever a test did to the table, the next one finds it as the schema makes it.
@@ -90,30 +93,24 @@ class TestAccountSafety : public QObject {
         // characters would lock the account for good.
         test::sql(QStringLiteral("ALTER TABLE pharmacy MODIFY pw VARCHAR(50) NOT NULL DEFAULT ''"));
         addAccount(QStringLiteral("40004"), QStringLiteral("old-clear"));
-        QCOMPARE(signInWindow(QStringLiteral("40004"), QStringLiteral("old-clear")).size(), 1);
-        QCOMPARE(SessionId, 40004.0);
+        QCOMPARE(signInWindow(m_session, QStringLiteral("40004"), QStringLiteral("old-clear")).size(), 1);
+        QCOMPARE(m_session.SessionId(), 40004.0);
         QCOMPARE(storedPw(QStringLiteral("40004")), QStringLiteral("old-clear"));
 
         // Editing stores the new password as the column can hold it, and it signs in.
-        QCOMPARE(editOwnAccount(QStringLiteral("new-clear")), QStringList{kUpdated});
+        QCOMPARE(editOwnAccount(m_session, QStringLiteral("new-clear")), QStringList{kEdited});
         QCOMPARE(storedPw(QStringLiteral("40004")), QStringLiteral("new-clear"));
-        ClearSession();
-        QCOMPARE(signInWindow(QStringLiteral("40004"), QStringLiteral("new-clear")).size(), 1);
-        QCOMPARE(SessionId, 40004.0);
+        QCOMPARE(signInWindow(m_session, QStringLiteral("40004"), QStringLiteral("new-clear")).size(), 1);
+        QCOMPARE(m_session.SessionId(), 40004.0);
 
         // A new account too; a password longer than the column is refused, never cut.
-        ClearSession();
-        SignUpMode = 1;
         for (const QString& pw : {QString(60, QLatin1Char('p')), QStringLiteral("fresh one")}) {
             test::ScriptedResponder r;
             r.modalActions.push_back([](QDialog* picker) {
-                auto* filter = test::child<QLineEdit>(picker, QStringLiteral("Text1"));
-                filter->setText(kAddress);
-                ChosenAddress = kAddress;
-                WholeAddressOnly = false;
-                picker->close();
+                test::child<QLineEdit>(picker, QStringLiteral("Text1"))->setText(kAddress);
+                test::pickAddress(kAddress, 0)(picker);
             });
-            FormSignUp w;
+            FormSignUp w(SignUpMode::NewAccount);
             w.show();
             QVERIFY(QTest::qWaitForWindowActive(&w));
             QTest::mouseClick(box(&w, "CCCAdress"), Qt::LeftButton);
@@ -128,8 +125,8 @@ class TestAccountSafety : public QObject {
             QCOMPARE(r.messages.size(), 1);
             QCOMPARE(storedPw(QStringLiteral("50005")), pw.size() > 50 ? QString() : pw);
         }
-        QCOMPARE(signInWindow(QStringLiteral("50005"), QStringLiteral("fresh one")).size(), 1);
-        QCOMPARE(SessionId, 50005.0);
+        QCOMPARE(signInWindow(m_session, QStringLiteral("50005"), QStringLiteral("fresh one")).size(), 1);
+        QCOMPARE(m_session.SessionId(), 50005.0);
     }
 
     void administratorIsToldOnceAboutANarrowColumn() {
@@ -137,20 +134,23 @@ class TestAccountSafety : public QObject {
         addAccount(QStringLiteral("90009"), QStringLiteral("admin-pw"), QStringLiteral("9"));
         addAccount(QStringLiteral("10001"), QStringLiteral("member-pw"), QStringLiteral("0"),
                    QStringLiteral("صيدلية العضو العادي"));
-        QCOMPARE(signInWindow(QStringLiteral("10001"), QStringLiteral("member-pw")).size(), 1);
-        ClearSession();
-        const QStringList first = signInWindow(QStringLiteral("90009"), QStringLiteral("admin-pw"));
+        QCOMPARE(signInWindow(m_session, QStringLiteral("10001"), QStringLiteral("member-pw")).size(), 1);
+        const QStringList first =
+            signInWindow(m_session, QStringLiteral("90009"), QStringLiteral("admin-pw"));
         QCOMPARE(first.size(), 2);
-        QCOMPARE(first.last(), kPasswordColumnNarrow);
-        ClearSession();
-        QCOMPARE(signInWindow(QStringLiteral("90009"), QStringLiteral("admin-pw")).size(), 1);
+        QCOMPARE(
+            first.last(),
+            QStringLiteral("عمود كلمات المرور (pw) في قاعدة البيانات اضيق من ان يحفظ كلمات المرور محمية، "
+                           "لذلك تحفظ كما هي.\r\nلتوسيعه شغل الامر scripts/upgrade-db ثم اتبع خطوات "
+                           "\"Protected passwords\" في ملف README."));
+        QCOMPARE(signInWindow(m_session, QStringLiteral("90009"), QStringLiteral("admin-pw")).size(), 1);
     }
 
     void wideColumnGetsHashes() {
         addAccount(QStringLiteral("40004"), QStringLiteral("old-clear"), QStringLiteral("9"));
-        QCOMPARE(signInWindow(QStringLiteral("40004"), QStringLiteral("old-clear")).size(), 1);
+        QCOMPARE(signInWindow(m_session, QStringLiteral("40004"), QStringLiteral("old-clear")).size(), 1);
         QVERIFY(VerifyPassword(storedPw(QStringLiteral("40004")), QStringLiteral("old-clear")));
-        QCOMPARE(editOwnAccount(QStringLiteral("next one")), QStringList{kUpdated});
+        QCOMPARE(editOwnAccount(m_session, QStringLiteral("next one")), QStringList{kEdited});
         QVERIFY(VerifyPassword(storedPw(QStringLiteral("40004")), QStringLiteral("next one")));
     }
 
@@ -162,8 +162,8 @@ class TestAccountSafety : public QObject {
     void clearPasswordThatLooksLikeAHash() {
         QFETCH(QString, stored);
         addAccount(QStringLiteral("60006"), stored);
-        QCOMPARE(signInWindow(QStringLiteral("60006"), stored).size(), 1);
-        QCOMPARE(SessionId, 60006.0);
+        QCOMPARE(signInWindow(m_session, QStringLiteral("60006"), stored).size(), 1);
+        QCOMPARE(m_session.SessionId(), 60006.0);
         // Rewritten as a real hash of the same password.
         QVERIFY(VerifyPassword(storedPw(QStringLiteral("60006")), stored));
     }
@@ -171,15 +171,15 @@ class TestAccountSafety : public QObject {
     void storedHashIsNoPassword() {
         // A real hash is only ever verified: typing the hash text itself does not sign in.
         addAccount(QStringLiteral("60007"), HashPassword(QStringLiteral("real")));
-        QCOMPARE(signInWindow(QStringLiteral("60007"), storedPw(QStringLiteral("60007"))),
-                 QStringList{kWrongCredentials});
-        QCOMPARE(SessionId, 0.0);
+        QCOMPARE(signInWindow(m_session, QStringLiteral("60007"), storedPw(QStringLiteral("60007"))),
+                 QStringList{kWrongLogin});
+        QCOMPARE(m_session.SessionId(), 0.0);
     }
 
     void failedSignInDrawsANewNumber() {
         addAccount(QStringLiteral("70007"), HashPassword(QStringLiteral("right")));
         test::ScriptedResponder r;
-        FormSignin w;
+        FormSignin w(false);
         w.show();
         QSet<QString> numbers;
         for (int i = 0; i < 12; ++i) {
@@ -189,7 +189,7 @@ class TestAccountSafety : public QObject {
             box(&w, "tttCenterId")->setText(QStringLiteral("70007"));
             box(&w, "tttPassWord")->setText(QStringLiteral("wrong %1").arg(i));
             test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
-            QCOMPARE(r.lastMessage(), kWrongCredentials);
+            QCOMPARE(r.lastMessage(), kWrongLogin);
             // The typed answer is gone: the next try needs the number read again.
             QVERIFY(box(&w, "tttAnswer")->text().isEmpty());
         }
@@ -198,7 +198,8 @@ class TestAccountSafety : public QObject {
         box(&w, "tttAnswer")->setText(w.expectedAnswer());
         box(&w, "tttPassWord")->setText(QStringLiteral("right"));
         test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
-        QCOMPARE(SessionId, 70007.0);
+        QVERIFY(w.signedIn());
+        QCOMPARE(w.signedIn()->SessionId(), 70007.0);
     }
 
     void editingFindsNumbersThatAreNotPlainDigits_data() {
@@ -211,9 +212,9 @@ class TestAccountSafety : public QObject {
         addAccount(id, HashPassword(QStringLiteral("before")));
         addAccount(QStringLiteral("12345"), HashPassword(QStringLiteral("other")), QStringLiteral("0"),
                    kName); // the same name under the plain number must stay untouched
-        QCOMPARE(signInWindow(id, QStringLiteral("before")).size(), 1);
-        QCOMPARE(SessionIdText, id);
-        QCOMPARE(editOwnAccount(QStringLiteral("after")), QStringList{kUpdated});
+        QCOMPARE(signInWindow(m_session, id, QStringLiteral("before")).size(), 1);
+        QCOMPARE(m_session.id, id);
+        QCOMPARE(editOwnAccount(m_session, QStringLiteral("after")), QStringList{kEdited});
         QVERIFY(VerifyPassword(storedPw(id), QStringLiteral("after")));
         QVERIFY(VerifyPassword(storedPw(QStringLiteral("12345")), QStringLiteral("other")));
     }
@@ -223,13 +224,16 @@ class TestAccountSafety : public QObject {
         for (const char* c : {"name", "pw", "id", "email", "tel", "adress", "auth"})
             test::sql(QStringLiteral("ALTER TABLE pharmacy RENAME COLUMN %1 TO %2")
                           .arg(QLatin1String(c), QString::fromLatin1(c).toUpper()));
-        QCOMPARE(signInWindow(QStringLiteral("80008"), QStringLiteral("pw")).size(), 1);
-        QCOMPARE(SessionId, 80008.0);
-        QCOMPARE(SessionName, kName);
-        QCOMPARE(SessionAdress, kAddress);
-        QCOMPARE(SessionTel, QStringLiteral("0100"));
-        QCOMPARE(SessionAuth, qint16(6));
+        QCOMPARE(signInWindow(m_session, QStringLiteral("80008"), QStringLiteral("pw")).size(), 1);
+        QCOMPARE(m_session.SessionId(), 80008.0);
+        QCOMPARE(m_session.name, kName);
+        QCOMPARE(m_session.adress, kAddress);
+        QCOMPARE(m_session.tel, QStringLiteral("0100"));
+        QCOMPARE(m_session.auth, qint16(6));
     }
+
+  private:
+    Session m_session;
 };
 
 QTEST_MAIN(TestAccountSafety)

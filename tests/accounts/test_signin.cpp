@@ -1,14 +1,14 @@
 // Sign-in against the private server: the check number, the identifier and password, accounts that
 // share an identifier, old clear passwords, and sign-out from the main window.
+#include "accounts/account_window.h"
 #include "accounts/check_number.h"
-#include "accounts/form_signin.h"
-#include "accounts/form_signup.h"
 #include "accounts/password.h"
 #include "accounts/session.h"
+#include "accounts/sign_in_window.h"
 #include "core/connection.h"
-#include "core/flags.h"
-#include "shell/form_main.h"
-#include "support/testsupport.h"
+#include "core/flags_store.h"
+#include "shell/main_window.h"
+#include "support/fixtures.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +21,11 @@ using namespace darvel;
 namespace {
 
 const QString kMainName = QStringLiteral("صيدلية الشفاء الكبرى");
+// What the window says, as the pharmacist reads it.
+const QString kWrongLogin =
+    QStringLiteral("يبدو ان بيانات الدخول غير صحيحة او حدث خطأ في الاتصال بالسريفر اعد المحاولة من جديد");
+const QString kWrongCheckNumber =
+    QStringLiteral("لم تجب علي سؤال الامان ..... ساعدنا في حماية السيرفر من هجمات البرامج المهاجمة");
 
 void addAccount(const QString& id, const QString& name, const QString& password, bool hashed = true,
                 const QString& tel = QStringLiteral("0123456789"),
@@ -43,6 +48,11 @@ QString welcome(const QString& name) {
     return QStringLiteral("Wel Come   \r\n") + name;
 }
 
+// The membership number of the pharmacist the window signed in; 0 for nobody.
+double signedInId(const FormSignin& w) {
+    return w.signedIn() ? w.signedIn()->SessionId() : 0.0;
+}
+
 } // namespace
 
 class TestSignin : public QObject {
@@ -52,9 +62,6 @@ class TestSignin : public QObject {
     void init() {
         test::truncate({QStringLiteral("pharmacy")});
         test::connectShared();
-        ClearSession();
-        NewAccountsBlocked = 0;
-        SignUpMode = 0;
     }
 
     void signIn_data() {
@@ -72,30 +79,28 @@ class TestSignin : public QObject {
             << " 12345 "
             << " Sesame 12  " << QStringList{welcome(kMainName)} << 12345.0;
         QTest::newRow("wrong check number") << "wrong"
-                                            << "12345" << pw << QStringList{kCheckNumberWrong} << 0.0;
+                                            << "12345" << pw << QStringList{kWrongCheckNumber} << 0.0;
         QTest::newRow("check number with a trailing blank")
             << "ok "
-            << "12345" << pw << QStringList{kCheckNumberWrong} << 0.0;
+            << "12345" << pw << QStringList{kWrongCheckNumber} << 0.0;
         QTest::newRow("empty check number") << ""
-                                            << "12345" << pw << QStringList{kCheckNumberWrong} << 0.0;
+                                            << "12345" << pw << QStringList{kWrongCheckNumber} << 0.0;
         QTest::newRow("wrong password") << "ok"
                                         << "12345"
-                                        << "Sesame 13" << QStringList{kWrongCredentials} << 0.0;
-        QTest::newRow("password in another letter case")
-            << "ok"
-            << "12345"
-            << "sesame 12" << QStringList{kWrongCredentials} << 0.0;
+                                        << "Sesame 13" << QStringList{kWrongLogin} << 0.0;
+        QTest::newRow("password in another letter case") << "ok"
+                                                         << "12345"
+                                                         << "sesame 12" << QStringList{kWrongLogin} << 0.0;
         QTest::newRow("unknown number") << "ok"
-                                        << "54321" << pw << QStringList{kWrongCredentials} << 0.0;
+                                        << "54321" << pw << QStringList{kWrongLogin} << 0.0;
         QTest::newRow("the stored hash typed as password") << "ok"
                                                            << "12345"
-                                                           << "HASH" << QStringList{kWrongCredentials} << 0.0;
-        QTest::newRow("quote trick in identifier")
-            << "ok"
-            << "' OR '1'='1" << pw << QStringList{kWrongCredentials} << 0.0;
+                                                           << "HASH" << QStringList{kWrongLogin} << 0.0;
+        QTest::newRow("quote trick in identifier") << "ok"
+                                                   << "' OR '1'='1" << pw << QStringList{kWrongLogin} << 0.0;
         QTest::newRow("quote trick in password") << "ok"
                                                  << "12345"
-                                                 << "' OR '1'='1" << QStringList{kWrongCredentials} << 0.0;
+                                                 << "' OR '1'='1" << QStringList{kWrongLogin} << 0.0;
         QTest::newRow("name holding an apostrophe")
             << "ok"
             << "صيدلية أم'ن"
@@ -117,7 +122,7 @@ class TestSignin : public QObject {
         if (password == QLatin1String("HASH"))
             password = test::column(QStringLiteral("SELECT pw FROM pharmacy WHERE id = '12345'")).value(0);
         test::ScriptedResponder r;
-        FormSignin w;
+        FormSignin w(false);
         w.show();
         if (answer == QLatin1String("ok"))
             answer = w.expectedAnswer();
@@ -127,7 +132,7 @@ class TestSignin : public QObject {
             answer = QString::number((w.expectedAnswer().toInt() + 1) % 100);
         submit(w, answer, identifier, password);
         QCOMPARE(r.messages, messages);
-        QCOMPARE(SessionId, sessionId);
+        QCOMPARE(signedInId(w), sessionId);
         // Signed in: the window closes; otherwise it stays for another try.
         QCOMPARE(w.isVisible(), sessionId == 0);
     }
@@ -136,18 +141,21 @@ class TestSignin : public QObject {
         addAccount(QStringLiteral("24680 "), QStringLiteral(" صيدلية الحياة للجميع "),
                    QStringLiteral("kalimat"), true, QStringLiteral(" 0100 200 "), QStringLiteral("6"));
         test::ScriptedResponder r;
-        FormSignin w;
+        FormSignin w(false);
         w.show();
         submit(w, w.expectedAnswer(), QStringLiteral("24680"), QStringLiteral("kalimat"));
         QCOMPARE(r.messages, QStringList{welcome(QStringLiteral("صيدلية الحياة للجميع"))});
         QCOMPARE(w.result(), int(QDialog::Accepted));
-        QCOMPARE(SessionId, 24680.0);
-        QCOMPARE(SessionName, QStringLiteral("صيدلية الحياة للجميع"));
-        QCOMPARE(SessionTel, QStringLiteral("0100 200"));
-        QCOMPARE(SessionEmail, QStringLiteral("a@b.example"));
-        QCOMPARE(SessionAdress, QStringLiteral("القاهرة.شبرا"));
-        QCOMPARE(SessionAuth, qint16(6));
-        QCOMPARE(SessionPw, QStringLiteral("kalimat"));
+        QVERIFY(w.signedIn());
+        const Session& s = *w.signedIn();
+        QCOMPARE(s.SessionId(), 24680.0);
+        QCOMPARE(s.id, QStringLiteral("24680"));
+        QCOMPARE(s.name, QStringLiteral("صيدلية الحياة للجميع"));
+        QCOMPARE(s.tel, QStringLiteral("0100 200"));
+        QCOMPARE(s.email, QStringLiteral("a@b.example"));
+        QCOMPARE(s.adress, QStringLiteral("القاهرة.شبرا"));
+        QCOMPARE(s.auth, qint16(6));
+        QCOMPARE(s.pw, QStringLiteral("kalimat"));
     }
 
     // A name that equals another account's number matches both rows; the server's order decides,
@@ -184,10 +192,10 @@ class TestSignin : public QObject {
         if (expectedId.isEmpty())
             expectedId = order.first();
         test::ScriptedResponder r;
-        FormSignin w;
+        FormSignin w(false);
         w.show();
         submit(w, w.expectedAnswer(), QStringLiteral("30002"), typed);
-        QCOMPARE(SessionId, expectedId.toDouble());
+        QCOMPARE(signedInId(w), expectedId.toDouble());
         QCOMPARE(r.messages.size(), 1);
     }
 
@@ -198,17 +206,17 @@ class TestSignin : public QObject {
                    false);
         {
             test::ScriptedResponder r;
-            FormSignin w;
+            FormSignin w(false);
             w.show();
             submit(w, w.expectedAnswer(), QStringLiteral("40004"), QStringLiteral("wrong"));
-            QCOMPARE(r.messages, QStringList{kWrongCredentials});
+            QCOMPARE(r.messages, QStringList{kWrongLogin});
         }
         // A failed try leaves the row alone.
         QCOMPARE(test::column(QStringLiteral("SELECT pw FROM pharmacy WHERE id = '40004'")),
                  QStringList{QStringLiteral("old-clear")});
         {
             test::ScriptedResponder r;
-            FormSignin w;
+            FormSignin w(false);
             w.show();
             submit(w, w.expectedAnswer(), QStringLiteral("40004"), QStringLiteral("old-clear"));
             QCOMPARE(r.messages, QStringList{welcome(QStringLiteral("صيدلية قديمة جدا"))});
@@ -221,42 +229,40 @@ class TestSignin : public QObject {
         QCOMPARE(test::column(QStringLiteral("SELECT pw FROM pharmacy WHERE id = '40005'")),
                  QStringList{QStringLiteral("old-clear")});
         // And the hash lets the member in next time.
-        ClearSession();
         test::ScriptedResponder r;
-        FormSignin w;
+        FormSignin w(false);
         w.show();
         submit(w, w.expectedAnswer(), QStringLiteral("40004"), QStringLiteral("old-clear"));
-        QCOMPARE(SessionId, 40004.0);
+        QCOMPARE(signedInId(w), 40004.0);
     }
 
     void emptyClearPasswordNeverFits() {
         addAccount(QStringLiteral("50005"), QStringLiteral("صيدلية بلا كلمة مرور"), QString(), false);
         test::ScriptedResponder r;
-        FormSignin w;
+        FormSignin w(false);
         w.show();
         submit(w, w.expectedAnswer(), QStringLiteral("50005"), QStringLiteral("   "));
-        QCOMPARE(r.messages, QStringList{kWrongCredentials});
-        QCOMPARE(SessionId, 0.0);
+        QCOMPARE(r.messages, QStringList{kWrongLogin});
+        QCOMPARE(signedInId(w), 0.0);
     }
 
     void databaseErrorShowsItsText() {
         addAccount(QStringLiteral("12345"), kMainName, QStringLiteral("pw"));
         test::ScriptedResponder r;
-        FormSignin w;
+        FormSignin w(false);
         w.show();
         CloseConnection();
         submit(w, w.expectedAnswer(), QStringLiteral("12345"), QStringLiteral("pw"));
         QCOMPARE(r.messages.size(), 1);
         QVERIFY(!r.messages.first().isEmpty());
-        QVERIFY(r.messages.first() != kWrongCredentials);
-        QCOMPARE(SessionId, 0.0);
+        QVERIFY(r.messages.first() != kWrongLogin);
+        QCOMPARE(signedInId(w), 0.0);
         QVERIFY(w.isVisible());
     }
 
     void returningFromSignUpDrawsANewNumber() {
-        NewAccountsBlocked = 0;
         test::ScriptedResponder r;
-        FormSignin w;
+        FormSignin w(false);
         w.show();
         auto* answer = test::child<QLineEdit>(&w, QStringLiteral("tttAnswer"));
         const QRegularExpression plainNumber(QStringLiteral("^(0|[1-9][0-9]?)$"));
@@ -285,7 +291,7 @@ class TestSignin : public QObject {
         QFETCH(QString, answer);
         QFETCH(bool, refused);
         test::ScriptedResponder r;
-        FormSignin w;
+        FormSignin w(false);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         auto* answerBox = test::child<QLineEdit>(&w, QStringLiteral("tttAnswer"));
@@ -293,7 +299,8 @@ class TestSignin : public QObject {
         answerBox->setFocus();
         answerBox->setText(answer);
         idBox->setFocus(Qt::TabFocusReason);
-        QCOMPARE(r.messages, refused ? QStringList{kAnswerFirst} : QStringList{});
+        QCOMPARE(r.messages,
+                 refused ? QStringList{QStringLiteral("اجب عن سؤال الامان اولا")} : QStringList{});
         QCOMPARE(QApplication::focusWidget(), refused ? static_cast<QWidget*>(answerBox) : idBox);
     }
 
@@ -302,17 +309,25 @@ class TestSignin : public QObject {
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QStringList>("windows");
         QTest::newRow("open") << 0 << QStringList{} << QStringList{QStringLiteral("FormSignUp")};
-        QTest::newRow("stopped") << 1 << QStringList{kServiceStopped} << QStringList{};
+        QTest::newRow("stopped") << 1
+                                 << QStringList{QStringLiteral(
+                                        "تم ايقاف الخدمة موقتا من قبل ادارة Darvel وذلك "
+                                        "لاعمال الصيانة يمكنك المتابعة في وقت لاحق")}
+                                 << QStringList{};
     }
     void newAccountButton() {
         QFETCH(int, blocked);
         QFETCH(QStringList, messages);
         QFETCH(QStringList, windows);
-        NewAccountsBlocked = qint16(blocked);
         test::ScriptedResponder r;
-        FormSignin w;
+        FormSignin w(blocked != 0);
+        bool newAccount = false;
+        r.modalActions.push_back([&newAccount](QDialog* d) {
+            auto* signUp = qobject_cast<FormSignUp*>(d);
+            newAccount = signUp && signUp->mode() == SignUpMode::NewAccount;
+        });
         test::child<QPushButton>(&w, QStringLiteral("Command2"))->click();
-        QCOMPARE(SignUpMode, qint16(1));
+        QCOMPARE(newAccount, blocked == 0);
         QCOMPARE(r.messages, messages);
         QCOMPARE(r.modalNames, windows);
     }
@@ -321,28 +336,31 @@ class TestSignin : public QObject {
         addAccount(QStringLiteral("12345"), kMainName, QStringLiteral("pw"), true, QStringLiteral("0100"),
                    QStringLiteral("9"));
         test::ScriptedResponder r;
+        FormMain main;
         {
-            FormSignin w;
+            FormSignin w(false);
             w.show();
             submit(w, w.expectedAnswer(), QStringLiteral("12345"), QStringLiteral("pw"));
+            QVERIFY(w.signedIn());
+            main.setSession(*w.signedIn());
         }
-        QCOMPARE(SessionId, 12345.0);
-        QCOMPARE(SessionAuth, qint16(9));
-        FormMain main;
+        QCOMPARE(main.session().SessionId(), 12345.0);
+        QCOMPARE(main.session().auth, qint16(9));
         main.mnu7845636_Click();
         QVERIFY(!IsConnected());
-        QCOMPARE(SessionId, 0.0);
-        QCOMPARE(SessionAuth, qint16(0));
-        for (const QString* s : {&SessionName, &SessionPw, &SessionTel, &SessionEmail, &SessionAdress})
-            QVERIFY(s->isEmpty());
+        const Session& s = main.session();
+        QCOMPARE(s.SessionId(), 0.0);
+        QCOMPARE(s.auth, qint16(0));
+        for (const QString* text : {&s.id, &s.name, &s.pw, &s.tel, &s.email, &s.adress})
+            QVERIFY(text->isEmpty());
         QCOMPARE(r.messages, QStringList{welcome(kMainName)});
         // Signed out and disconnected: the menu entry asks to sign in first.
         main.mnu7845636_Click();
-        QCOMPARE(r.lastMessage(), kSignInFirst);
+        QCOMPARE(r.lastMessage(), QStringLiteral("قم بتسجيل دخولك اولا الي Darvel"));
     }
 
     void windowLooks() {
-        FormSignin w;
+        FormSignin w(false);
         QCOMPARE(w.windowTitle(), QStringLiteral("Sign In"));
         QCOMPARE(w.layoutDirection(), Qt::RightToLeft);
         for (const char* box : {"tttAnswer", "tttCenterId", "tttPassWord"})

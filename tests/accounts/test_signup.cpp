@@ -1,18 +1,18 @@
 // The account window against the private server: its checks in order, creating an account, editing
 // one's own account, the address box, and a new member's way from the main window to signing in.
-#include "accounts/address.h"
+#include "accounts/account_window.h"
 #include "accounts/check_number.h"
-#include "accounts/form_address.h"
-#include "accounts/form_signin.h"
-#include "accounts/form_signup.h"
 #include "accounts/password.h"
 #include "accounts/session.h"
+#include "accounts/sign_in_window.h"
+#include "core/address_list.h"
 #include "core/clock.h"
 #include "core/connection.h"
-#include "core/flags.h"
-#include "shell/form_main.h"
-#include "support/testsupport.h"
-#include "widgets/nevo_button.h"
+#include "core/flags_store.h"
+#include "shell/main_window.h"
+#include "support/fixtures.h"
+#include "widgets/address_picker.h"
+#include "widgets/image_button.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +27,13 @@ namespace {
 
 const QString kName16 = QStringLiteral("صيدلية النور الك"); // 16 characters
 const QString kAddress = QStringLiteral("الجيزة.حى الدقي");
+// What the window says, as the pharmacist reads it.
+const QString kAllRequired = QStringLiteral("كل الحقول مطلوبة");
+const QString kShortNumber = QStringLiteral("رقم  النقابة العامة  قصير للغاية");
+const QString kTaken = QStringLiteral("رقم التعريف محجوز مسبقا");
+const QString kEdited = QStringLiteral("تم التعديل بنجاح");
+const QString kWrongFormat =
+    QStringLiteral("يجب ان يكون العنوان بهذه الصياغة الغربية.بسيون .. القاهرة.المرج");
 
 struct Entries {
     QString email = QStringLiteral("nour@example.com");
@@ -44,23 +51,12 @@ void clickNevo(QWidget* w, const char* name) {
     QTest::mouseClick(test::child<NevoButton>(w, QLatin1String(name))->captionLabel(), Qt::LeftButton);
 }
 
-// A picker action that takes the given entry whole.
-std::function<void(QDialog*)> choose(const QString& entry, int button = 0) {
-    return [entry, button](QDialog* picker) {
-        auto* list = test::child<QListWidget>(picker, QStringLiteral("List1"));
-        const auto found = list->findItems(entry, Qt::MatchExactly);
-        QVERIFY(found.size() == 1);
-        list->setCurrentItem(found.first());
-        test::child<QPushButton>(picker, QStringLiteral("CmdAdress") + QString::number(button))->click();
-    };
-}
-
 // Fills the window and, when an address is given, picks it through the address box.
 void fill(FormSignUp& w, test::ScriptedResponder& r, const Entries& e, const QString& address = kAddress,
           bool rightAnswer = true) {
     // The picker's closing activates the window again, which draws a new number: answer last.
     if (!address.isEmpty()) {
-        r.modalActions.push_back(choose(address));
+        r.modalActions.push_back(test::pickAddress(address, 0));
         QTest::mouseClick(box(&w, "CCCAdress"), Qt::LeftButton);
     }
     box(&w, "ttt_Add_Email")->setText(e.email);
@@ -75,6 +71,14 @@ void fill(FormSignUp& w, test::ScriptedResponder& r, const Entries& e, const QSt
 void showActive(QWidget& w) {
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+// The signed-in pharmacist 123456 as the sign-in left the session.
+Session ownSession(const QString& name, qint16 auth) {
+    Session s = test::session(name, QStringLiteral("القاهرة.شبرا"), auth, QStringLiteral("0111"), 123456);
+    s.pw = QStringLiteral("sirri");
+    s.email = QStringLiteral("amal@example.com");
+    return s;
 }
 
 QString created(const QString& number) {
@@ -103,17 +107,10 @@ void noClearPasswords(const QStringList& typed) {
 class TestSignUp : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() {
-        DARVEL_REQUIRE_DATABASE();
-        FillAddressArray();
-    }
+    void initTestCase() { DARVEL_REQUIRE_DATABASE(); }
     void init() {
         test::truncate({QStringLiteral("pharmacy")});
         test::connectShared();
-        ClearSession();
-        SignUpMode = 1;
-        ChosenAddress.clear();
-        WholeAddressOnly = false;
         setFixedNow(QDateTime(QDate(2014, 12, 3), QTime(10, 0)));
     }
     void cleanup() { setFixedNow(QDateTime()); }
@@ -127,25 +124,31 @@ class TestSignUp : public QObject {
         QTest::addColumn<QString>("message");
         QTest::newRow("wrong check number, everything else empty")
             << "ttt_Add_Name"
-            << "" << false << false << kCheckNumberWrong;
+            << "" << false << false
+            << QStringLiteral(
+                   "لم تجب علي سؤال الامان ..... ساعدنا في حماية السيرفر من هجمات البرامج المهاجمة");
         QTest::newRow("empty e-mail") << "ttt_Add_Email"
-                                      << "" << true << true << kAllFieldsRequired;
+                                      << "" << true << true << kAllRequired;
         QTest::newRow("empty number") << "ttt_add_Id"
-                                      << "" << true << true << kAllFieldsRequired;
+                                      << "" << true << true << kAllRequired;
         QTest::newRow("empty name") << "ttt_Add_Name"
-                                    << "" << true << true << kAllFieldsRequired;
+                                    << "" << true << true << kAllRequired;
         QTest::newRow("empty password") << "ttt_add_PassWord"
-                                        << "" << true << true << kAllFieldsRequired;
+                                        << "" << true << true << kAllRequired;
         QTest::newRow("empty telephone") << "ttt_Add_tel"
-                                         << "" << true << true << kAllFieldsRequired;
-        QTest::newRow("name of 15 before short number") << "ttt_Add_Name"
-                                                        << "صيدلية النور ال" << true << true << kNameTooShort;
+                                         << "" << true << true << kAllRequired;
+        QTest::newRow("name of 15 before short number")
+            << "ttt_Add_Name"
+            << "صيدلية النور ال" << true << true << QStringLiteral("اسم الصيدلي قصير جدا");
         QTest::newRow("number 9999") << "ttt_add_Id"
-                                     << "9999" << true << true << kNumberTooShort;
+                                     << "9999" << true << true << kShortNumber;
         QTest::newRow("number starting with a letter") << "ttt_add_Id"
-                                                       << "A12345" << true << true << kNumberTooShort;
+                                                       << "A12345" << true << true << kShortNumber;
         QTest::newRow("no address") << "ttt_add_Id"
-                                    << "10000" << true << false << kChooseAddress;
+                                    << "10000" << true << false
+                                    << QStringLiteral(
+                                           "اختر العنوان من فضلك.....اضغط عي حقل العنوان.......حدد "
+                                           "محافظتك ومركزك......انقر علي زر محافظة ومركز");
     }
     void checksInOrder() {
         QFETCH(QString, field);
@@ -154,7 +157,7 @@ class TestSignUp : public QObject {
         QFETCH(bool, withAddress);
         QFETCH(QString, message);
         test::ScriptedResponder r;
-        FormSignUp w;
+        FormSignUp w(SignUpMode::NewAccount);
         showActive(w);
         fill(w, r, Entries(), withAddress ? kAddress : QString(), rightAnswer);
         if (!rightAnswer)
@@ -205,7 +208,7 @@ class TestSignUp : public QObject {
         QFETCH(QString, storedNumber);
         QFETCH(QString, verifiedPassword);
         test::ScriptedResponder r;
-        FormSignUp w;
+        FormSignUp w(SignUpMode::NewAccount);
         showActive(w);
         Entries e;
         e.name = name;
@@ -242,11 +245,11 @@ class TestSignUp : public QObject {
             QStringLiteral("INSERT INTO pharmacy (name, pw, id) VALUES ('صيدلية موجودة من قبل', ?, '10000')"),
             {HashPassword(QStringLiteral("x"))});
         test::ScriptedResponder r;
-        FormSignUp w;
+        FormSignUp w(SignUpMode::NewAccount);
         showActive(w);
         fill(w, r, Entries());
         clickNevo(&w, "CmdAddNew");
-        QCOMPARE(r.messages, QStringList{kNumberTaken});
+        QCOMPARE(r.messages, QStringList{kTaken});
         QCOMPARE(accounts(), 1);
         QCOMPARE(test::column(QStringLiteral("SELECT name FROM pharmacy")),
                  QStringList{QStringLiteral("صيدلية موجودة من قبل")});
@@ -255,14 +258,14 @@ class TestSignUp : public QObject {
 
     void otherDatabaseErrorShowsItsText() {
         test::ScriptedResponder r;
-        FormSignUp w;
+        FormSignUp w(SignUpMode::NewAccount);
         showActive(w);
         Entries e;
         e.tel = QString(60, QLatin1Char('1')); // wider than the column
         fill(w, r, e);
         clickNevo(&w, "CmdAddNew");
         QCOMPARE(r.messages.size(), 1);
-        QVERIFY(r.messages.first() != kNumberTaken);
+        QVERIFY(r.messages.first() != kTaken);
         QVERIFY(!r.messages.first().isEmpty());
         QCOMPARE(accounts(), 0);
     }
@@ -273,7 +276,7 @@ class TestSignUp : public QObject {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QStringList>("messages");
-        const QStringList formatMessage{kAddressFormat};
+        const QStringList formatMessage{kWrongFormat};
         QTest::newRow("whole entry") << kAddress << 0 << QString() << kAddress << QStringList{};
         QTest::newRow("entry with a blank") << QStringLiteral("قنا. نجع حمادي") << 0 << QString()
                                             << QStringLiteral("قنا. نجع حمادي") << QStringList{};
@@ -290,21 +293,28 @@ class TestSignUp : public QObject {
         QFETCH(QString, before);
         QFETCH(QString, shown);
         QFETCH(QStringList, messages);
-        ChosenAddress = before;
         test::ScriptedResponder r;
-        FormSignUp w;
+        FormSignUp w(SignUpMode::NewAccount);
         showActive(w);
         auto* address = box(&w, "CCCAdress");
+        if (!before.isEmpty()) {
+            // An earlier choice in this window.
+            r.modalActions.push_back(test::pickAddress(before, 0));
+            QTest::mouseClick(address, Qt::LeftButton);
+            QCOMPARE(address->text(), before);
+            r.clear();
+        }
         QVERIFY(address->isReadOnly());
         for (const QChar c : QStringLiteral("القاهرة.المرج")) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
             QCoreApplication::sendEvent(address, &press);
         }
-        QVERIFY(address->text().isEmpty());
+        QCOMPARE(address->text(), before);
         bool wholeOnly = false;
         bool districtEnabled = true;
         r.modalActions.push_back([&](QDialog* picker) {
-            wholeOnly = WholeAddressOnly;
+            // Only a whole entry can be taken: the governorate's button is off too.
+            wholeOnly = !test::child<QPushButton>(picker, QStringLiteral("CmdAdress2"))->isEnabled();
             districtEnabled = test::child<QPushButton>(picker, QStringLiteral("CmdAdress1"))->isEnabled();
             if (button < 0) {
                 QTest::mouseClick(picker->findChild<QWidget*>(QStringLiteral("Label2")), Qt::LeftButton);
@@ -313,7 +323,7 @@ class TestSignUp : public QObject {
             // The window's rule holds even when a caller forces a partial choice.
             test::child<QPushButton>(picker, QStringLiteral("CmdAdress1"))->setEnabled(true);
             test::child<QPushButton>(picker, QStringLiteral("CmdAdress2"))->setEnabled(true);
-            choose(entry, button)(picker);
+            test::pickAddress(entry, button)(picker);
         });
         QTest::mouseClick(address, Qt::LeftButton);
         QCOMPARE(r.modalNames, QStringList{QStringLiteral("FFFAdress")});
@@ -333,22 +343,15 @@ class TestSignUp : public QObject {
     void editMode() {
         QFETCH(int, auth);
         QFETCH(bool, editable);
-        SignUpMode = 2;
-        SessionId = 123456;
-        SessionName = QStringLiteral("صيدلية الامل الجديدة");
-        SessionPw = QStringLiteral("sirri");
-        SessionTel = QStringLiteral("0111");
-        SessionEmail = QStringLiteral("amal@example.com");
-        SessionAdress = QStringLiteral("القاهرة.شبرا");
-        SessionAuth = qint16(auth);
-        FormSignUp w;
-        QCOMPARE(box(&w, "ttt_Add_Name")->text(), SessionName);
+        const Session s = ownSession(QStringLiteral("صيدلية الامل الجديدة"), qint16(auth));
+        FormSignUp w(SignUpMode::OwnAccount, s);
+        QCOMPARE(box(&w, "ttt_Add_Name")->text(), s.name);
         QCOMPARE(box(&w, "ttt_add_Id")->text(), QStringLiteral("123456"));
-        QCOMPARE(box(&w, "ttt_add_PassWord")->text(), SessionPw);
+        QCOMPARE(box(&w, "ttt_add_PassWord")->text(), s.pw);
         QCOMPARE(box(&w, "ttt_add_PassWord")->echoMode(), QLineEdit::Password);
-        QCOMPARE(box(&w, "ttt_Add_tel")->text(), SessionTel);
-        QCOMPARE(box(&w, "ttt_Add_Email")->text(), SessionEmail);
-        QCOMPARE(box(&w, "CCCAdress")->text(), SessionAdress);
+        QCOMPARE(box(&w, "ttt_Add_tel")->text(), s.tel);
+        QCOMPARE(box(&w, "ttt_Add_Email")->text(), s.email);
+        QCOMPARE(box(&w, "CCCAdress")->text(), s.adress);
         for (const char* b : {"ttt_Add_Name", "ttt_add_Id", "CCCAdress"})
             QCOMPARE(box(&w, b)->isEnabled(), editable);
         for (const char* b : {"ttt_add_PassWord", "ttt_Add_tel", "ttt_Add_Email", "tttAnswer"})
@@ -359,8 +362,9 @@ class TestSignUp : public QObject {
         QTest::addColumn<QString>("sessionName");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("changed");
-        QTest::newRow("own row") << "صيدلية الامل الجديدة" << QStringList{kUpdated} << true;
-        QTest::newRow("name no longer matches") << "صيدلية اخرى تماما" << QStringList{kUpdateFailed} << false;
+        QTest::newRow("own row") << "صيدلية الامل الجديدة" << QStringList{kEdited} << true;
+        QTest::newRow("name no longer matches")
+            << "صيدلية اخرى تماما" << QStringList{QStringLiteral("Can not Add this quetion")} << false;
     }
     void updateOwnAccount() {
         QFETCH(QString, sessionName);
@@ -374,16 +378,8 @@ class TestSignUp : public QObject {
             {oldHash});
         test::sql(QStringLiteral(
             "INSERT INTO pharmacy (name, pw, id) VALUES ('صيدلية الجيران الطيبين', 'x', '654321')"));
-        SignUpMode = 2;
-        SessionId = 123456;
-        SessionName = sessionName;
-        SessionPw = QStringLiteral("sirri");
-        SessionTel = QStringLiteral("0111");
-        SessionEmail = QStringLiteral("amal@example.com");
-        SessionAdress = QStringLiteral("القاهرة.شبرا");
-        SessionAuth = 9;
         test::ScriptedResponder r;
-        FormSignUp w;
+        FormSignUp w(SignUpMode::OwnAccount, ownSession(sessionName, 9));
         showActive(w);
         box(&w, "ttt_add_PassWord")->setText(QStringLiteral("new'secret"));
         box(&w, "ttt_Add_Email")->setText(QStringLiteral("amal'new@example.com"));
@@ -391,7 +387,7 @@ class TestSignUp : public QObject {
         // An administrator may type here, but name, number and address are never written by this window.
         box(&w, "ttt_Add_Name")->setText(QStringLiteral("اسم جديد لا يحفظ ابدا"));
         box(&w, "ttt_add_Id")->setText(QStringLiteral("999999"));
-        r.modalActions.push_back(choose(kAddress));
+        r.modalActions.push_back(test::pickAddress(kAddress, 0));
         QTest::mouseClick(box(&w, "CCCAdress"), Qt::LeftButton);
         box(&w, "tttAnswer")->setText(w.expectedAnswer());
         clickNevo(&w, "CmdAddNew");
@@ -406,19 +402,21 @@ class TestSignUp : public QObject {
                  changed ? QStringLiteral("amal new@example.com") : QStringLiteral("amal@example.com"));
         QCOMPARE(rs->field(QStringLiteral("tel")), changed ? QStringLiteral("0222") : QStringLiteral("0111"));
         const QString pw = rs->field(QStringLiteral("pw"));
+        // The session the window leaves takes the stored changes.
+        const Session& s = w.session();
         if (changed) {
             QVERIFY(VerifyPassword(pw, QStringLiteral("new'secret")));
-            QCOMPARE(SessionPw, QStringLiteral("new'secret"));
-            QCOMPARE(SessionEmail, QStringLiteral("amal'new@example.com"));
-            QCOMPARE(SessionTel, QStringLiteral("0222"));
-            QCOMPARE(SessionAdress, kAddress);
+            QCOMPARE(s.pw, QStringLiteral("new'secret"));
+            QCOMPARE(s.email, QStringLiteral("amal'new@example.com"));
+            QCOMPARE(s.tel, QStringLiteral("0222"));
+            QCOMPARE(s.adress, kAddress);
         } else {
             QCOMPARE(pw, oldHash);
-            QCOMPARE(SessionPw, QStringLiteral("sirri"));
-            QCOMPARE(SessionAdress, QStringLiteral("القاهرة.شبرا"));
+            QCOMPARE(s.pw, QStringLiteral("sirri"));
+            QCOMPARE(s.adress, QStringLiteral("القاهرة.شبرا"));
         }
-        QCOMPARE(SessionName, sessionName);
-        QCOMPARE(SessionId, 123456.0);
+        QCOMPARE(s.name, sessionName);
+        QCOMPARE(s.SessionId(), 123456.0);
         QCOMPARE(test::column(QStringLiteral("SELECT COUNT(*) FROM pharmacy WHERE id = '999999'")),
                  QStringList{QStringLiteral("0")});
         QCOMPARE(test::column(QStringLiteral("SELECT pw FROM pharmacy WHERE id = '654321'")),
@@ -429,7 +427,7 @@ class TestSignUp : public QObject {
 
     void helpAndLooks() {
         test::ScriptedResponder r;
-        FormSignUp w;
+        FormSignUp w(SignUpMode::NewAccount);
         QCOMPARE(w.windowTitle(), QStringLiteral("تسجيل حساب جديد"));
         QCOMPARE(w.layoutDirection(), Qt::RightToLeft);
         clickNevo(&w, "Command1");
@@ -449,7 +447,6 @@ class TestSignUp : public QObject {
         test::sql(QStringLiteral("INSERT INTO control (pos, function, value) VALUES (1, 'Version', 2),"
                                  " (2, 'WriteStatus', 0), (3, 'ReadStatus', 0), (4, 'NewAccounts', 0)"));
         CloseConnection();
-        ResetControlFlags();
         test::ScriptedResponder r;
         FormMain main;
         Entries e;
@@ -465,9 +462,9 @@ class TestSignUp : public QObject {
             test::child<QPushButton>(signin, QStringLiteral("Command1"))->click();
         });
         r.modalActions.push_back([&](QDialog* signup) {
-            QCOMPARE(SignUpMode, qint16(1));
             auto* w = static_cast<FormSignUp*>(signup);
-            r.modalActions.push_front(choose(kAddress));
+            QVERIFY(w->mode() == SignUpMode::NewAccount);
+            r.modalActions.push_front(test::pickAddress(kAddress, 0));
             QTest::mouseClick(box(w, "CCCAdress"), Qt::LeftButton);
             fill(*w, r, e, QString());
             clickNevo(w, "CmdAddNew");
@@ -476,8 +473,8 @@ class TestSignUp : public QObject {
         QCOMPARE(r.modalNames, (QStringList{QStringLiteral("FormSignin"), QStringLiteral("FormSignUp"),
                                             QStringLiteral("FFFAdress")}));
         QCOMPARE(r.messages, (QStringList{created(e.id), QStringLiteral("Wel Come   \r\n") + e.name}));
-        QCOMPARE(SessionId, 4455667.0);
-        QCOMPARE(SessionAdress, kAddress);
+        QCOMPARE(main.session().SessionId(), 4455667.0);
+        QCOMPARE(main.session().adress, kAddress);
         noClearPasswords({e.password});
     }
 };

@@ -1,10 +1,9 @@
 // The two table exports against the private server: who may export, what the lines hold, how the file
 // is written, and what a failure leaves behind.
-#include "accounts/session.h"
 #include "admin/export_store.h"
 #include "admin/table_export.h"
 #include "core/connection.h"
-#include "support/testsupport.h"
+#include "support/fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +26,11 @@ using namespace darvel;
 namespace {
 
 const QByteArray kBom("\xEF\xBB\xBF");
+// The files the exports write, and statements that read the same tables in the server's order.
+const QString kPharmacistsFile = QStringLiteral("pharmacists.csv");
+const QString kBoardFile = QStringLiteral("drugtable.csv");
+const QString kAllPharmacists = QStringLiteral("select * from pharmacy");
+const QString kAllPosts = QStringLiteral("select * from rakid");
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -116,7 +120,6 @@ class TestExport : public QObject {
     void init() {
         test::connectShared();
         test::truncate({QStringLiteral("pharmacy"), QStringLiteral("rakid")});
-        test::signIn(QStringLiteral("صيدلية الشفاء"), QStringLiteral("الجيزة.الدقي"), 9);
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         QVERIFY(QDir::setCurrent(m_dir->path()));
@@ -130,27 +133,27 @@ class TestExport : public QObject {
 
     void authority_data() {
         QTest::addColumn<int>("auth");
-        QTest::addColumn<QString>("statement");
+        QTest::addColumn<int>("table"); // an ExportedTable
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("message");
-        QTest::newRow("pharmacists at 8") << 8 << kPharmacistsExport << kPharmacistsFile << kExportRefused;
-        QTest::newRow("board at 8") << 8 << kBoardExport << kBoardFile << kExportRefused;
+        const int pharmacists = int(ExportedTable::Pharmacists), board = int(ExportedTable::Board);
+        const QString refused = QStringLiteral("ليس من صلاحياتك تنفذي هذا الامر");
+        QTest::newRow("pharmacists at 8") << 8 << pharmacists << kPharmacistsFile << refused;
+        QTest::newRow("board at 8") << 8 << board << kBoardFile << refused;
         QTest::newRow("pharmacists at 9")
-            << 9 << kPharmacistsExport << kPharmacistsFile << "saved to program path/pharmacists.csv";
-        QTest::newRow("board at 9") << 9 << kBoardExport << kBoardFile
-                                    << "saved to program path/drugtable.csv";
+            << 9 << pharmacists << kPharmacistsFile << "saved to program path/pharmacists.csv";
+        QTest::newRow("board at 9") << 9 << board << kBoardFile << "saved to program path/drugtable.csv";
     }
     void authority() {
         QFETCH(int, auth);
-        QFETCH(QString, statement);
+        QFETCH(int, table);
         QFETCH(QString, file);
         QFETCH(QString, message);
         addAccount(QStringLiteral("صيدلية النور"), QStringLiteral("$argon2id$v=19$a"),
                    QStringLiteral("20001"), QStringLiteral("القاهرة.شبرا"));
         addPost(1, QStringLiteral("Panadol"), QStringLiteral("القاهرة.شبرا"), QString());
-        SessionAuth = qint16(auth);
         test::ScriptedResponder r;
-        ExportTableToCsv(statement, file);
+        ExportTableToCsv(ExportedTable(table), qint16(auth));
         QCOMPARE(r.messages, QStringList{message});
         QCOMPARE(QFileInfo::exists(file), auth >= 9);
         if (auth >= 9)
@@ -165,12 +168,12 @@ class TestExport : public QObject {
                 QStringLiteral("line one\nline two"), QStringLiteral("12.5"));
         addPost(20, QStringLiteral(" Brufen, 400 "), QStringLiteral("الجيزة.الدقي"), QStringLiteral("a\rb"));
         test::ScriptedResponder r;
-        ExportTableToCsv(kBoardExport, kBoardFile);
+        ExportTableToCsv(ExportedTable::Board, 9);
         QCOMPARE(r.messages, QStringList{QStringLiteral("saved to program path/drugtable.csv")});
 
         const QStringList lines = linesOf(kBoardFile);
         QCOMPARE(lines.size(), 3);
-        const QStringList order = inServerOrder(kBoardExport, QStringLiteral("postid"));
+        const QStringList order = inServerOrder(kAllPosts, QStringLiteral("postid"));
         const QHash<QString, QString> expected = {
             {"30", "30,Panadol,27,10,صيدلية النور,20140301,Cairo; Nasr City,0100,201406,I Have,"
                    "first|||=====|||Sara|||still?"},
@@ -199,7 +202,7 @@ class TestExport : public QObject {
         QFile::setPermissions(kPharmacistsFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                     QFileDevice::ReadGroup | QFileDevice::ReadOther);
         test::ScriptedResponder r;
-        ExportTableToCsv(kPharmacistsExport, kPharmacistsFile);
+        ExportTableToCsv(ExportedTable::Pharmacists, 9);
         QCOMPARE(r.messages, QStringList{QStringLiteral("saved to program path/pharmacists.csv")});
 
         const QByteArray data = readAll(kPharmacistsFile);
@@ -214,7 +217,7 @@ class TestExport : public QObject {
             QCOMPARE(fields[1], QString()); // the password's place, kept empty
             ids << fields[2];
         }
-        QCOMPARE(ids, inServerOrder(kPharmacistsExport, QStringLiteral("id")));
+        QCOMPARE(ids, inServerOrder(kAllPharmacists, QStringLiteral("id")));
         QCOMPARE(lines[ids.indexOf("20001")],
                  QStringLiteral("صيدلية النور,,20001,x@example.com,0100,20140101,القاهرة.شبرا,0"));
 
@@ -228,7 +231,7 @@ class TestExport : public QObject {
     void emptyTableGivesAnEmptyFile() {
         writeFile(kBoardFile, "old\r\n");
         test::ScriptedResponder r;
-        ExportTableToCsv(kBoardExport, kBoardFile);
+        ExportTableToCsv(ExportedTable::Board, 9);
         QCOMPARE(r.messages, QStringList{QStringLiteral("saved to program path/drugtable.csv")});
         QCOMPARE(linesOf(kBoardFile), QStringList());
     }
@@ -239,7 +242,7 @@ class TestExport : public QObject {
         addAccount(QStringLiteral("صيدلية \"الشروق\""), QStringLiteral("y"), QStringLiteral("20002"),
                    QStringLiteral("الإسكندرية.سيدي جابر"));
         test::ScriptedResponder r;
-        ExportTableToCsv(kPharmacistsExport, kPharmacistsFile);
+        ExportTableToCsv(ExportedTable::Pharmacists, 9);
         QCOMPARE(r.messages, QStringList{QStringLiteral("saved to program path/pharmacists.csv")});
 
         QProcess python;
@@ -262,8 +265,8 @@ class TestExport : public QObject {
             names << fields[0].toString();
             addresses << fields[6].toString();
         }
-        QCOMPARE(names, inServerOrder(kPharmacistsExport, QStringLiteral("name")));
-        QCOMPARE(addresses, inServerOrder(kPharmacistsExport, QStringLiteral("adress")));
+        QCOMPARE(names, inServerOrder(kAllPharmacists, QStringLiteral("name")));
+        QCOMPARE(addresses, inServerOrder(kAllPharmacists, QStringLiteral("adress")));
     }
 
     void readOnlyFolderKeepsTheOldFile() {
@@ -275,7 +278,7 @@ class TestExport : public QObject {
         test::ScriptedResponder r;
         {
             OrdinaryUser user;
-            ExportTableToCsv(kPharmacistsExport, kPharmacistsFile);
+            ExportTableToCsv(ExportedTable::Pharmacists, 9);
         }
         QCOMPARE(r.messages.size(), 1);
         QVERIFY2(r.messages.first().startsWith(QStringLiteral("تعذر حفظ الملف pharmacists.csv\r\n")),
@@ -290,7 +293,7 @@ class TestExport : public QObject {
         writeFile(kBoardFile, "old\r\n");
         CloseConnection();
         test::ScriptedResponder r;
-        ExportTableToCsv(kBoardExport, kBoardFile);
+        ExportTableToCsv(ExportedTable::Board, 9);
         QCOMPARE(r.messages.size(), 1);
         QVERIFY2(r.messages.first().startsWith(QStringLiteral("تعذر قراءة الجدول من السرفر")),
                  qPrintable(r.messages.first()));

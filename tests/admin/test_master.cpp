@@ -1,13 +1,14 @@
 // The administrators' control panel against the private server: the five searches and their guards,
 // the row click and the clipboard, rename and delete.
-#include "accounts/form_input.h"
 #include "accounts/session.h"
-#include "admin/form_master.h"
+#include "admin/control_panel_window.h"
 #include "core/clock.h"
 #include "core/connection.h"
-#include "support/testsupport.h"
-#include "widgets/form_day.h"
-#include "widgets/nevo_button.h"
+#include "core/text.h"
+#include "support/fixtures.h"
+#include "widgets/date_dialog.h"
+#include "widgets/image_button.h"
+#include "widgets/input_dialog.h"
 #include "widgets/result_grid.h"
 
 #include <QClipboard>
@@ -107,11 +108,12 @@ std::function<void(QDialog*)> answerName(const QString& how, const QString& type
     };
 }
 
+// The date dialog's answer: the day YYYYMMDD picked, or for 0 the dialog closed without one.
 std::function<void(QDialog*)> leaveDay(double day) {
-    return [day](QDialog* d) {
-        ChosenDate = day;
-        d->close();
-    };
+    if (day == 0)
+        return [](QDialog* d) { d->close(); };
+    const QString text = NumberText(day);
+    return test::pickDay(text.left(4), text.mid(4, 2), text.right(2));
 }
 
 QString nameOf(const QString& id) {
@@ -138,7 +140,6 @@ class TestMaster : public QObject {
     void init() {
         test::connectShared();
         loadAccounts();
-        test::signIn(QStringLiteral("صيدلية الشفاء"), QStringLiteral("الجيزة.الدقي"), 9);
         setFixedNow(QDateTime(QDate(2014, 9, 16), QTime(10, 0)));
         QGuiApplication::clipboard()->clear();
     }
@@ -302,14 +303,10 @@ class TestMaster : public QObject {
         QTest::newRow("days in the wrong order")
             << "Command6"
             << "kept" << QList<double>{20140916, 20140608} << range << "kept";
-        QTest::newRow("first day before 2000")
-            << "Command6"
-            << "kept" << QList<double>{19991231, 20140608} << range << "kept";
-        QTest::newRow("second day before 2000")
-            << "Command6"
-            << "kept" << QList<double>{20140608, 19991231} << range << "kept";
         QTest::newRow("first dialog cancelled") << "Command6"
                                                 << "kept" << QList<double>{0, 20140608} << range << "kept";
+        QTest::newRow("second dialog cancelled") << "Command6"
+                                                 << "kept" << QList<double>{20140608, 0} << range << "kept";
     }
     void guards() {
         QFETCH(QString, trigger);
@@ -339,7 +336,7 @@ class TestMaster : public QObject {
         DARVEL_CHECKED(listAndSelect(w, QStringLiteral("12"), 0));
         QCOMPARE(test::labelText(&w, QStringLiteral("LLLName")), QStringLiteral("Sara Pharmacy"));
         QCOMPARE(test::labelText(&w, QStringLiteral("LLLEmail")), QStringLiteral("sara@example.com"));
-        QCOMPARE(test::labelText(&w, QStringLiteral("LLLPassWord")), kMasterHiddenPassword);
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLPassWord")), QStringLiteral("********"));
         QCOMPARE(clipboard(), QStringLiteral("Sara Pharmacy"));
 
         const int row = rowOf(w.grid(), QStringLiteral("20002"));
@@ -447,13 +444,11 @@ class TestMaster : public QObject {
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         DARVEL_CHECKED(listAndSelect(w, QStringLiteral("12")));
-        // An answer from an earlier use of the dialog is never taken for this one.
-        InputText = QStringLiteral("An older answer long enough");
         QString prompt;
         r.modalActions.push_back(answerName(how, typed, &prompt));
         button(w, "Command1")->click();
         QCOMPARE(r.modalNames, QStringList{QStringLiteral("FFFIB")});
-        QCOMPARE(prompt, kMasterNewNamePrompt);
+        QCOMPARE(prompt, QStringLiteral("ادخل الان الاسم الجديد للصيدلي"));
         QCOMPARE(r.messages, QStringList{message});
         QCOMPARE(nameOf(QStringLiteral("12")), stored);
         QCOMPARE(nameOf(QStringLiteral("20002")), QStringLiteral("Mona's Pharmacy"));
@@ -490,27 +485,37 @@ class TestMaster : public QObject {
 
     // Rename matches the number and the listed password, delete the number, the listed name and the
     // listed password: an account changed since it was listed is left alone, and nothing is reported.
+    // Account 30003 is stored exactly as listed (no blanks around its name), so that only the change
+    // stands between the delete and the row; unchanged, the same steps delete it.
     void changedSinceListingIsLeftAlone_data() {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<QString>("change");
-        QTest::newRow("rename after a new password") << "rename"
-                                                     << "UPDATE pharmacy SET pw = 'new-hash' WHERE id = '12'";
+        QTest::addColumn<QString>("change"); // "" for none
+        QTest::addColumn<bool>("done");
+        QTest::newRow("rename after a new password")
+            << "rename"
+            << "UPDATE pharmacy SET pw = 'new-hash' WHERE id = '30003'" << false;
         QTest::newRow("delete after a new name")
             << "delete"
-            << "UPDATE pharmacy SET name = 'Sara New Name' WHERE id = '12'";
-        QTest::newRow("delete after a new password") << "delete"
-                                                     << "UPDATE pharmacy SET pw = 'new-hash' WHERE id = '12'";
+            << "UPDATE pharmacy SET name = 'Kafr Omar New Name' WHERE id = '30003'" << false;
+        QTest::newRow("delete after a new password")
+            << "delete"
+            << "UPDATE pharmacy SET pw = 'new-hash' WHERE id = '30003'" << false;
+        QTest::newRow("delete of the account as listed") << "delete"
+                                                         << "" << true;
     }
     void changedSinceListingIsLeftAlone() {
         QFETCH(QString, action);
         QFETCH(QString, change);
+        QFETCH(bool, done);
+        const QString id = QStringLiteral("30003");
         test::ScriptedResponder r;
         FormMaster w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        DARVEL_CHECKED(listAndSelect(w, QStringLiteral("12")));
-        test::sql(change);
-        const QString before = nameOf(QStringLiteral("12"));
+        DARVEL_CHECKED(listAndSelect(w, id));
+        if (!change.isEmpty())
+            test::sql(change);
+        const QString before = nameOf(id);
         QString prompt;
         if (action == QLatin1String("rename")) {
             r.modalActions.push_back(
@@ -520,8 +525,14 @@ class TestMaster : public QObject {
             r.answers.push_back(true);
             button(w, "Command3")->click();
         }
+        if (done) {
+            QCOMPARE(r.messages, QStringList{QStringLiteral("We Deleted 1 User")});
+            QVERIFY(nameOf(id).isEmpty());
+            QCOMPARE(test::column(QStringLiteral("SELECT count(*) FROM pharmacy")), QStringList{"4"});
+            return;
+        }
         QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('|')));
-        QCOMPARE(nameOf(QStringLiteral("12")), before);
+        QCOMPARE(nameOf(id), before);
         QCOMPARE(test::column(QStringLiteral("SELECT count(*) FROM pharmacy")), QStringList{"5"});
     }
 

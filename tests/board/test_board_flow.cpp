@@ -1,13 +1,13 @@
 // A member's way through the board: post a drug picked from the index, find it, comment, withdraw it.
 #include "accounts/session.h"
-#include "board/form_add_ques.h"
-#include "board/form_search.h"
+#include "board/drug_board_window.h"
+#include "board/drug_post_window.h"
 #include "core/clock.h"
-#include "widgets/form_day.h"
+#include "widgets/date_dialog.h"
 #include "widgets/result_grid.h"
 
 #include "drugindex/drug_index.h"
-#include "support/testsupport.h"
+#include "support/fixtures.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,8 +26,8 @@ class TestBoardFlow : public QObject {
         DARVEL_REQUIRE_DATABASE();
         test::connectShared();
         test::truncate({QStringLiteral("rakid")});
-        test::signIn(QStringLiteral("Sara"), QStringLiteral("القاهرة.المعادي"), 0, QStringLiteral("0100"),
-                     77);
+        m_session = test::session(QStringLiteral("Sara"), QStringLiteral("القاهرة.المعادي"), 0,
+                                  QStringLiteral("0100"), 77);
         setFixedNow(QDateTime(QDate(2014, 1, 6), QTime(14, 7, 9)));
     }
     void cleanupTestCase() { setFixedNow(QDateTime()); }
@@ -36,7 +36,7 @@ class TestBoardFlow : public QObject {
         test::ScriptedResponder r;
         // Post: the drug comes from the lookup window, the expiry from the date dialog.
         {
-            FormAddQuesFromEnUser post;
+            FormAddQuesFromEnUser post(m_session);
             post.show();
             r.modalActions.push_back([](QDialog* d) {
                 SelectedDrug = 3;
@@ -70,7 +70,7 @@ class TestBoardFlow : public QObject {
 
         // Find it by part of its name and open it.
         r.clear();
-        FormSearch board;
+        FormSearch board(m_session);
         board.show();
         QVERIFY(QTest::qWaitForWindowExposed(&board));
         r.inputs.push_back(drug.left(4));
@@ -97,6 +97,9 @@ class TestBoardFlow : public QObject {
         QCOMPARE(g->rowCount(), 30);
         QVERIFY(g->textMatrix(1, 1).isEmpty());
     }
+
+  private:
+    Session m_session;
 };
 
 QTEST_MAIN(TestBoardFlow)

@@ -1,16 +1,17 @@
 // The posting window and the date dialog against the private server.
 #include "accounts/session.h"
 #include "board/board_store.h"
-#include "board/form_add_ques.h"
+#include "board/drug_post_window.h"
 #include "core/clock.h"
 #include "core/connection.h"
-#include "core/ids_dates.h"
+#include "core/dates.h"
+#include "core/record_insert.h"
 #include "core/text.h"
 #include "drugindex/drug_index.h"
 #include "drugindex/drugfile_fixture.h"
-#include "support/testsupport.h"
+#include "support/fixtures.h"
 #include "widgets/clickable_label.h"
-#include "widgets/form_day.h"
+#include "widgets/date_dialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -73,14 +74,14 @@ class TestBoardPost : public QObject {
     void init() {
         test::connectShared();
         test::truncate({QStringLiteral("rakid")});
-        test::signIn(QStringLiteral("Sara"), QStringLiteral("Cairo.Nasr City"), 0, QStringLiteral("0100"),
-                     55);
+        m_session = test::session(QStringLiteral("Sara"), QStringLiteral("Cairo.Nasr City"), 0,
+                                  QStringLiteral("0100"), 55);
         setFixedNow(QDateTime(QDate(2014, 1, 6), QTime(14, 7, 9)));
-        DrawRecordId = nullptr;
+        SetRecordIdSource(nullptr);
     }
     void cleanup() {
         setFixedNow(QDateTime());
-        DrawRecordId = nullptr;
+        SetRecordIdSource(nullptr);
     }
 
     void simultaneousPostingsStoreOnePost() {
@@ -163,7 +164,7 @@ class TestBoardPost : public QObject {
         QFETCH(QString, expire);
         QFETCH(QString, message);
         test::ScriptedResponder r;
-        FormAddQuesFromEnUser w;
+        FormAddQuesFromEnUser w(m_session);
         w.show();
         fill(&w, drug, price, quant, expire);
         test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
@@ -234,9 +235,9 @@ class TestBoardPost : public QObject {
         QFETCH(bool, need);
         QFETCH(QString, name);
         QFETCH(QString, row);
-        SessionName = name;
+        m_session.name = name;
         test::ScriptedResponder r;
-        FormAddQuesFromEnUser w;
+        FormAddQuesFromEnUser w(m_session);
         w.show();
         fill(&w, drug, price, quant, expire, detail);
         if (need)
@@ -266,14 +267,14 @@ class TestBoardPost : public QObject {
         QFETCH(QString, second);
         QFETCH(bool, toggle);
         // The pharmacist's own apostrophe takes part in the check without breaking it.
-        SessionName = QStringLiteral("Mona's");
+        m_session.name = QStringLiteral("Mona's");
         test::ScriptedResponder r;
         {
-            FormAddQuesFromEnUser w;
+            FormAddQuesFromEnUser w(m_session);
             fill(&w, first, "10", "1", "201406");
             w.Command1_Click();
         }
-        FormAddQuesFromEnUser w;
+        FormAddQuesFromEnUser w(m_session);
         w.show();
         fill(&w, second, "11", "2", "201512");
         if (toggle)
@@ -288,7 +289,7 @@ class TestBoardPost : public QObject {
         test::sql(QStringLiteral(
             "INSERT INTO rakid (postid, drugname, pharmacyname) VALUES (9, 'Panadol', 'Omar')"));
         test::ScriptedResponder r;
-        FormAddQuesFromEnUser w;
+        FormAddQuesFromEnUser w(m_session);
         fill(&w, QStringLiteral("Panadol"), "10", "1", "201406");
         w.Command1_Click();
         QCOMPARE(r.messages, QStringList{kPublished});
@@ -303,9 +304,9 @@ class TestBoardPost : public QObject {
             QStringLiteral("INSERT INTO rakid (postid, drugname, pharmacyname, detail) VALUES (?, 'Other', "
                            "'Omar', 'keep')"),
             {QStringLiteral("123456789")});
-        DrawRecordId = test::drawTakenIdOnce;
+        SetRecordIdSource(test::drawTakenIdOnce);
         test::ScriptedResponder r;
-        FormAddQuesFromEnUser w;
+        FormAddQuesFromEnUser w(m_session);
         fill(&w, QStringLiteral("Panadol"), "10", "1", "201406");
         w.Command1_Click();
         QCOMPARE(r.messages, QStringList{kPublished});
@@ -318,7 +319,7 @@ class TestBoardPost : public QObject {
 
     void failureKeepsTheWindowOpen() {
         test::ScriptedResponder r;
-        FormAddQuesFromEnUser w;
+        FormAddQuesFromEnUser w(m_session);
         w.show();
         fill(&w, QStringLiteral("Panadol"), "10", "1", "201406", QStringLiteral("text"));
         CloseConnection();
@@ -329,7 +330,7 @@ class TestBoardPost : public QObject {
     }
 
     void typeToggle() {
-        FormAddQuesFromEnUser w;
+        FormAddQuesFromEnUser w(m_session);
         auto* type = test::child<ClickableLabel>(&w, QStringLiteral("LLLHaveNeed"));
         QCOMPARE(type->text(), QStringLiteral("I Have"));
         w.LLLHaveNeed_Click();
@@ -357,7 +358,7 @@ class TestBoardPost : public QObject {
             SelectedDrug = qint16(picked);
             d->close();
         });
-        FormAddQuesFromEnUser w;
+        FormAddQuesFromEnUser w(m_session);
         w.show();
         fill(&w, QStringLiteral("typed"), "1", "7", "");
         // A double-click in the drug-name box opens the lookup window.
@@ -415,7 +416,7 @@ class TestBoardPost : public QObject {
             lookupPrice = test::child<QLabel>(d, QStringLiteral("LLLPrice"))->text();
             QTest::keyClick(test::child<QListView>(d, QStringLiteral("List1")), Qt::Key_Return);
         });
-        FormAddQuesFromEnUser w;
+        FormAddQuesFromEnUser w(m_session);
         w.show();
         QTest::mouseDClick(edit(&w, "tttDrugName"), Qt::LeftButton);
         QCOMPARE(SelectedDrug, qint16(record));
@@ -457,12 +458,11 @@ class TestBoardPost : public QObject {
             test::child<QPushButton>(d, cancel ? QStringLiteral("Command2") : QStringLiteral("Command1"))
                 ->click();
         });
-        FormAddQuesFromEnUser w;
+        FormAddQuesFromEnUser w(m_session);
         w.show();
         QTest::mouseClick(edit(&w, "tttExpire"), Qt::LeftButton);
         QCOMPARE(r.modalNames, QStringList{QStringLiteral("FFFDay")});
-        QVERIFY(dayDisabled);
-        QCOMPARE(DayDialogMode, qint16(1));
+        QVERIFY(dayDisabled); // a month is asked for
         QCOMPARE(edit(&w, "tttExpire")->text(), expire);
         QVERIFY(r.messages.isEmpty());
     }
@@ -495,8 +495,7 @@ class TestBoardPost : public QObject {
         QFETCH(QString, day);
         QFETCH(QString, focused);
         setFixedNow(QDateTime(today, QTime(9, 30)));
-        DayDialogMode = qint16(mode);
-        FFFDay d;
+        FFFDay d{DateKind(mode)}; // 1 a month, 2 a day
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QCOMPARE(test::child<QComboBox>(&d, QStringLiteral("cccYear"))->currentText(), year);
@@ -530,7 +529,7 @@ class TestBoardPost : public QObject {
             for (int key : keys)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         });
-        FormAddQuesFromEnUser w;
+        FormAddQuesFromEnUser w(m_session);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         auto* box = edit(&w, "tttExpire");
@@ -583,16 +582,14 @@ class TestBoardPost : public QObject {
         QFETCH(double, chosen);
         QFETCH(QString, message);
         test::ScriptedResponder r;
-        ChosenDate = 123;
-        DayDialogMode = qint16(mode);
-        FFFDay d;
+        FFFDay d{DateKind(mode)}; // 1 a month, 2 a day
         auto* years = test::child<QComboBox>(&d, QStringLiteral("cccYear"));
         QCOMPARE(years->count(), 28);
         QCOMPARE(years->itemText(0), QStringLiteral("2013"));
         QCOMPARE(test::child<QComboBox>(&d, QStringLiteral("cccMonth"))->itemText(0), QStringLiteral("01"));
         QCOMPARE(test::child<QComboBox>(&d, QStringLiteral("CCCDay"))->count(), 31);
         d.show();
-        QCOMPARE(ChosenDate, 0.0);
+        QVERIFY(!d.ChosenDate());
         QCOMPARE(test::child<QComboBox>(&d, QStringLiteral("CCCDay"))->isEnabled(), mode == 2);
         // An empty entry is a list with nothing chosen in it. The dialog opens on today, so only a day the
         // lists do not offer (a year past 2040) leaves a list so; the check still refuses it.
@@ -607,7 +604,8 @@ class TestBoardPost : public QObject {
         pick("cccMonth", month);
         pick("CCCDay", day);
         test::child<QPushButton>(&d, QStringLiteral("Command1"))->click();
-        QCOMPARE(ChosenDate, chosen);
+        QCOMPARE(d.ChosenDate().value_or(0), chosen);
+        QCOMPARE(d.ChosenDate().has_value(), message.isEmpty());
         if (message.isEmpty()) {
             QVERIFY(r.messages.isEmpty());
             QVERIFY(!d.isVisible());
@@ -616,9 +614,12 @@ class TestBoardPost : public QObject {
             QVERIFY(d.isVisible());
             test::child<QPushButton>(&d, QStringLiteral("Command2"))->click();
             QVERIFY(!d.isVisible());
-            QCOMPARE(ChosenDate, 0.0);
+            QVERIFY(!d.ChosenDate());
         }
     }
+
+  private:
+    Session m_session;
 };
 
 QTEST_MAIN(TestBoardPost)

@@ -1,15 +1,11 @@
-// The board window against the private server: the seven searches, sorting from the menu, the row
-// click, comments and the withdrawal of posts.
-#include "accounts/address.h"
-#include "accounts/session.h"
-#include "board/form_search.h"
+// The drug board against the private server: its searches, sorting from the menu, and the withdrawal
+// of a post after the current row moved. What it shares with the job board (the row click,
+// comments, the withdrawal) is tested on both in tests/widgets/test_record_board.cpp.
+#include "board/drug_board_window.h"
 #include "core/clock.h"
-#include "core/comment_thread.h"
 #include "core/connection.h"
-#include "core/messages.h"
 #include "core/text.h"
-#include "support/testsupport.h"
-#include "widgets/form_day.h"
+#include "support/fixtures.h"
 #include "widgets/result_grid.h"
 
 #include <QAction>
@@ -105,8 +101,7 @@ class TestBoardSearch : public QObject {
     void init() {
         test::connectShared();
         loadPosts();
-        test::signIn(QStringLiteral("Sara"), QStringLiteral("القاهرة.المعادي"));
-        ChosenAddress.clear();
+        m_session = test::session(QStringLiteral("Sara"), QStringLiteral("القاهرة.المعادي"));
         setFixedNow(QDateTime(QDate(2014, 3, 15), QTime(10, 0)));
     }
     void cleanup() { setFixedNow(QDateTime()); }
@@ -162,11 +157,8 @@ class TestBoardSearch : public QObject {
         test::ScriptedResponder r;
         r.inputs.push_back(answer);
         if (trigger == QLatin1String("LLLSA"))
-            r.modalActions.push_back([answer](QDialog* picker) {
-                ChosenAddress = answer;
-                picker->close();
-            });
-        FormSearch w;
+            r.modalActions.push_back(test::pickAddress(answer + QStringLiteral(".الباويطي"), 2));
+        FormSearch w(m_session);
         // Something shown before the search is cleared by it.
         box(w, "tttDetail")->setPlainText(QStringLiteral("old"));
         QMetaObject::invokeMethod(&w, [&] {
@@ -185,16 +177,16 @@ class TestBoardSearch : public QObject {
         QCOMPARE(sorted(test::gridColumn(w.grid(), 9)), ids);
         checkGridShows(w.grid(), query, params);
         QVERIFY(box(w, "tttDetail")->toPlainText().isEmpty());
-        QCOMPARE(CurrentPost.postid, 0.0);
+        QCOMPARE(w.CurrentPost().postid, 0.0);
         if (trigger == QLatin1String("LLLSA"))
             QCOMPARE(r.modalNames, QStringList{QStringLiteral("FFFAdress")});
         if (trigger == QLatin1String("Label5"))
-            QCOMPARE(NumberText(ChosenDate), params.first().toString());
+            QCOMPARE(NumberText(w.ChosenDate()), params.first().toString());
     }
 
     void ownPostsByNameAndByComment() {
         test::ScriptedResponder r;
-        FormSearch w;
+        FormSearch w(m_session);
         w.Label4_Click();
         QVERIFY(r.messages.isEmpty());
         // Sara's own posts 1 and 7, and post 2 of Omar whose thread names her; by pharmacy name.
@@ -207,53 +199,27 @@ class TestBoardSearch : public QObject {
     }
 
     void ownPostsWithAnApostropheInTheName() {
-        test::signIn(QStringLiteral("Mona's"), QStringLiteral("الاسكندرية.حي وسط"));
+        m_session = test::session(QStringLiteral("Mona's"), QStringLiteral("الاسكندرية.حي وسط"));
         test::ScriptedResponder r;
-        FormSearch w;
+        FormSearch w(m_session);
         w.Label4_Click();
         QVERIFY(r.messages.isEmpty());
         QCOMPARE(test::gridColumn(w.grid(), 9), QStringList{"4"});
         QCOMPARE(test::column(QStringLiteral("select count(*) from rakid")), QStringList{"7"});
     }
 
-    void sinceADate() {
-        test::ScriptedResponder r;
-        r.modalActions.push_back(test::pickDay("2014", "03", "01"));
-        FormSearch w;
-        w.LLLDate_Click();
-        QVERIFY(r.messages.isEmpty());
-        QCOMPARE(r.modalNames, QStringList{QStringLiteral("FFFDay")});
-        QCOMPARE(ChosenDate, 20140301.0);
-        QCOMPARE(sorted(test::gridColumn(w.grid(), 9)), (QStringList{"2", "5", "6"}));
-        checkGridShows(w.grid(), QStringLiteral("select * from rakid where date > ?"),
-                       {QStringLiteral("20140301")});
-    }
-
-    // A search whose input is refused runs nothing: the posts are deleted behind the window's back,
-    // so a search that ran would have emptied the grid.
+    // A drug name search whose input is refused runs nothing: the posts are deleted behind the window's
+    // back, so a search that ran would have emptied the grid. (The searches both boards share are tested
+    // on both in tests/widgets/test_record_board.cpp.)
     void refusedInputRunsNothing_data() {
-        QTest::addColumn<QString>("trigger");
         QTest::addColumn<QString>("answer");
-        QTest::newRow("drug, one character") << "LLLDrugNameSearch"
-                                             << "P";
-        QTest::newRow("drug, cancel") << "LLLDrugNameSearch"
-                                      << "";
-        QTest::newRow("pharmacist, one character") << "LLLPharmacist"
-                                                   << "S";
-        QTest::newRow("pharmacist, cancel") << "LLLPharmacist"
-                                            << "";
-        QTest::newRow("date dialog cancelled") << "LLLDate"
-                                               << "";
-        QTest::newRow("address picker closed without a choice") << "LLLSA"
-                                                                << "";
-        QTest::newRow("address picker leaves one character") << "LLLSA"
-                                                             << "ا";
+        QTest::newRow("drug, one character") << "P";
+        QTest::newRow("drug, cancel") << "";
     }
     void refusedInputRunsNothing() {
-        QFETCH(QString, trigger);
         QFETCH(QString, answer);
         test::ScriptedResponder r;
-        FormSearch w;
+        FormSearch w(m_session);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         r.inputs.push_back(QStringLiteral("Panadol"));
@@ -264,23 +230,7 @@ class TestBoardSearch : public QObject {
         test::sql(QStringLiteral("DELETE FROM rakid"));
 
         r.inputs.push_back(answer);
-        if (trigger == QLatin1String("LLLDate"))
-            r.modalActions.push_back(
-                [](QDialog* d) { test::child<QPushButton>(d, QStringLiteral("Command2"))->click(); });
-        if (trigger == QLatin1String("LLLSA"))
-            r.modalActions.push_back([answer](QDialog* d) {
-                if (!answer.isEmpty())
-                    ChosenAddress = answer;
-                d->close();
-            });
-        if (trigger == QLatin1String("LLLDrugNameSearch"))
-            w.LLLDrugNameSearch_Click();
-        else if (trigger == QLatin1String("LLLPharmacist"))
-            w.LLLPharmacist_Click();
-        else if (trigger == QLatin1String("LLLDate"))
-            w.LLLDate_Click();
-        else
-            w.LLLSA_Click();
+        w.LLLDrugNameSearch_Click();
         QVERIFY(r.messages.isEmpty());
         QCOMPARE(test::gridColumn(w.grid(), 9).size(), 2);
         QCOMPARE(box(w, "tttDetail")->toPlainText(), shown);
@@ -293,8 +243,6 @@ class TestBoardSearch : public QObject {
         QTest::addColumn<QString>("message"); // exact text, or "*" for the driver's own description
         QTest::newRow("newest, connection closed") << "Label5" << false << "القاهرة.المعادي"
                                                    << "تم قطع الاتصال بالانترنت";
-        QTest::newRow("since a date, connection closed") << "LLLDate" << false << "القاهرة.المعادي"
-                                                         << "تم قطع الاتصال بالانترنت";
         QTest::newRow("governorate of an address without a dot") << "Label3" << true << "Cairo"
                                                                  << "Invalid procedure call or argument";
         QTest::newRow("drug names, connection closed") << "LLLDrugNameSearch" << false << "القاهرة.المعادي"
@@ -305,9 +253,9 @@ class TestBoardSearch : public QObject {
         QFETCH(bool, connected);
         QFETCH(QString, adress);
         QFETCH(QString, message);
-        SessionAdress = adress;
+        m_session.adress = adress;
         test::ScriptedResponder r;
-        FormSearch w;
+        FormSearch w(m_session);
         r.inputs.push_back(QStringLiteral("Panadol"));
         w.LLLDrugNameSearch_Click();
         QCOMPARE(test::gridColumn(w.grid(), 9).size(), 2);
@@ -316,8 +264,6 @@ class TestBoardSearch : public QObject {
         r.inputs.push_back(QStringLiteral("Zantac"));
         if (trigger == QLatin1String("Label5"))
             w.Label5_Click();
-        else if (trigger == QLatin1String("LLLDate"))
-            w.LLLDate_Click();
         else if (trigger == QLatin1String("Label3"))
             w.Label3_Click();
         else
@@ -348,7 +294,7 @@ class TestBoardSearch : public QObject {
         QFETCH(int, col);
         QFETCH(bool, numeric);
         test::ScriptedResponder r;
-        FormSearch w;
+        FormSearch w(m_session);
         r.inputs.push_back(QStringLiteral("a"));
         r.inputs.push_back(QStringLiteral("  "));
         w.LLLPharmacist_Click(); // "a" is refused; "  " has two characters and finds every post
@@ -368,181 +314,6 @@ class TestBoardSearch : public QObject {
                 QVERIFY2(QString::compare(a, b) <= 0, qPrintable(a + " " + b));
         }
         QCOMPARE(box(w, "tttDetail")->toPlainText(), QStringLiteral("kept"));
-    }
-
-    void rowClick_data() {
-        QTest::addColumn<int>("postid");
-        QTest::addColumn<QString>("detail");
-        QTest::addColumn<QString>("drug");
-        QTest::addColumn<QString>("date");
-        QTest::newRow("post with a description") << 1 << "Need 10 boxes"
-                                                 << "Panadol Extra"
-                                                 << "2014-03-01";
-        QTest::newRow("thread shown with its line breaks") << 2 << "\n=====\nSara\nstill?"
-                                                           << "Augmentin 1g"
-                                                           << "2014-03-02";
-        QTest::newRow("empty detail shows the hint") << 3 << kCommentHint << "Panadol Cold"
-                                                     << "2014-02-27";
-        QTest::newRow("null detail shows the hint") << 4 << kCommentHint << "Brufen 400"
-                                                    << "2014-02-26";
-    }
-    void rowClick() {
-        QFETCH(int, postid);
-        QFETCH(QString, detail);
-        QFETCH(QString, drug);
-        QFETCH(QString, date);
-        test::ScriptedResponder r;
-        FormSearch w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        r.inputs.push_back(QStringLiteral("%"));
-        w.LLLDrugNameSearch_Click(); // one character: refused
-        showAllPosts(w, r);
-        const int row = rowOf(w.grid(), postid);
-        QVERIFY(row > 0);
-        test::clickRow(w.grid(), row);
-        QVERIFY(r.messages.isEmpty());
-        QCOMPARE(w.grid()->currentRow(), row);
-        QCOMPARE(CurrentPost.postid, double(postid));
-        QCOMPARE(box(w, "tttDetail")->toPlainText(), detail);
-        QCOMPARE(test::labelText(&w, QStringLiteral("LLLDrugName")), drug);
-        QCOMPARE(test::labelText(&w, QStringLiteral("LLLDateNormal")), date);
-        QCOMPARE(test::labelText(&w, QStringLiteral("LLLPharmacistNameV")),
-                 QString::fromUtf8(kPosts[postid - 1].pharmacy));
-        QCOMPARE(test::labelText(&w, QStringLiteral("LLLADress")),
-                 QString::fromUtf8(kPosts[postid - 1].adress));
-    }
-
-    void emptyRowClickKeepsThePanel() {
-        test::ScriptedResponder r;
-        FormSearch w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        r.inputs.push_back(QStringLiteral("Panadol"));
-        w.LLLDrugNameSearch_Click();
-        test::clickRow(w.grid(), rowOf(w.grid(), 1));
-        test::clickRow(w.grid(), 5);
-        QVERIFY(r.messages.isEmpty());
-        QCOMPARE(w.grid()->currentRow(), 5);
-        QCOMPARE(CurrentPost.postid, 0.0);
-        QCOMPARE(box(w, "tttDetail")->toPlainText(), QStringLiteral("Need 10 boxes"));
-        QCOMPARE(test::labelText(&w, QStringLiteral("LLLDrugName")), QStringLiteral("Panadol Extra"));
-        // Nothing to comment on, and the owner's withdrawal finds no post.
-        box(w, "tttAdd")->setPlainText(QStringLiteral("Is it still there?"));
-        w.Label1_Click();
-        QCOMPARE(r.messages, QStringList{QStringLiteral("لا يمكن الوصول الي معرف الطلب")});
-        w.mnu983474_Click();
-        QCOMPARE(r.lastMessage(), QStringLiteral("Faild to delete"));
-        QCOMPARE(test::column(QStringLiteral("select count(*) from rakid")), QStringList{"7"});
-    }
-
-    void commentThreadByteForByte() {
-        test::signIn(QStringLiteral("Sara"), QStringLiteral("Cairo.Nasr City"), 0, QStringLiteral("0100"));
-        setFixedNow(QDateTime(QDate(2014, 1, 6), QTime(14, 7, 9)));
-        test::ScriptedResponder r;
-        FormSearch w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        r.inputs.push_back(QStringLiteral("Panadol Extra"));
-        w.LLLDrugNameSearch_Click();
-        test::clickRow(w.grid(), 1);
-        box(w, "tttAdd")->setPlainText(QStringLiteral("Still there?"));
-        w.Label1_Click();
-        QCOMPARE(r.messages, QStringList{QStringLiteral("يجري الان ارسال تعليقك الي الخادم")});
-        const QByteArray expected = "Need 10 boxes\r\n" + QByteArray(33, '=') +
-                                    "\r\nSara\r\n2014-01-06 14:07:09  Cairo.Nasr City   0100\r\nStill there?";
-        QCOMPARE(test::column(QStringLiteral("select hex(detail) from rakid where postid = 1")),
-                 QStringList{QString::fromLatin1(expected.toHex().toUpper())});
-        QCOMPARE(test::labelText(&w, QStringLiteral("LLLStatus")), kUpdateDone);
-        QVERIFY(box(w, "tttAdd")->toPlainText().isEmpty());
-        QCOMPARE(box(w, "tttDetail")->toPlainText(), QString::fromLatin1(expected).replace("\r\n", "\n"));
-    }
-
-    void commentTexts_data() {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("sent");
-        QTest::addColumn<QString>("storedText"); // the comment as it ends the stored thread
-        QTest::newRow("three letters") << "abc"
-                                       << "Sara" << false << "";
-        QTest::newRow("three letters among blanks") << "  abc  "
-                                                    << "Sara" << false << "";
-        QTest::newRow("two blanks and four letters")
-            << "  abcd"
-            << "Sara" << true << "\r\nSara\r\n2014-03-15 10:00:00  القاهرة.المعادي   0100\r\n  abcd";
-        QTest::newRow("apostrophes in comment and name")
-            << "it's ok' OR '1'='1"
-            << "Mona's" << true
-            << "\r\nMona's\r\n2014-03-15 10:00:00  القاهرة.المعادي   0100\r\nit's ok' OR '1'='1";
-        QTest::newRow("line breaks are stored as CR LF")
-            << "first line\nsecond"
-            << "Sara" << true
-            << "\r\nSara\r\n2014-03-15 10:00:00  القاهرة.المعادي   0100\r\nfirst line\r\nsecond";
-    }
-    void commentTexts() {
-        QFETCH(QString, typed);
-        QFETCH(QString, name);
-        QFETCH(bool, sent);
-        QFETCH(QString, storedText);
-        SessionName = name;
-        test::ScriptedResponder r;
-        FormSearch w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        r.inputs.push_back(QStringLiteral("Cataflam"));
-        w.LLLDrugNameSearch_Click();
-        test::clickRow(w.grid(), 1);
-        QCOMPARE(CurrentPost.postid, 5.0);
-        box(w, "tttAdd")->setPlainText(typed);
-        w.Label1_Click();
-        const QStringList stored = test::column(QStringLiteral("select detail from rakid where postid = 5"));
-        if (!sent) {
-            QVERIFY(r.messages.isEmpty());
-            QCOMPARE(stored, QStringList{"x"});
-            QCOMPARE(box(w, "tttAdd")->toPlainText(), typed);
-            return;
-        }
-        QCOMPARE(stored, QStringList{QStringLiteral("x\r\n") + QString(33, '=') + storedText});
-        QCOMPARE(test::column(QStringLiteral("select count(*) from rakid")), QStringList{"7"});
-    }
-
-    void longThreadReadWhole_data() {
-        QTest::addColumn<QString>("thread");
-        auto comments = [](int n) {
-            QString t;
-            for (int i = 0; i < n; ++i)
-                t += QStringLiteral("\r\nتعليق رقم %1 - comment number %1").arg(i);
-            return t;
-        };
-        QTest::newRow("a little over a kilobyte") << comments(60);
-        QTest::newRow("several read chunks") << comments(2000);
-        QTest::newRow("one line of 2 MB")
-            << QString(2 * 1024 * 1024, QLatin1Char('x')) + QStringLiteral("end");
-    }
-    void longThreadReadWhole() {
-        // The whole thread is read; the panel shows its newest part, marked as cut, so that a thread of
-        // any size opens at once.
-        QFETCH(QString, thread);
-        test::sql(QStringLiteral("UPDATE rakid SET detail = ? WHERE postid = 5"), {thread});
-        test::ScriptedResponder r;
-        FormSearch w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        r.inputs.push_back(QStringLiteral("Cataflam"));
-        w.LLLDrugNameSearch_Click();
-        test::clickRow(w.grid(), 1);
-        QCOMPARE(CurrentPost.detail.size(), thread.size());
-        QCOMPARE(CurrentPost.detail, thread);
-        const QString shown = box(w, "tttDetail")->toPlainText();
-        const QString whole = QString(thread).replace("\r\n", "\n");
-        if (thread.size() <= kShownThreadChars) {
-            QCOMPARE(shown, whole);
-        } else {
-            QVERIFY(shown.startsWith(kThreadCutNote));
-            QVERIFY(shown.size() <= kShownThreadChars + kThreadCutNote.size() + 1);
-            QVERIFY(whole.endsWith(shown.mid(kThreadCutNote.size() + 1)));
-        }
-        QCOMPARE(test::labelText(&w, QStringLiteral("LLLDrugName")), QStringLiteral("Cataflam"));
     }
 
     void searchTextIsLiteral_data() {
@@ -565,130 +336,13 @@ class TestBoardSearch : public QObject {
                                "'Hany', '')"),
                 {101 + i, names[i]});
         test::ScriptedResponder r;
-        FormSearch w;
+        FormSearch w(m_session);
         r.inputs.push_back(typed);
         w.LLLDrugNameSearch_Click();
         QCOMPARE(test::gridColumn(w.grid(), 9), ids);
         r.inputs.push_back(typed);
         w.LLLPharmacist_Click();
         QCOMPARE(test::gridColumn(w.grid(), 9), QStringList{});
-    }
-
-    void overlongCommentIsRefusedAndKept() {
-        test::ScriptedResponder r;
-        FormSearch w;
-        w.show();
-        r.inputs.push_back(QStringLiteral("Cataflam"));
-        w.LLLDrugNameSearch_Click();
-        test::clickRow(w.grid(), 1);
-        const QString typed = QString(kMaxTypedChars + 1, QLatin1Char('c'));
-        box(w, "tttAdd")->setPlainText(typed);
-        w.Label1_Click();
-        QCOMPARE(r.messages, QStringList{kTextTooLong});
-        QCOMPARE(box(w, "tttAdd")->toPlainText(), typed);
-        QCOMPARE(test::column(QStringLiteral("select detail from rakid where postid = 5")), QStringList{"x"});
-    }
-
-    void commentsOfOthersSurvive() {
-        test::ScriptedResponder r;
-        FormSearch w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        r.inputs.push_back(QStringLiteral("Zantac"));
-        w.LLLDrugNameSearch_Click();
-        test::clickRow(w.grid(), 1);
-        // Another pharmacist comments after the click and before the send.
-        test::sql(QStringLiteral("UPDATE rakid SET detail = CONCAT(detail, ?) WHERE postid = 6"),
-                  {QStringLiteral("\r\nfrom Omar")});
-        box(w, "tttAdd")->setPlainText(QStringLiteral("mine too"));
-        w.Label1_Click();
-        const QString stored =
-            test::column(QStringLiteral("select detail from rakid where postid = 6")).value(0);
-        QVERIFY(stored.startsWith(QStringLiteral("y\r\nfrom Omar\r\n=")));
-        QVERIFY(stored.endsWith(QStringLiteral("\r\nmine too")));
-        QCOMPARE(box(w, "tttDetail")->toPlainText(), QString(stored).replace("\r\n", "\n"));
-    }
-
-    void commentOnAWithdrawnPostKeepsTheText() {
-        test::ScriptedResponder r;
-        FormSearch w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        r.inputs.push_back(QStringLiteral("Zantac"));
-        w.LLLDrugNameSearch_Click();
-        test::clickRow(w.grid(), 1);
-        test::sql(QStringLiteral("DELETE FROM rakid WHERE postid = 6"));
-        box(w, "tttAdd")->setPlainText(QStringLiteral("anyone?"));
-        w.Label1_Click();
-        QCOMPARE(test::labelText(&w, QStringLiteral("LLLStatus")), kUpdateNoRow);
-        QCOMPARE(box(w, "tttAdd")->toPlainText(), QStringLiteral("anyone?"));
-        QCOMPARE(box(w, "tttDetail")->toPlainText(), QStringLiteral("y"));
-    }
-
-    void commentWithoutConnection() {
-        test::ScriptedResponder r;
-        FormSearch w;
-        CloseConnection();
-        box(w, "tttAdd")->setPlainText(QStringLiteral("hello there"));
-        w.Label1_Click();
-        QCOMPARE(r.messages, QStringList{QStringLiteral("تم قطع الاتصال بالانترنت")});
-        QCOMPARE(box(w, "tttAdd")->toPlainText(), QStringLiteral("hello there"));
-    }
-
-    void withdrawal_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("auth");
-        QTest::addColumn<bool>("allowed");
-        QTest::newRow("the owner") << "Hany" << 0 << true;
-        QTest::newRow("another pharmacy, level 5") << "Sara" << 5 << false;
-        QTest::newRow("another pharmacy, level 6") << "Sara" << 6 << true;
-        QTest::newRow("the owner's name in other letter case") << "hany" << 0 << false;
-    }
-    void withdrawal() {
-        QFETCH(QString, name);
-        QFETCH(int, auth);
-        QFETCH(bool, allowed);
-        test::signIn(name, QStringLiteral("القاهرة.المعادي"), qint16(auth));
-        test::ScriptedResponder r;
-        FormSearch w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        r.inputs.push_back(QStringLiteral("Hany"));
-        w.LLLPharmacist_Click();
-        const int row = rowOf(w.grid(), 5);
-        test::clickRow(w.grid(), row);
-        w.mnu983474_Click();
-        if (!allowed) {
-            QCOMPARE(r.messages, QStringList{QStringLiteral(
-                                     "You are not allowed to edit any question comes from another centers")});
-            QCOMPARE(test::column(QStringLiteral("select count(*) from rakid where postid = 5")),
-                     QStringList{"1"});
-            QCOMPARE(w.grid()->rowCount(), 32);
-            return;
-        }
-        QCOMPARE(r.messages, QStringList{QStringLiteral("تم حذف الطلب بنجاح")});
-        QCOMPARE(test::column(QStringLiteral("select count(*) from rakid where postid = 5")),
-                 QStringList{"0"});
-        QCOMPARE(test::column(QStringLiteral("select count(*) from rakid")), QStringList{"6"});
-        QCOMPARE(w.grid()->rowCount(), 31);
-        QCOMPARE(test::gridColumn(w.grid(), 9), QStringList{"6"});
-        QCOMPARE(w.grid()->currentRow(), 0);
-        // The panel no longer shows the withdrawn post, and no post is current.
-        QVERIFY(box(w, "tttDetail")->toPlainText().isEmpty());
-        for (const char* label : {"LLLDrugName", "LLLPharmacistNameV", "LLLADress", "LLLDateNormal"})
-            QVERIFY(test::labelText(&w, QLatin1String(label)).isEmpty());
-        QCOMPARE(CurrentPost.postid, 0.0);
-        // The header row is current now: a second withdrawal does nothing until a row is clicked.
-        w.mnu983474_Click();
-        QCOMPARE(r.messages.size(), 1);
-        QCOMPARE(test::column(QStringLiteral("select count(*) from rakid")), QStringList{"6"});
-        // A comment typed now has no post to go to: it is refused for that reason and kept.
-        box(w, "tttAdd")->setPlainText(QStringLiteral("is it still there?"));
-        w.Label1_Click();
-        QCOMPARE(r.lastMessage(), kNoRecordId);
-        QCOMPARE(box(w, "tttAdd")->toPlainText(), QStringLiteral("is it still there?"));
-        QCOMPARE(test::column(QStringLiteral("select count(*) from rakid where detail like '%still there%'")),
-                 QStringList{"0"});
     }
 
     // The arrow keys or a sort move the current row away from the clicked post; the withdrawal deletes
@@ -702,16 +356,16 @@ class TestBoardSearch : public QObject {
     }
     void withdrawalRemovesTheClickedRow() {
         QFETCH(QString, move);
-        test::signIn(QStringLiteral("Mona's"), QStringLiteral("الاسكندرية.حي وسط"));
+        m_session = test::session(QStringLiteral("Mona's"), QStringLiteral("الاسكندرية.حي وسط"));
         test::ScriptedResponder r;
-        FormSearch w;
+        FormSearch w(m_session);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         showAllPosts(w, r);
         const int clicked = rowOf(w.grid(), 4);
         QVERIFY(clicked > 1 && clicked < 7);
         test::clickRow(w.grid(), clicked);
-        QCOMPARE(CurrentPost.postid, 4.0);
+        QCOMPARE(w.CurrentPost().postid, 4.0);
         if (move == QLatin1String("down"))
             QTest::keyClick(w.grid(), Qt::Key_Down);
         else if (move == QLatin1String("up"))
@@ -732,50 +386,8 @@ class TestBoardSearch : public QObject {
         QCOMPARE(w.grid()->currentRow(), 0);
     }
 
-    // Sara clicks her own post, then another pharmacy's post whose load fails: the owner check must not
-    // let her withdraw that post on the strength of the one shown before.
-    void failedLoadForgetsThePost() {
-        test::ScriptedResponder r;
-        FormSearch w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        showAllPosts(w, r);
-        test::clickRow(w.grid(), rowOf(w.grid(), 1));
-        QCOMPARE(CurrentPost.pharmacyname, QStringLiteral("Sara"));
-        CloseConnection();
-        test::clickRow(w.grid(), rowOf(w.grid(), 2));
-        QCOMPARE(r.messages,
-                 QStringList{QStringLiteral("لم نتمكن من جلب المعلومات من السرفر حاول مرة اخري")});
-        QCOMPARE(CurrentPost.postid, 0.0);
-        QVERIFY(CurrentPost.pharmacyname.isEmpty());
-        QCOMPARE(box(w, "tttDetail")->toPlainText(), QStringLiteral("Need 10 boxes"));
-        DARVEL_CHECKED(test::connectShared());
-        r.clear();
-        w.mnu983474_Click();
-        QCOMPARE(r.messages, QStringList{QStringLiteral("Faild to delete")});
-        QCOMPARE(test::column(QStringLiteral("select count(*) from rakid")), QStringList{"7"});
-        QCOMPARE(test::gridColumn(w.grid(), 9).size(), 7);
-    }
-
-    // A post withdrawn by someone else after the search: its row click finds nothing and no post is
-    // current, so the owner of the post shown before cannot act on that row's id.
-    void vanishedPostForgetsThePost() {
-        test::ScriptedResponder r;
-        FormSearch w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        showAllPosts(w, r);
-        test::clickRow(w.grid(), rowOf(w.grid(), 1));
-        test::sql(QStringLiteral("DELETE FROM rakid WHERE postid = 2"));
-        test::clickRow(w.grid(), rowOf(w.grid(), 2));
-        QVERIFY(r.messages.isEmpty());
-        QCOMPARE(CurrentPost.postid, 0.0);
-        QVERIFY(CurrentPost.pharmacyname.isEmpty());
-        QCOMPARE(box(w, "tttDetail")->toPlainText(), QStringLiteral("Need 10 boxes"));
-        box(w, "tttAdd")->setPlainText(QStringLiteral("Is it still there?"));
-        w.Label1_Click();
-        QCOMPARE(r.messages, QStringList{QStringLiteral("لا يمكن الوصول الي معرف الطلب")});
-    }
+  private:
+    Session m_session;
 };
 
 QTEST_MAIN(TestBoardSearch)

@@ -1,15 +1,15 @@
 // The client on a three-node cluster that the test run starts: signing in through a host list whose
 // first server is down, posting and commenting, losing the node the session is on, and signing in again
 // on a surviving node where everything published is present.
-#include "accounts/form_signin.h"
 #include "accounts/password.h"
 #include "accounts/session.h"
-#include "board/form_add_ques.h"
-#include "board/form_search.h"
+#include "accounts/sign_in_window.h"
+#include "board/drug_board_window.h"
+#include "board/drug_post_window.h"
 #include "core/connection.h"
 #include "core/settings.h"
-#include "shell/form_main.h"
-#include "support/testsupport.h"
+#include "shell/main_window.h"
+#include "support/fixtures.h"
 #include "widgets/result_grid.h"
 
 #include <QFile>
@@ -75,14 +75,13 @@ class TestCluster : public QObject {
     }
 
     void postSurvivesTheLossOfItsNode() {
-        ClearSession();
         CloseConnection();
         FormMain main;
         test::ScriptedResponder r;
         // Sign in: the first server of the list is down, the next one takes the session.
         r.modalActions.push_back(answerSignIn);
         main.Command4_Click();
-        QCOMPARE(SessionId, 33333.0);
+        QCOMPARE(main.session().SessionId(), 33333.0);
         QVERIFY(IsConnected());
 
         // Post, then comment on the post.
@@ -99,7 +98,7 @@ class TestCluster : public QObject {
         main.Command1_Click();
         QCOMPARE(r.lastMessage(), QStringLiteral("تم نشر طلبك بنجاح يمكنك متابعته من شاشة البحث"));
         {
-            FormSearch board;
+            FormSearch board(main.session());
             board.show();
             QVERIFY(QTest::qWaitForWindowExposed(&board));
             r.inputs.push_back(QStringLiteral("AUGMENTIN"));
@@ -108,7 +107,8 @@ class TestCluster : public QObject {
             test::child<QPlainTextEdit>(&board, QStringLiteral("tttAdd"))
                 ->setPlainText(QStringLiteral("still available?"));
             board.Label1_Click();
-            QCOMPARE(test::labelText(&board, QStringLiteral("LLLStatus")), kUpdateDone);
+            QCOMPARE(test::labelText(&board, QStringLiteral("LLLStatus")),
+                     QStringLiteral("تمت العملية بنجاح"));
         }
 
         // The node of the session stops.
@@ -124,14 +124,14 @@ class TestCluster : public QObject {
         // The next action says to sign in again.
         r.clear();
         main.Command2_Click();
-        QCOMPARE(r.messages, QStringList{kSignInFirst});
+        QCOMPARE(r.messages, QStringList{QStringLiteral("قم بتسجيل دخولك اولا الي Darvel")});
         QVERIFY(r.modalNames.isEmpty());
 
         // Signing in again lands on a surviving node, where the post and its comment are.
-        ClearSession();
+        main.setSession(Session{});
         r.modalActions.push_back(answerSignIn);
         main.Command4_Click();
-        QCOMPARE(SessionId, 33333.0);
+        QCOMPARE(main.session().SessionId(), 33333.0);
         const QString newPort = Conn().execute(QStringLiteral("SELECT @@port"))->field(0);
         QVERIFY(newPort != port);
         auto rs = Conn().execute(QStringLiteral("SELECT drugname, detail FROM rakid"));

@@ -2,7 +2,7 @@
 #include "core/connection.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "support/testsupport.h"
+#include "support/fixtures.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,6 +19,10 @@ namespace {
 QString md5(const QString& text) {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
 }
+// What the field helpers report, as the windows show it.
+const QString kDone = QStringLiteral("تمت العملية بنجاح");
+const QString kNoRow = QStringLiteral("لا يمكن اتمام طلبك ربما  لخطأ في تكوين المدخل");
+const QString kLost = QStringLiteral("تم قطع الاتصال بالسرفر يمكنك متابعة مرة اخري");
 } // namespace
 
 class TestDatabase : public QObject {
@@ -52,7 +56,7 @@ class TestDatabase : public QObject {
         QTest::addColumn<QString>("expected"); // exact text, or a part of the driver's text
         QTest::addColumn<bool>("exact");
         QTest::newRow("unknown host") << "no-such-host.invalid"
-                                      << "8264913" << kServerNotFound << true;
+                                      << "8264913" << QStringLiteral("لا يمكن الاتصال بالسيرفر") << true;
         QTest::newRow("wrong password") << "127.0.0.1"
                                         << "wrong"
                                         << "Access denied" << false;
@@ -128,7 +132,7 @@ class TestDatabase : public QObject {
                   {key});
         QCOMPARE(
             UpdateField(QStringLiteral("pharmacy"), QStringLiteral("name"), value, QStringLiteral("id"), key),
-            kUpdateDone);
+            kDone);
         QCOMPARE(LookupField(QStringLiteral("pharmacy"), QStringLiteral("id"), key, QStringLiteral("name")),
                  TrimText(value));
         QCOMPARE(test::column(QStringLiteral("SELECT name FROM pharmacy WHERE id = ?"), {key}),
@@ -147,17 +151,17 @@ class TestDatabase : public QObject {
                  QString());
         QCOMPARE(UpdateField(QStringLiteral("pharmacy"), QStringLiteral("name"), QStringLiteral("x"),
                              QStringLiteral("id"), QStringLiteral("404")),
-                 kUpdateNoRow);
+                 kNoRow);
     }
 
     void helpersReportLostConnection() {
         CloseConnection();
         QCOMPARE(LookupField(QStringLiteral("pharmacy"), QStringLiteral("id"), QStringLiteral("1"),
                              QStringLiteral("name")),
-                 kConnectionLost);
+                 kLost);
         QCOMPARE(UpdateField(QStringLiteral("pharmacy"), QStringLiteral("name"), QStringLiteral("x"),
                              QStringLiteral("id"), QStringLiteral("1")),
-                 kConnectionLost);
+                 kLost);
     }
 
     void killedConnectionIsNoLongerConnected() {
@@ -174,7 +178,7 @@ class TestDatabase : public QObject {
         }
         QCOMPARE(LookupField(QStringLiteral("pharmacy"), QStringLiteral("id"), QStringLiteral("1"),
                              QStringLiteral("name")),
-                 kConnectionLost);
+                 kLost);
         QVERIFY(!IsConnected());
         // Signing in again makes a fresh connection.
         QCOMPARE(ConnectDatabase(), QString());
@@ -196,7 +200,7 @@ class TestDatabase : public QObject {
         test::sql(QStringLiteral("INSERT INTO pharmacy (name, id) VALUES ('same', '12345')"));
         QCOMPARE(UpdateField(QStringLiteral("pharmacy"), QStringLiteral("name"), QStringLiteral("same"),
                              QStringLiteral("id"), QStringLiteral("12345")),
-                 kUpdateDone);
+                 kDone);
     }
 
     void recordsetReadsNullsLongTextAndArabic() {

@@ -1,10 +1,10 @@
-// Ids, date checks, dates with dashes and the desktop helpers; no database needed.
+// Random ids, date checks, dates with dashes and the desktop helpers; no database needed.
 #include "core/clock.h"
+#include "core/dates.h"
 #include "core/desktop.h"
-#include "core/ids_dates.h"
+#include "core/random_ids.h"
 #include "core/text.h"
 
-#include <QLineEdit>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,7 +41,8 @@ class TestHelpers : public QObject {
         QFETCH(QString, text);
         QFETCH(int, kind);
         QFETCH(bool, valid);
-        QCOMPARE(IsValidDate(text, kind), valid);
+        // Any, Month and Day are kinds 0, 1 and 2; a kind of no other value is never checked either.
+        QCOMPARE(IsValidDate(text, DateKind(kind)), valid);
     }
 
     void dateWithDashes_data() {
@@ -134,25 +135,6 @@ class TestHelpers : public QObject {
             QFile::setPermissions(locked, QFile::WriteOwner);
             QVERIFY(!FileCanBeOpened(locked));
         }
-    }
-
-    void selectAllText_data() {
-        QTest::addColumn<QString>("text");
-        QTest::newRow("text") << "Panadol";
-        QTest::newRow("empty") << "";
-    }
-    void selectAllText() {
-        QFETCH(QString, text);
-        QWidget window;
-        auto* other = new QLineEdit(&window);
-        auto* box = new QLineEdit(text, &window);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
-        other->setFocus();
-        SelectAllText(box, true);
-        QCOMPARE(box->selectedText(), text);
-        QTRY_VERIFY(box->hasFocus());
     }
 
     void openInBrowserRefusesNonWebAddresses() {

@@ -3,7 +3,7 @@
 #include "drugfile_fixture.h"
 #include "drugindex/drug_index.h"
 #include "drugindex/form_drug_lookup.h"
-#include "support/testsupport.h"
+#include "support/fixtures.h"
 #include "typing.h"
 #include "widgets/clickable_label.h"
 

@@ -6,7 +6,7 @@
 #include "drugindex/drug_search.h"
 #include "drugindex/form_drug_lookup.h"
 #include "real_list.h"
-#include "support/testsupport.h"
+#include "support/fixtures.h"
 #include "typing.h"
 
 #include <QApplication>

@@ -1,15 +1,13 @@
-// The job board against the private server: the seven searches, the sort menu, the row click, comments
-// and the withdrawal of notices.
-#include "accounts/address.h"
-#include "accounts/session.h"
+// The job board against the private server: its searches, the sort menu (which forgets the notice
+// shown), comments sent at the same moment, and the withdrawal after the current row moved. What it
+// shares with the drug board (the row click, comments, the withdrawal) is tested on both in
+// tests/widgets/test_record_board.cpp.
 #include "core/clock.h"
 #include "core/comment_thread.h"
 #include "core/connection.h"
-#include "core/messages.h"
 #include "core/text.h"
-#include "jobs/form_work_reader.h"
-#include "support/testsupport.h"
-#include "widgets/form_day.h"
+#include "jobs/job_board_window.h"
+#include "support/fixtures.h"
 #include "widgets/result_grid.h"
 
 #include <QAction>
@@ -111,12 +109,11 @@ void chooseKind(FormWorkReader& w, int index) {
     QCOMPARE(list->currentIndex(), index);
 }
 
-// Every notice in the grid: the own-address search with an address part that every address holds.
-void showAll(FormWorkReader& w, test::ScriptedResponder&) {
-    const QString own = SessionAdress;
-    SessionAdress = QStringLiteral(".");
-    w.Label6_Click();
-    SessionAdress = own;
+// Every notice in the grid: the search since the first day the date dialog offers.
+void showAll(FormWorkReader& w, test::ScriptedResponder& r) {
+    r.modalActions.push_back(
+        test::pickDay(QStringLiteral("2013"), QStringLiteral("01"), QStringLiteral("01")));
+    w.LLLDate_Click();
     QCOMPARE(test::gridColumn(w.grid(), 5).size(), qsizetype(std::size(kNotices)));
 }
 
@@ -138,15 +135,13 @@ class TestJobBoard : public QObject {
     void init() {
         test::connectShared();
         loadNotices();
-        test::signIn(QStringLiteral("Sara"), QStringLiteral("القاهرة.المعادي"));
-        ChosenAddress.clear();
-        CurrentNotice = WorkNotice{};
+        m_session = test::session(QStringLiteral("Sara"), QStringLiteral("القاهرة.المعادي"));
         setFixedNow(QDateTime(QDate(2014, 3, 15), QTime(10, 0)));
     }
     void cleanup() { setFixedNow(QDateTime()); }
 
     void windowLayout() {
-        FormWorkReader w;
+        FormWorkReader w(m_session);
         QCOMPARE(w.windowTitle(), QStringLiteral("بحث في طلبات العمل"));
         ResultGrid* g = w.grid();
         QCOMPARE(g->colCount(), 6);
@@ -239,17 +234,19 @@ class TestJobBoard : public QObject {
         QFETCH(QStringList, ids);
         setFixedNow(QDateTime(today, QTime(9, 30)));
         test::ScriptedResponder r;
-        r.inputs.push_back(answer);
-        if (trigger == QLatin1String("LLLSA"))
-            r.modalActions.push_back([answer](QDialog* picker) {
-                ChosenAddress = answer;
-                picker->close();
-            });
-        FormWorkReader w;
-        // Something shown before the search is cleared by it.
+        FormWorkReader w(m_session);
+        // A notice shown before the search is forgotten by it.
+        r.inputs.push_back(QStringLiteral("Hany"));
+        w.LLLSearchName_Click();
+        w.grid()->setCurrentRow(1);
+        w.xxx_Click();
+        QVERIFY(w.CurrentNotice().orderid != 0);
         box(w, "tttDetail")->setPlainText(QStringLiteral("old"));
         test::child<QLabel>(&w, QStringLiteral("LLLNeed"))->setText(QStringLiteral("old"));
-        CurrentNotice.orderid = 42;
+        r.clear();
+        r.inputs.push_back(answer);
+        if (trigger == QLatin1String("LLLSA"))
+            r.modalActions.push_back(test::pickAddress(answer + QStringLiteral(".الباويطي"), 2));
         if (trigger == QLatin1String("ComboWorkType"))
             DARVEL_CHECKED(chooseKind(w, answer.toInt()));
         else if (trigger == QLatin1String("Label3"))
@@ -267,7 +264,7 @@ class TestJobBoard : public QObject {
         DARVEL_CHECKED(checkGridShows(w.grid(), query, params));
         QVERIFY(box(w, "tttDetail")->toPlainText().isEmpty());
         QVERIFY(test::labelText(&w, QStringLiteral("LLLNeed")).isEmpty());
-        QCOMPARE(CurrentNotice.orderid, 0.0);
+        QCOMPARE(w.CurrentNotice().orderid, 0.0);
         QCOMPARE(r.prompts.size(), trigger == QLatin1String("LLLSearchName") ? 1 : 0);
         if (trigger == QLatin1String("LLLSearchName"))
             QCOMPARE(r.prompts.first(), QStringLiteral("ادخل جزء من اسم الصيدلي ليتم البحث عنه"));
@@ -276,42 +273,12 @@ class TestJobBoard : public QObject {
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 
-    void sinceADate() {
+    // The empty entry of the list of kinds searches nothing: the notices are deleted behind the window's
+    // back, so a search that ran would have emptied the grid. (The searches both boards share are tested
+    // on both in tests/widgets/test_record_board.cpp.)
+    void emptyKindRunsNothing() {
         test::ScriptedResponder r;
-        r.modalActions.push_back(test::pickDay("2014", "03", "01"));
-        FormWorkReader w;
-        w.LLLDate_Click();
-        QVERIFY(r.messages.isEmpty());
-        QCOMPARE(r.modalNames, QStringList{QStringLiteral("FFFDay")});
-        QCOMPARE(DayDialogMode, qint16(2));
-        QCOMPARE(sorted(test::gridColumn(w.grid(), 5)), (QStringList{"2", "5", "6"}));
-        DARVEL_CHECKED(checkGridShows(w.grid(), QStringLiteral("select * from work where date > ?"),
-                                      {QStringLiteral("20140301")}));
-    }
-
-    // A search whose input is refused runs nothing: the notices are deleted behind the window's back,
-    // so a search that ran would have emptied the grid.
-    void refusedInputRunsNothing_data() {
-        QTest::addColumn<QString>("trigger");
-        QTest::addColumn<QString>("answer");
-        QTest::newRow("kind, the empty entry") << "ComboWorkType"
-                                               << "";
-        QTest::newRow("name, one character") << "LLLSearchName"
-                                             << "S";
-        QTest::newRow("name, cancel") << "LLLSearchName"
-                                      << "";
-        QTest::newRow("date dialog cancelled") << "LLLDate"
-                                               << "";
-        QTest::newRow("address picker closed without a choice") << "LLLSA"
-                                                                << "";
-        QTest::newRow("address picker leaves one character") << "LLLSA"
-                                                             << "ا";
-    }
-    void refusedInputRunsNothing() {
-        QFETCH(QString, trigger);
-        QFETCH(QString, answer);
-        test::ScriptedResponder r;
-        FormWorkReader w;
+        FormWorkReader w(m_session);
         DARVEL_CHECKED(showWindow(w));
         r.inputs.push_back(QStringLiteral("Hany"));
         w.LLLSearchName_Click();
@@ -319,62 +286,24 @@ class TestJobBoard : public QObject {
         const QString shown = box(w, "tttDetail")->toPlainText();
         QVERIFY(!shown.isEmpty());
         test::sql(QStringLiteral("DELETE FROM work"));
-
-        r.inputs.push_back(answer);
-        if (trigger == QLatin1String("LLLDate"))
-            r.modalActions.push_back(
-                [](QDialog* d) { test::child<QPushButton>(d, QStringLiteral("Command2"))->click(); });
-        if (trigger == QLatin1String("LLLSA"))
-            r.modalActions.push_back([answer](QDialog* d) {
-                if (!answer.isEmpty())
-                    ChosenAddress = answer;
-                d->close();
-            });
-        if (trigger == QLatin1String("ComboWorkType"))
-            DARVEL_CHECKED(chooseKind(w, 0));
-        else if (trigger == QLatin1String("LLLSearchName"))
-            w.LLLSearchName_Click();
-        else if (trigger == QLatin1String("LLLDate"))
-            w.LLLDate_Click();
-        else
-            w.LLLSA_Click();
+        DARVEL_CHECKED(chooseKind(w, 0));
         QVERIFY(r.messages.isEmpty());
         QCOMPARE(test::gridColumn(w.grid(), 5).size(), 3);
         QCOMPARE(box(w, "tttDetail")->toPlainText(), shown);
-        QVERIFY(CurrentNotice.orderid != 0);
+        QVERIFY(w.CurrentNotice().orderid != 0);
     }
 
-    void searchFailures_data() {
-        QTest::addColumn<QString>("trigger");
-        QTest::addColumn<QString>("message"); // exact text, or "*" for the driver's own description
-        QTest::newRow("since a date: the connection is tested first") << "LLLDate"
-                                                                      << "تم قطع الاتصال بالانترنت";
-        QTest::newRow("newest: the failure's own description") << "Label3"
-                                                               << "*";
-        QTest::newRow("name: the failure's own description") << "LLLSearchName"
-                                                             << "*";
-    }
-    void searchFailures() {
-        QFETCH(QString, trigger);
-        QFETCH(QString, message);
+    // The newest notices without a connection: the failure's own description, and the grid as it was.
+    void newestFailureShowsItsDescription() {
         test::ScriptedResponder r;
-        FormWorkReader w;
+        FormWorkReader w(m_session);
         r.inputs.push_back(QStringLiteral("Hany"));
         w.LLLSearchName_Click();
         QCOMPARE(test::gridColumn(w.grid(), 5).size(), 3);
         CloseConnection();
-        r.inputs.push_back(QStringLiteral("Omar"));
-        if (trigger == QLatin1String("LLLDate"))
-            w.LLLDate_Click();
-        else if (trigger == QLatin1String("Label3"))
-            w.Label3_Click();
-        else
-            w.LLLSearchName_Click();
+        w.Label3_Click();
         QCOMPARE(r.messages.size(), 1);
-        if (message == QLatin1String("*"))
-            QVERIFY(!r.messages.first().isEmpty());
-        else
-            QCOMPARE(r.messages.first(), message);
+        QVERIFY(!r.messages.first().isEmpty());
         QVERIFY(r.modalNames.isEmpty());
         QCOMPARE(test::gridColumn(w.grid(), 5).size(), 3);
         QVERIFY(!QGuiApplication::overrideCursor());
@@ -396,11 +325,11 @@ class TestJobBoard : public QObject {
         QFETCH(bool, numeric);
         QFETCH(bool, descending);
         test::ScriptedResponder r;
-        FormWorkReader w;
+        FormWorkReader w(m_session);
         DARVEL_CHECKED(showWindow(w));
         DARVEL_CHECKED(showAll(w, r));
         test::clickRow(w.grid(), rowOf(w.grid(), 1));
-        QCOMPARE(CurrentNotice.orderid, 1.0);
+        QCOMPARE(w.CurrentNotice().orderid, 1.0);
         test::child<QAction>(&w, entry)->trigger();
         const int n = int(std::size(kNotices));
         QCOMPARE(w.grid()->rowCount(), 30 + n);
@@ -415,191 +344,16 @@ class TestJobBoard : public QObject {
                 QVERIFY2(QString::compare(a, b) <= 0, qPrintable(a + " " + b));
         }
         // The sort forgets the clicked notice: its detail, address and date go, so nothing is sent to it.
-        QCOMPARE(CurrentNotice.orderid, 0.0);
+        QCOMPARE(w.CurrentNotice().orderid, 0.0);
         QVERIFY(box(w, "tttDetail")->toPlainText().isEmpty());
         QVERIFY(test::labelText(&w, QStringLiteral("LLLADress")).isEmpty());
         QVERIFY(test::labelText(&w, QStringLiteral("LLLDateNormal")).isEmpty());
         QCOMPARE(test::labelText(&w, QStringLiteral("LLLPharmacistNameV")), QStringLiteral("Sara"));
         box(w, "tttAdd")->setPlainText(QStringLiteral("still looking?"));
         w.Label1_Click();
-        QCOMPARE(r.messages, QStringList{kNoRecordId});
+        QCOMPARE(r.messages, QStringList{QStringLiteral("لا يمكن الوصول الي معرف الطلب")});
         QCOMPARE(test::column(QStringLiteral("select detail from work where orderid = 1")),
                  QStringList{QStringLiteral("Ready from April")});
-    }
-
-    void rowClick_data() {
-        QTest::addColumn<int>("orderid");
-        QTest::addColumn<QString>("detail");
-        QTest::addColumn<QString>("date");
-        QTest::newRow("notice with a description") << 1 << "Ready from April"
-                                                   << "2014-03-01";
-        QTest::newRow("thread shown with its line breaks") << 2 << "\n=====\nSara\nstill?"
-                                                           << "2014-03-02";
-        QTest::newRow("empty detail shows the hint") << 3 << kCommentHint << "2014-02-27";
-        QTest::newRow("null detail shows the hint") << 4 << kCommentHint << "2014-02-26";
-    }
-    void rowClick() {
-        QFETCH(int, orderid);
-        QFETCH(QString, detail);
-        QFETCH(QString, date);
-        test::ScriptedResponder r;
-        FormWorkReader w;
-        DARVEL_CHECKED(showWindow(w));
-        DARVEL_CHECKED(showAll(w, r));
-        const int row = rowOf(w.grid(), orderid);
-        QVERIFY(row > 0);
-        test::clickRow(w.grid(), row);
-        QVERIFY(r.messages.isEmpty());
-        QCOMPARE(w.grid()->currentRow(), row);
-        const Notice& n = kNotices[orderid - 1];
-        QCOMPARE(CurrentNotice.orderid, double(orderid));
-        QCOMPARE(CurrentNotice.tel, QStringLiteral("010%1").arg(orderid));
-        QCOMPARE(box(w, "tttDetail")->toPlainText(), detail);
-        QCOMPARE(test::labelText(&w, QStringLiteral("LLLNeed")), QString::fromUtf8(n.need));
-        QCOMPARE(test::labelText(&w, QStringLiteral("LLLDateNormal")), date);
-        QCOMPARE(test::labelText(&w, QStringLiteral("LLLPharmacistNameV")), QString::fromUtf8(n.name));
-        QCOMPARE(test::labelText(&w, QStringLiteral("LLLADress")), QString::fromUtf8(n.adress));
-    }
-
-    void emptyRowClickKeepsThePanel() {
-        test::ScriptedResponder r;
-        FormWorkReader w;
-        DARVEL_CHECKED(showWindow(w));
-        r.inputs.push_back(QStringLiteral("Sara"));
-        w.LLLSearchName_Click();
-        test::clickRow(w.grid(), rowOf(w.grid(), 1));
-        test::clickRow(w.grid(), 5);
-        QVERIFY(r.messages.isEmpty());
-        QCOMPARE(w.grid()->currentRow(), 5);
-        QCOMPARE(CurrentNotice.orderid, 0.0);
-        QCOMPARE(box(w, "tttDetail")->toPlainText(), QStringLiteral("Ready from April"));
-        QCOMPARE(test::labelText(&w, QStringLiteral("LLLNeed")), QStringLiteral("جاهز للعمل"));
-        // Nothing to comment on, and nothing for the owner of the notice shown to withdraw.
-        box(w, "tttAdd")->setPlainText(QStringLiteral("Is it still open?"));
-        w.Label1_Click();
-        QCOMPARE(r.messages, QStringList{kNoRecordId});
-        w.mnu345634_Click();
-        QCOMPARE(r.lastMessage(), kWithdrawFailed);
-        QCOMPARE(countNotices(), int(std::size(kNotices)));
-    }
-
-    // Sara clicks her own notice, then another pharmacist's notice whose load fails: the owner check
-    // must not let her withdraw that notice on the strength of the one shown before.
-    void failedLoadForgetsTheNotice() {
-        test::ScriptedResponder r;
-        FormWorkReader w;
-        DARVEL_CHECKED(showWindow(w));
-        DARVEL_CHECKED(showAll(w, r));
-        test::clickRow(w.grid(), rowOf(w.grid(), 1));
-        QCOMPARE(CurrentNotice.name, QStringLiteral("Sara"));
-        CloseConnection();
-        test::clickRow(w.grid(), rowOf(w.grid(), 2));
-        QCOMPARE(r.messages,
-                 QStringList{QStringLiteral("لم نتمكن من جلب المعلومات من السرفر حاول مرة اخري")});
-        QCOMPARE(CurrentNotice.orderid, 0.0);
-        QVERIFY(CurrentNotice.name.isEmpty());
-        DARVEL_CHECKED(test::connectShared());
-        r.clear();
-        w.mnu345634_Click();
-        QCOMPARE(r.messages, QStringList{kWithdrawFailed});
-        QCOMPARE(countNotices(), int(std::size(kNotices)));
-        QCOMPARE(test::gridColumn(w.grid(), 5).size(), qsizetype(std::size(kNotices)));
-    }
-
-    void commentThreadByteForByte() {
-        test::signIn(QStringLiteral("Sara"), QStringLiteral("Cairo.Nasr City"), 0, QStringLiteral("0100"));
-        setFixedNow(QDateTime(QDate(2014, 1, 6), QTime(14, 7, 9)));
-        test::ScriptedResponder r;
-        FormWorkReader w;
-        DARVEL_CHECKED(showWindow(w));
-        r.inputs.push_back(QStringLiteral("Sara"));
-        w.LLLSearchName_Click();
-        test::clickRow(w.grid(), rowOf(w.grid(), 1));
-        box(w, "tttAdd")->setPlainText(QStringLiteral("Still there?"));
-        w.Label1_Click();
-        QCOMPARE(r.messages, QStringList{kSendingComment});
-        const QByteArray expected = "Ready from April\r\n" + QByteArray(33, '=') +
-                                    "\r\nSara\r\n2014-01-06 14:07:09  Cairo.Nasr City   0100\r\nStill there?";
-        QCOMPARE(test::column(QStringLiteral("select hex(detail) from work where orderid = 1")),
-                 QStringList{QString::fromLatin1(expected.toHex().toUpper())});
-        QCOMPARE(test::labelText(&w, QStringLiteral("LLLStatus")), kUpdateDone);
-        QVERIFY(box(w, "tttAdd")->toPlainText().isEmpty());
-        QCOMPARE(box(w, "tttDetail")->toPlainText(), QString::fromLatin1(expected).replace("\r\n", "\n"));
-    }
-
-    void commentTexts_data() {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("sent");
-        QTest::addColumn<QString>("storedText"); // the comment as it ends the stored thread
-        QTest::newRow("three letters") << "abc"
-                                       << "Sara" << false << "";
-        QTest::newRow("three letters among blanks") << "  abc   "
-                                                    << "Sara" << false << "";
-        QTest::newRow("four letters")
-            << "abcd"
-            << "Sara" << true << "\r\nSara\r\n2014-03-15 10:00:00  القاهرة.المعادي   0100\r\nabcd";
-        QTest::newRow("two blanks and four letters")
-            << "  abcd"
-            << "Sara" << true << "\r\nSara\r\n2014-03-15 10:00:00  القاهرة.المعادي   0100\r\n  abcd";
-        QTest::newRow("apostrophes in comment and name")
-            << "it's ok' OR '1'='1"
-            << "Mona's" << true
-            << "\r\nMona's\r\n2014-03-15 10:00:00  القاهرة.المعادي   0100\r\nit's ok' OR '1'='1";
-        QTest::newRow("Arabic with line breaks")
-            << "هل ما زالت متاحة؟\nاتصل بي"
-            << "Sara" << true
-            << "\r\nSara\r\n2014-03-15 10:00:00  القاهرة.المعادي   0100\r\nهل ما زالت متاحة؟\r\nاتصل بي";
-    }
-    void commentTexts() {
-        QFETCH(QString, typed);
-        QFETCH(QString, name);
-        QFETCH(bool, sent);
-        QFETCH(QString, storedText);
-        SessionName = name;
-        test::ScriptedResponder r;
-        FormWorkReader w;
-        DARVEL_CHECKED(showWindow(w));
-        DARVEL_CHECKED(showAll(w, r));
-        test::clickRow(w.grid(), rowOf(w.grid(), 5));
-        QCOMPARE(CurrentNotice.orderid, 5.0);
-        box(w, "tttAdd")->setPlainText(typed);
-        w.Label1_Click();
-        const QStringList stored = test::column(QStringLiteral("select detail from work where orderid = 5"));
-        if (!sent) {
-            QVERIFY(r.messages.isEmpty());
-            QCOMPARE(stored, QStringList{"x"});
-            QCOMPARE(box(w, "tttAdd")->toPlainText(), typed);
-            return;
-        }
-        QCOMPARE(r.messages, QStringList{kSendingComment});
-        QCOMPARE(stored, QStringList{QStringLiteral("x\r\n") + QString(33, '=') + storedText});
-        QCOMPARE(countNotices(), int(std::size(kNotices)));
-    }
-
-    // Two pharmacists open the same notice; both send, the second from a panel that does not show the
-    // first one's comment. The thread keeps both, and the second panel shows both.
-    void twoWindowsCommentingBothKept() {
-        test::ScriptedResponder r;
-        FormWorkReader first, second;
-        DARVEL_CHECKED(showWindow(first));
-        DARVEL_CHECKED(showWindow(second));
-        r.inputs.push_back(QStringLiteral("Hany"));
-        r.inputs.push_back(QStringLiteral("Hany"));
-        first.LLLSearchName_Click();
-        second.LLLSearchName_Click();
-        test::clickRow(first.grid(), rowOf(first.grid(), 6));
-        test::clickRow(second.grid(), rowOf(second.grid(), 6));
-        box(first, "tttAdd")->setPlainText(QStringLiteral("from the first"));
-        box(second, "tttAdd")->setPlainText(QStringLiteral("from the second"));
-        first.Label1_Click();
-        second.Label1_Click();
-        const QString stored =
-            test::column(QStringLiteral("select detail from work where orderid = 6")).value(0);
-        QVERIFY(stored.startsWith(QStringLiteral("y\r\n=")));
-        QVERIFY(stored.contains(QStringLiteral("\r\nfrom the first\r\n=")));
-        QVERIFY(stored.endsWith(QStringLiteral("\r\nfrom the second")));
-        QCOMPARE(box(second, "tttDetail")->toPlainText(), QString(stored).replace("\r\n", "\n"));
     }
 
     // Comments sent at the same moment from two places, each on its own connection, are all kept.
@@ -625,9 +379,8 @@ class TestJobBoard : public QObject {
                         QStringLiteral("Pharmacist %1").arg(s), QStringLiteral("Cairo.Nasr City"),
                         QStringLiteral("0100"), QDateTime(QDate(2014, 3, 15), QTime(10, 0)),
                         QStringLiteral("comment %1-%2;").arg(s).arg(i));
-                    if (SendComment(c, QStringLiteral("work"), QStringLiteral("orderid"), QStringLiteral("6"),
-                                    block, QString())
-                            .status != kUpdateDone)
+                    if (SendNoticeComment(c, 6, block, QString()).status !=
+                        QStringLiteral("تمت العملية بنجاح"))
                         ++failed;
                 }
             });
@@ -644,87 +397,6 @@ class TestJobBoard : public QObject {
                          qPrintable(QStringLiteral("comment %1-%2 lost").arg(s).arg(i)));
     }
 
-    void commentRefusals_data() {
-        QTest::addColumn<bool>("connected");
-        QTest::addColumn<bool>("withdrawn");
-        QTest::addColumn<QStringList>("messages");
-        QTest::addColumn<QString>("status");
-        QTest::newRow("connection closed") << false << false << QStringList{kLostInternet} << "";
-        QTest::newRow("notice withdrawn meanwhile")
-            << true << true << QStringList{kSendingComment} << kUpdateNoRow;
-    }
-    void commentRefusals() {
-        QFETCH(bool, connected);
-        QFETCH(bool, withdrawn);
-        QFETCH(QStringList, messages);
-        QFETCH(QString, status);
-        test::ScriptedResponder r;
-        FormWorkReader w;
-        DARVEL_CHECKED(showWindow(w));
-        r.inputs.push_back(QStringLiteral("Hany"));
-        w.LLLSearchName_Click();
-        test::clickRow(w.grid(), rowOf(w.grid(), 6));
-        if (withdrawn)
-            test::sql(QStringLiteral("DELETE FROM work WHERE orderid = 6"));
-        if (!connected)
-            CloseConnection();
-        box(w, "tttAdd")->setPlainText(QStringLiteral("anyone there?"));
-        w.Label1_Click();
-        QCOMPARE(r.messages, messages);
-        QCOMPARE(test::labelText(&w, QStringLiteral("LLLStatus")), status);
-        QCOMPARE(box(w, "tttAdd")->toPlainText(), QStringLiteral("anyone there?"));
-        QCOMPARE(box(w, "tttDetail")->toPlainText(), QStringLiteral("y"));
-    }
-
-    void withdrawal_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("auth");
-        QTest::addColumn<bool>("allowed");
-        QTest::newRow("the owner") << "Hany" << 0 << true;
-        QTest::newRow("another pharmacist, level 5") << "Sara" << 5 << false;
-        QTest::newRow("another pharmacist, level 6") << "Sara" << 6 << true;
-        QTest::newRow("the owner's name in other letter case") << "hany" << 0 << false;
-    }
-    void withdrawal() {
-        QFETCH(QString, name);
-        QFETCH(int, auth);
-        QFETCH(bool, allowed);
-        test::signIn(name, QStringLiteral("القاهرة.المعادي"), qint16(auth));
-        test::ScriptedResponder r;
-        FormWorkReader w;
-        DARVEL_CHECKED(showWindow(w));
-        r.inputs.push_back(QStringLiteral("Hany"));
-        w.LLLSearchName_Click();
-        test::clickRow(w.grid(), rowOf(w.grid(), 5));
-        test::child<QAction>(&w, QStringLiteral("mnu345634"))->trigger();
-        if (!allowed) {
-            QCOMPARE(r.messages, QStringList{kNotYourRecord});
-            QCOMPARE(countNotices(QStringLiteral(" where orderid = 5")), 1);
-            QCOMPARE(w.grid()->rowCount(), 33);
-            return;
-        }
-        QCOMPARE(r.messages, QStringList{kWithdrawn});
-        QCOMPARE(countNotices(QStringLiteral(" where orderid = 5")), 0);
-        QCOMPARE(countNotices(), int(std::size(kNotices)) - 1);
-        QCOMPARE(w.grid()->rowCount(), 32);
-        QCOMPARE(sorted(test::gridColumn(w.grid(), 5)), (QStringList{"6", "8"}));
-        QCOMPARE(w.grid()->currentRow(), 0);
-        // The panel no longer shows the withdrawn notice, and no notice is current.
-        QVERIFY(box(w, "tttDetail")->toPlainText().isEmpty());
-        for (const char* label : {"LLLNeed", "LLLPharmacistNameV", "LLLADress", "LLLDateNormal"})
-            QVERIFY(test::labelText(&w, QLatin1String(label)).isEmpty());
-        QCOMPARE(CurrentNotice.orderid, 0.0);
-        // The header row is current now: a second withdrawal does nothing until a row is clicked.
-        w.mnu345634_Click();
-        QCOMPARE(r.messages.size(), 1);
-        QCOMPARE(countNotices(), int(std::size(kNotices)) - 1);
-        // A comment typed now has no notice to go to: it is refused for that reason and kept.
-        box(w, "tttAdd")->setPlainText(QStringLiteral("is it still free?"));
-        w.Label1_Click();
-        QCOMPARE(r.lastMessage(), kNoRecordId);
-        QCOMPARE(box(w, "tttAdd")->toPlainText(), QStringLiteral("is it still free?"));
-    }
-
     // The arrow keys move the current row away from the clicked notice; the withdrawal deletes the
     // clicked notice and removes its row, and every other row stays.
     void withdrawalAfterArrowKeysRemovesTheClickedRow_data() {
@@ -739,9 +411,9 @@ class TestJobBoard : public QObject {
         QFETCH(int, key);
         QFETCH(int, clicked);
         QFETCH(int, presses);
-        test::signIn(QStringLiteral("Hany"), QStringLiteral("القاهرة.المعادي"));
+        m_session = test::session(QStringLiteral("Hany"), QStringLiteral("القاهرة.المعادي"));
         test::ScriptedResponder r;
-        FormWorkReader w;
+        FormWorkReader w(m_session);
         DARVEL_CHECKED(showWindow(w));
         r.inputs.push_back(QStringLiteral("Hany"));
         w.LLLSearchName_Click();
@@ -749,12 +421,12 @@ class TestJobBoard : public QObject {
         QCOMPARE(before.size(), 3);
         test::clickRow(w.grid(), clicked);
         const QString id = before.at(clicked - 1);
-        QCOMPARE(NumberText(CurrentNotice.orderid), id);
+        QCOMPARE(NumberText(w.CurrentNotice().orderid), id);
         for (int i = 0; i < presses; ++i)
             QTest::keyClick(w.grid(), Qt::Key(key));
         QCOMPARE(w.grid()->currentRow(), key == Qt::Key_Down ? clicked + presses : clicked - presses);
         w.mnu345634_Click();
-        QCOMPARE(r.messages, QStringList{kWithdrawn});
+        QCOMPARE(r.messages, QStringList{QStringLiteral("تم حذف الطلب بنجاح")});
         QStringList left = before;
         left.removeAll(id);
         QCOMPARE(test::gridColumn(w.grid(), 5), left);
@@ -766,9 +438,9 @@ class TestJobBoard : public QObject {
 
     // A sort forgets the clicked notice: a withdrawal right after it deletes nothing and removes no row.
     void withdrawalAfterASortRemovesNothing() {
-        test::signIn(QStringLiteral("Hany"), QStringLiteral("القاهرة.المعادي"), 9);
+        m_session = test::session(QStringLiteral("Hany"), QStringLiteral("القاهرة.المعادي"), 9);
         test::ScriptedResponder r;
-        FormWorkReader w;
+        FormWorkReader w(m_session);
         DARVEL_CHECKED(showWindow(w));
         r.inputs.push_back(QStringLiteral("Hany"));
         w.LLLSearchName_Click();
@@ -777,27 +449,13 @@ class TestJobBoard : public QObject {
         const QStringList sortedRows = test::gridColumn(w.grid(), 5);
         QCOMPARE(sortedRows, (QStringList{"6", "5", "8"}));
         w.mnu345634_Click();
-        QCOMPARE(r.messages, QStringList{kWithdrawFailed});
+        QCOMPARE(r.messages, QStringList{QStringLiteral("Faild to delete")});
         QCOMPARE(test::gridColumn(w.grid(), 5), sortedRows);
         QCOMPARE(countNotices(), int(std::size(kNotices)));
     }
 
-    void withdrawalFailureKeepsTheGrid() {
-        test::signIn(QStringLiteral("Hany"), QStringLiteral("القاهرة.المعادي"));
-        test::ScriptedResponder r;
-        FormWorkReader w;
-        DARVEL_CHECKED(showWindow(w));
-        r.inputs.push_back(QStringLiteral("Hany"));
-        w.LLLSearchName_Click();
-        test::clickRow(w.grid(), rowOf(w.grid(), 5));
-        CloseConnection();
-        w.mnu345634_Click();
-        QCOMPARE(r.messages.size(), 1);
-        QVERIFY(!r.messages.first().isEmpty());
-        QVERIFY(r.messages.first() != kWithdrawn);
-        QCOMPARE(test::gridColumn(w.grid(), 5).size(), 3);
-        QCOMPARE(countNotices(), int(std::size(kNotices)));
-    }
+  private:
+    Session m_session;
 };
 
 QTEST_MAIN(TestJobBoard)

@@ -3,11 +3,12 @@
 #include "accounts/session.h"
 #include "core/clock.h"
 #include "core/connection.h"
-#include "core/ids_dates.h"
+#include "core/dates.h"
+#include "core/record_insert.h"
 #include "core/text.h"
-#include "jobs/form_work_write.h"
+#include "jobs/job_post_window.h"
 #include "jobs/jobs_store.h"
-#include "support/testsupport.h"
+#include "support/fixtures.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -69,20 +70,20 @@ class TestJobPost : public QObject {
     void init() {
         test::connectShared();
         test::truncate({QStringLiteral("work")});
-        test::signIn(QStringLiteral("صيدلية النور"), QStringLiteral("القاهرة.شبرا"), 0,
-                     QStringLiteral("0100000001"), 20001);
-        SessionEmail = QStringLiteral("nour@example.com");
+        m_session = test::session(QStringLiteral("صيدلية النور"), QStringLiteral("القاهرة.شبرا"), 0,
+                                  QStringLiteral("0100000001"), 20001);
+        m_session.email = QStringLiteral("nour@example.com");
         setFixedNow(QDateTime(QDate(2014, 1, 6), QTime(14, 7, 9)));
-        DrawRecordId = nullptr;
+        SetRecordIdSource(nullptr);
         test::idDraws = 0;
     }
     void cleanup() {
         setFixedNow(QDateTime());
-        DrawRecordId = nullptr;
+        SetRecordIdSource(nullptr);
     }
 
     void kindsListedInOrderAndNothingChosen() {
-        FormWorkWrite w;
+        FormWorkWrite w(m_session);
         QComboBox* list = kindList(&w);
         QStringList shown;
         for (int i = 0; i < list->count(); ++i)
@@ -115,7 +116,7 @@ class TestJobPost : public QObject {
         QFETCH(int, kind);
         QFETCH(QString, detail);
         test::ScriptedResponder r;
-        FormWorkWrite w;
+        FormWorkWrite w(m_session);
         w.show();
         publish(w, kind, detail);
         QCOMPARE(r.messages, QStringList{kRequired});
@@ -143,7 +144,7 @@ class TestJobPost : public QObject {
         QFETCH(QString, detail);
         QFETCH(QString, storedDetail);
         test::ScriptedResponder r;
-        FormWorkWrite w;
+        FormWorkWrite w(m_session);
         w.show();
         publish(w, kind, detail);
         QCOMPARE(r.messages, QStringList{kPublished});
@@ -167,7 +168,7 @@ class TestJobPost : public QObject {
     void eachPublishWritesANewNotice() {
         test::ScriptedResponder r;
         for (int i = 0; i < 2; ++i) {
-            FormWorkWrite w;
+            FormWorkWrite w(m_session);
             w.show();
             publish(w, 1, QStringLiteral("ready"));
         }
@@ -181,9 +182,9 @@ class TestJobPost : public QObject {
         test::sql(
             QStringLiteral("INSERT INTO work (orderid, name, need, detail) VALUES (?, 'Omar', ?, 'old')"),
             {NumberText(test::takenId), kKinds.at(4)});
-        DrawRecordId = test::drawTakenIdOnce;
+        SetRecordIdSource(test::drawTakenIdOnce);
         test::ScriptedResponder r;
-        FormWorkWrite w;
+        FormWorkWrite w(m_session);
         w.show();
         publish(w, 3, QStringLiteral("manager for a Cairo pharmacy"));
         QCOMPARE(r.messages, QStringList{kPublished});
@@ -205,11 +206,11 @@ class TestJobPost : public QObject {
         test::sql(
             QStringLiteral("INSERT INTO work (orderid, name, need, detail) VALUES (?, 'Omar', ?, 'old')"),
             {NumberText(test::takenId), kKinds.at(4)});
-        DrawRecordId = test::drawTakenIdAlways;
+        SetRecordIdSource(test::drawTakenIdAlways);
         if (!connected)
             CloseConnection();
         test::ScriptedResponder r;
-        FormWorkWrite w;
+        FormWorkWrite w(m_session);
         w.show();
         publish(w, 2, QStringLiteral("pharmacist wanted"));
         QCOMPARE(r.messages, QStringList{kFailed});
@@ -221,6 +222,9 @@ class TestJobPost : public QObject {
         if (connected)
             QVERIFY(test::idDraws > 1);
     }
+
+  private:
+    Session m_session;
 };
 
 QTEST_MAIN(TestJobPost)

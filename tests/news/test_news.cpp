@@ -2,12 +2,11 @@
 // saving, choosing and deleting by title, and the headline store read again after a change.
 #include "core/clock.h"
 #include "core/connection.h"
-#include "core/messages.h"
 #include "core/text.h"
-#include "news/form_add_news.h"
-#include "news/form_live_news.h"
+#include "news/news_editor_window.h"
 #include "news/news_store.h"
-#include "support/testsupport.h"
+#include "news/news_window.h"
+#include "support/fixtures.h"
 #include "widgets/clickable_label.h"
 
 #include <QComboBox>
@@ -24,13 +23,13 @@ namespace {
 const QString kAdded = QStringLiteral("This question is added successfully");
 
 // `count` items "title n" / "detail n" dated 2014-01-n, read into the headline store.
-void loadNews(int count) {
+void loadNews(int count, NewsHeadlines& headlines) {
     test::truncate({QStringLiteral("livenews")});
     for (int i = 1; i <= count; ++i)
         test::sql(QStringLiteral("INSERT INTO livenews (date, title, detail) VALUES (?, ?, ?)"),
                   {QStringLiteral("201401%1").arg(i, 2, 10, QLatin1Char('0')),
                    QStringLiteral("title %1").arg(i), QStringLiteral("detail %1").arg(i)});
-    LoadNewsHeadlines();
+    LoadNewsHeadlines(Conn(), headlines);
 }
 
 void insertNews(const QString& title, const QString& detail) {
@@ -78,8 +77,7 @@ class TestNews : public QObject {
     void init() {
         test::connectShared();
         test::truncate({QStringLiteral("livenews")});
-        ResetNewsHeadlines();
-        SelectedNewsIndex = 0;
+        m_news = NewsHeadlines{};
         setFixedNow(QDateTime(QDate(2014, 1, 6), QTime(9, 30)));
     }
     void cleanup() { setFixedNow(QDateTime()); }
@@ -102,15 +100,14 @@ class TestNews : public QObject {
         QFETCH(int, start);
         QFETCH(QString, steps);
         QFETCH(int, item);
-        DARVEL_CHECKED(loadNews(rows));
-        SelectedNewsIndex = qint16(start);
-        FormLiveNews w;
+        DARVEL_CHECKED(loadNews(rows, m_news));
+        FormLiveNews w(m_news, start);
         for (const QChar s : steps)
             test::child<ClickableLabel>(&w, s == QLatin1Char('+') ? QStringLiteral("Label2")
                                                                   : QStringLiteral("Label3"))
                 ->clicked();
         // The item number is the one the headline goes on with.
-        QCOMPARE(SelectedNewsIndex, qint16(item));
+        QCOMPARE(w.SelectedNewsIndex(), item);
         QCOMPARE(test::labelText(&w, QStringLiteral("lllTitle")), QStringLiteral("title %1").arg(item));
         QCOMPARE(detailBox(&w)->toPlainText(), QStringLiteral("detail %1").arg(item));
         QCOMPARE(test::labelText(&w, QStringLiteral("LLLDate")),
@@ -118,8 +115,8 @@ class TestNews : public QObject {
     }
 
     void editorListsTheCachedTitles() {
-        DARVEL_CHECKED(loadNews(25));
-        Form_Add_News w;
+        DARVEL_CHECKED(loadNews(25, m_news));
+        Form_Add_News w(m_news);
         QStringList expected;
         for (int i = 1; i <= 20; ++i)
             expected << QStringLiteral("title %1").arg(i);
@@ -129,9 +126,9 @@ class TestNews : public QObject {
     }
 
     void savedItemIsShownWithTodaysDate() {
-        DARVEL_CHECKED(loadNews(2));
+        DARVEL_CHECKED(loadNews(2, m_news));
         test::ScriptedResponder r;
-        Form_Add_News w;
+        Form_Add_News w(m_news);
         titleBox(&w)->setText(QStringLiteral("  Pharmacists' day  "));
         detailBox(&w)->setPlainText(QStringLiteral("Don't miss it"));
         press(&w, "CmdSave");
@@ -143,10 +140,9 @@ class TestNews : public QObject {
         QCOMPARE(titleBox(&w)->text(), QStringLiteral("  Pharmacists' day  "));
         QCOMPARE(titles(&w)->count(), 2);
         // The headline store holds the new item at once; the news window shows it with dashes.
-        QCOMPARE(NewsCount, qint16(3));
-        QCOMPARE(NewsTitles[3], QStringLiteral("Pharmacists  day"));
-        SelectedNewsIndex = 3;
-        FormLiveNews news;
+        QCOMPARE(w.headlines().NewsCount(), 3);
+        QCOMPARE(w.headlines().at(3).title, QStringLiteral("Pharmacists  day"));
+        FormLiveNews news(w.headlines(), 3);
         QCOMPARE(test::labelText(&news, QStringLiteral("LLLDate")), QStringLiteral("2014-01-06"));
         QCOMPARE(detailBox(&news)->toPlainText(), QStringLiteral("Don t miss it"));
     }
@@ -159,28 +155,28 @@ class TestNews : public QObject {
     void emptyTitleIsNotSaved() {
         QFETCH(QString, title);
         test::ScriptedResponder r;
-        Form_Add_News w;
+        Form_Add_News w(m_news);
         titleBox(&w)->setText(title);
         detailBox(&w)->setPlainText(QStringLiteral("a detail without a title"));
         press(&w, "CmdSave");
-        QCOMPARE(r.messages, QStringList{kFieldsRequired});
+        QCOMPARE(r.messages, QStringList{QStringLiteral("All Felds required!")});
         QCOMPARE(storedNews(), QStringList());
     }
 
     void choosingATitleShowsItsDetail() {
-        DARVEL_CHECKED(loadNews(3));
+        DARVEL_CHECKED(loadNews(3, m_news));
         test::sql(
             QStringLiteral("UPDATE livenews SET detail = 'changed on the server' WHERE title = 'title 2'"));
-        Form_Add_News w;
+        Form_Add_News w(m_news);
         choose(titles(&w), 1);
         QCOMPARE(titleBox(&w)->text(), QStringLiteral("title 2"));
         QCOMPARE(detailBox(&w)->toPlainText(), QStringLiteral("changed on the server"));
     }
 
     void failedLookupLeavesTheBoxes() {
-        DARVEL_CHECKED(loadNews(3));
+        DARVEL_CHECKED(loadNews(3, m_news));
         test::ScriptedResponder r;
-        Form_Add_News w;
+        Form_Add_News w(m_news);
         titleBox(&w)->setText(QStringLiteral("typed title"));
         detailBox(&w)->setPlainText(QStringLiteral("typed detail"));
         CloseConnection();
@@ -190,9 +186,9 @@ class TestNews : public QObject {
         // Nor can the helper's connection text be saved as news afterwards.
         press(&w, "CmdSave");
         QVERIFY(!r.messages.contains(kAdded));
-        QCOMPARE(
-            test::column(QStringLiteral("select count(*) from livenews where detail = ?"), {kConnectionLost}),
-            QStringList{"0"});
+        QCOMPARE(test::column(QStringLiteral("select count(*) from livenews where detail = ?"),
+                              {QStringLiteral("تم قطع الاتصال بالسرفر يمكنك متابعة مرة اخري")}),
+                 QStringList{"0"});
     }
 
     void deleteByTitle_data() {
@@ -212,7 +208,8 @@ class TestNews : public QObject {
         QTest::newRow("typed title that is not listed")
             << "late news" << false << QStringList()
             << QStringList{"title 1", "title 2", "title 2", "title 3"} << list;
-        QTest::newRow("no such title") << "nothing" << false << QStringList{kWithdrawFailed} << all << list;
+        QTest::newRow("no such title")
+            << "nothing" << false << QStringList{QStringLiteral("Faild to delete")} << all << list;
         QTest::newRow("empty: nothing happens") << "  " << false << QStringList() << all << list;
     }
     void deleteByTitle() {
@@ -221,12 +218,12 @@ class TestNews : public QObject {
         QFETCH(QStringList, message);
         QFETCH(QStringList, left);
         QFETCH(QStringList, listed);
-        DARVEL_CHECKED(loadNews(3));
+        DARVEL_CHECKED(loadNews(3, m_news));
         insertNews(QStringLiteral("title 2"), QStringLiteral("the same title again"));
-        LoadNewsHeadlines();
+        LoadNewsHeadlines(Conn(), m_news);
         insertNews(QStringLiteral("late news"), QStringLiteral("saved after the list was read"));
         test::ScriptedResponder r;
-        Form_Add_News w;
+        Form_Add_News w(m_news);
         QComboBox* c = titles(&w);
         if (chosen)
             choose(c, c->findText(title));
@@ -239,21 +236,21 @@ class TestNews : public QObject {
         if (message.isEmpty() && !TrimText(title).isEmpty()) {
             QVERIFY(c->currentText().isEmpty()); // a second press deletes nothing else
             // The headline store is read again: the deleted item no longer rotates.
-            QCOMPARE(NewsCount, qint16(left.size()));
-            for (int n = 1; n <= NewsCount; ++n)
-                QVERIFY(NewsTitles[size_t(n)] != title);
+            QCOMPARE(w.headlines().NewsCount(), int(left.size()));
+            for (const NewsItem& item : w.headlines().items)
+                QVERIFY(item.title != title);
         }
     }
 
     void deletingTheLastItemEmptiesTheHeadlines() {
-        DARVEL_CHECKED(loadNews(1));
+        DARVEL_CHECKED(loadNews(1, m_news));
         test::ScriptedResponder r;
-        Form_Add_News w;
+        Form_Add_News w(m_news);
         choose(titles(&w), 0);
         press(&w, "Command1");
         QVERIFY(r.messages.isEmpty());
-        QCOMPARE(NewsCount, qint16(0));
-        QVERIFY(NewsTitles[1].isEmpty());
+        QCOMPARE(w.headlines().NewsCount(), 0);
+        QVERIFY(w.headlines().at(1).title.isEmpty());
     }
 
     void failuresShowTheirDescription_data() {
@@ -263,9 +260,9 @@ class TestNews : public QObject {
     }
     void failuresShowTheirDescription() {
         QFETCH(QString, button);
-        DARVEL_CHECKED(loadNews(2));
+        DARVEL_CHECKED(loadNews(2, m_news));
         test::ScriptedResponder r;
-        Form_Add_News w;
+        Form_Add_News w(m_news);
         titleBox(&w)->setText(QStringLiteral("title 1"));
         titles(&w)->setEditText(QStringLiteral("title 1"));
         CloseConnection();
@@ -274,9 +271,12 @@ class TestNews : public QObject {
         QVERIFY(!r.messages.first().isEmpty());
         QVERIFY(r.messages.first() != kAdded);
         QCOMPARE(comboItems(titles(&w)), (QStringList{"title 1", "title 2"}));
-        QCOMPARE(NewsCount, qint16(2));
+        QCOMPARE(w.headlines().NewsCount(), 2);
         QCOMPARE(test::column(QStringLiteral("select count(*) from livenews")), QStringList{"2"});
     }
+
+  private:
+    NewsHeadlines m_news;
 };
 
 QTEST_MAIN(TestNews)

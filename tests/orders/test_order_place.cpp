@@ -3,10 +3,10 @@
 #include "accounts/session.h"
 #include "core/clock.h"
 #include "core/connection.h"
-#include "core/ids_dates.h"
-#include "core/messages.h"
-#include "orders/form_orderus.h"
-#include "support/testsupport.h"
+#include "core/dates.h"
+#include "core/record_insert.h"
+#include "orders/order_window.h"
+#include "support/fixtures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,6 +21,7 @@ namespace {
 
 const QString kPlaced = QStringLiteral("تم نشر طلبك بنجاح يمكنك متابعته من شاشة البحث");
 const QString kNotPlaced = QStringLiteral("لم نتمكن من نشر طلبك حاول مرة اخري");
+const QString kTwice = QStringLiteral("لا يمكنك تكرار اضافة نفس الدواء فلقد اضفته سابقا");
 const QString kCash = QStringLiteral("نقدي");
 const QString kDeferred = QStringLiteral("اجل");
 
@@ -66,19 +67,19 @@ class TestOrderPlace : public QObject {
         test::truncate({QStringLiteral("orders"), QStringLiteral("darveldrugs")});
         for (const QString& d : kDrugs)
             test::sql(QStringLiteral("INSERT INTO darveldrugs (drugname) VALUES (?)"), {d});
-        test::signIn(QStringLiteral("Sara"), QStringLiteral("القاهرة.المعادي"), 0, QStringLiteral("0100"),
-                     55);
+        m_session = test::session(QStringLiteral("Sara"), QStringLiteral("القاهرة.المعادي"), 0,
+                                  QStringLiteral("0100"), 55);
         setFixedNow(QDateTime(QDate(2014, 1, 6), QTime(14, 7, 9)));
-        DrawRecordId = nullptr;
+        SetRecordIdSource(nullptr);
     }
     void cleanup() {
         setFixedNow(QDateTime());
-        DrawRecordId = nullptr;
+        SetRecordIdSource(nullptr);
         test::sql(QStringLiteral("DROP TRIGGER IF EXISTS orders_refuse"));
     }
 
     void listsOnLoad() {
-        FormOrderus w;
+        FormOrderus w(m_session);
         QComboBox* drugs = combo(&w, "ComboDrugs");
         QStringList shown;
         for (int i = 0; i < drugs->count(); ++i)
@@ -95,7 +96,7 @@ class TestOrderPlace : public QObject {
     void unreadableDrugListLeavesTheEmptyEntry() {
         CloseConnection();
         test::ScriptedResponder r;
-        FormOrderus w;
+        FormOrderus w(m_session);
         QCOMPARE(combo(&w, "ComboDrugs")->count(), 1);
         QCOMPARE(combo(&w, "ComboDrugs")->itemText(0), QString());
         QVERIFY(r.messages.isEmpty());
@@ -115,11 +116,11 @@ class TestOrderPlace : public QObject {
         QFETCH(int, drug);
         QFETCH(QString, quant);
         test::ScriptedResponder r;
-        FormOrderus w;
+        FormOrderus w(m_session);
         w.show();
         fill(&w, drug, quant, 1, QStringLiteral("urgent"));
         place(&w);
-        QCOMPARE(r.messages, QStringList{kFieldsRequired});
+        QCOMPARE(r.messages, QStringList{QStringLiteral("All Felds required!")});
         QVERIFY(w.isVisible());
         QCOMPARE(combo(&w, "ComboDrugs")->currentIndex(), drug);
         QCOMPARE(quantity(&w)->text(), quant);
@@ -161,9 +162,9 @@ class TestOrderPlace : public QObject {
         QFETCH(QString, detail);
         QFETCH(QString, name);
         QFETCH(QString, row);
-        SessionName = name;
+        m_session.name = name;
         test::ScriptedResponder r;
-        FormOrderus w;
+        FormOrderus w(m_session);
         w.show();
         fill(&w, drug, quant, agel, detail);
         place(&w);
@@ -193,15 +194,19 @@ class TestOrderPlace : public QObject {
         QFETCH(QString, secondName);
         QFETCH(bool, refused);
         test::ScriptedResponder r;
-        FormOrderus w;
-        w.show();
-        fill(&w, drug, QStringLiteral("3"), 0);
-        place(&w);
+        {
+            FormOrderus first(m_session);
+            first.show();
+            fill(&first, drug, QStringLiteral("3"), 0);
+            place(&first);
+        }
         // Whatever the quantity or the payment kind.
-        SessionName = secondName;
+        m_session.name = secondName;
+        FormOrderus w(m_session);
+        w.show();
         fill(&w, drug, QStringLiteral("7"), 1, QStringLiteral("again"));
         place(&w);
-        QCOMPARE(r.messages, (QStringList{kPlaced, refused ? kDuplicateDrug : kPlaced}));
+        QCOMPARE(r.messages, (QStringList{kPlaced, refused ? kTwice : kPlaced}));
         QCOMPARE(test::column(QStringLiteral("select count(*) from orders")),
                  QStringList{refused ? "1" : "2"});
         if (refused) {
@@ -216,9 +221,9 @@ class TestOrderPlace : public QObject {
         test::idDraws = 0;
         test::sql(QStringLiteral("INSERT INTO orders (postid, drug, name) VALUES (?, 'Other', 'Omar')"),
                   {QStringLiteral("987654321")});
-        DrawRecordId = test::drawTakenIdOnce;
+        SetRecordIdSource(test::drawTakenIdOnce);
         test::ScriptedResponder r;
-        FormOrderus w;
+        FormOrderus w(m_session);
         fill(&w, 1, QStringLiteral("3"));
         w.Command1_Click();
         QCOMPARE(r.messages, QStringList{kPlaced});
@@ -235,7 +240,7 @@ class TestOrderPlace : public QObject {
     void failureKeepsTheEntries() {
         QFETCH(bool, refuseInsert);
         test::ScriptedResponder r;
-        FormOrderus w;
+        FormOrderus w(m_session);
         w.show();
         fill(&w, 3, QStringLiteral("4"), 1, QStringLiteral("soon"));
         if (refuseInsert)
@@ -256,14 +261,14 @@ class TestOrderPlace : public QObject {
 
     void browseOpensTheLookup() {
         test::ScriptedResponder r;
-        FormOrderus w;
+        FormOrderus w(m_session);
         test::child<QPushButton>(&w, QStringLiteral("Command2"))->click();
         QCOMPARE(r.modalNames, QStringList{QStringLiteral("FormOrederSearch")});
     }
 
     void enterPlacesTheOrder() {
         test::ScriptedResponder r;
-        FormOrderus w;
+        FormOrderus w(m_session);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         fill(&w, 1, QStringLiteral("2"));
@@ -271,6 +276,9 @@ class TestOrderPlace : public QObject {
         QTest::keyClick(quantity(&w), Qt::Key_Return);
         QCOMPARE(r.messages, QStringList{kPlaced});
     }
+
+  private:
+    Session m_session;
 };
 
 QTEST_MAIN(TestOrderPlace)

@@ -3,9 +3,8 @@
 #include "accounts/session.h"
 #include "core/clock.h"
 #include "core/connection.h"
-#include "core/messages.h"
-#include "orders/form_oreder_search.h"
-#include "support/testsupport.h"
+#include "orders/order_lookup_window.h"
+#include "support/fixtures.h"
 #include "widgets/result_grid.h"
 
 #include <QApplication>
@@ -17,6 +16,7 @@ using namespace darvel;
 namespace {
 
 const QString kTooOld = QStringLiteral("لا يمكنك حذف هذا الدواء لقدم اضافته");
+const QString kGone = QStringLiteral("تم حذف الطلب بنجاح");
 
 struct Order {
     const char* postid;
@@ -74,13 +74,13 @@ class TestOrderSearch : public QObject {
     void init() {
         test::connectShared();
         loadOrders();
-        test::signIn(QStringLiteral("Sara"), QStringLiteral("القاهرة.المعادي"));
+        m_session = test::session(QStringLiteral("Sara"), QStringLiteral("القاهرة.المعادي"));
         setFixedNow(QDateTime(QDate(2014, 1, 6), QTime(10, 0)));
     }
     void cleanup() { setFixedNow(QDateTime()); }
 
     void gridLayout() {
-        FormOrederSearch w;
+        FormOrederSearch w(m_session);
         ResultGrid* g = w.grid();
         QCOMPARE(g->rowCount(), 30);
         QCOMPARE(g->colCount(), 10);
@@ -106,9 +106,9 @@ class TestOrderSearch : public QObject {
     void myOrdersListsExactlyMine() {
         QFETCH(QString, name);
         QFETCH(QStringList, ids);
-        SessionName = name;
+        m_session.name = name;
         test::ScriptedResponder r;
-        FormOrederSearch w;
+        FormOrederSearch w(m_session);
         DARVEL_CHECKED(listMine(w));
         QVERIFY(r.messages.isEmpty());
         ResultGrid* g = w.grid();
@@ -151,7 +151,7 @@ class TestOrderSearch : public QObject {
         QFETCH(QString, date);
         QFETCH(QString, detail);
         test::ScriptedResponder r;
-        FormOrederSearch w;
+        FormOrederSearch w(m_session);
         DARVEL_CHECKED(listMine(w));
         const int row = FindRowByKey(w.grid(), 9, postid);
         QVERIFY(row >= 1);
@@ -170,9 +170,9 @@ class TestOrderSearch : public QObject {
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<QString>("message");
         const QDateTime morning(QDate(2014, 1, 6), QTime(10, 0));
-        QTest::newRow("placed today") << "111" << morning << kWithdrawn;
+        QTest::newRow("placed today") << "111" << morning << kGone;
         QTest::newRow("placed today, just before midnight")
-            << "111" << QDateTime(QDate(2014, 1, 6), QTime(23, 59, 59)) << kWithdrawn;
+            << "111" << QDateTime(QDate(2014, 1, 6), QTime(23, 59, 59)) << kGone;
         QTest::newRow("placed yesterday") << "222" << morning << kTooOld;
         QTest::newRow("the same order after midnight")
             << "111" << QDateTime(QDate(2014, 1, 7), QTime(0, 0, 1)) << kTooOld;
@@ -182,13 +182,13 @@ class TestOrderSearch : public QObject {
         QFETCH(QDateTime, now);
         QFETCH(QString, message);
         test::ScriptedResponder r;
-        FormOrederSearch w;
+        FormOrederSearch w(m_session);
         DARVEL_CHECKED(listMine(w));
         test::clickRow(w.grid(), FindRowByKey(w.grid(), 9, postid));
         setFixedNow(now);
         press(w, "Command2");
         QCOMPARE(r.messages, QStringList{message});
-        const bool withdrawn = message == kWithdrawn;
+        const bool withdrawn = message == kGone;
         QCOMPARE(remainingIds().contains(postid), !withdrawn);
         QCOMPARE(FindRowByKey(w.grid(), 9, postid) >= 1, !withdrawn);
         QCOMPARE(test::gridColumn(w.grid(), 9).size(), withdrawn ? 2 : 3);
@@ -204,7 +204,7 @@ class TestOrderSearch : public QObject {
 
     void withdrawalAfterAnArrowKeyRemovesTheClickedOrder() {
         test::ScriptedResponder r;
-        FormOrederSearch w;
+        FormOrederSearch w(m_session);
         DARVEL_CHECKED(listMine(w));
         ResultGrid* g = w.grid();
         const int clicked = FindRowByKey(g, 9, QStringLiteral("111"));
@@ -215,7 +215,7 @@ class TestOrderSearch : public QObject {
         QVERIFY(g->currentRow() != clicked);
         const QString other = g->textMatrix(g->currentRow(), 9);
         press(w, "Command2");
-        QCOMPARE(r.messages, QStringList{kWithdrawn});
+        QCOMPARE(r.messages, QStringList{kGone});
         QCOMPARE(remainingIds(), (QStringList{"222", "333", "444", "39999999996"}));
         QCOMPARE(FindRowByKey(g, 9, QStringLiteral("111")), -1);
         QVERIFY(FindRowByKey(g, 9, other) >= 1);
@@ -224,7 +224,7 @@ class TestOrderSearch : public QObject {
     }
 
     void enterOnARowShowsIt() {
-        FormOrederSearch w;
+        FormOrederSearch w(m_session);
         DARVEL_CHECKED(listMine(w));
         ResultGrid* g = w.grid();
         test::clickRow(g, 1);
@@ -246,7 +246,7 @@ class TestOrderSearch : public QObject {
         QFETCH(bool, listFirst);
         QFETCH(bool, twice);
         test::ScriptedResponder r;
-        FormOrederSearch w;
+        FormOrederSearch w(m_session);
         w.show();
         if (listFirst)
             press(w, "Command1");
@@ -254,7 +254,7 @@ class TestOrderSearch : public QObject {
         if (twice) {
             test::clickRow(w.grid(), FindRowByKey(w.grid(), 9, QStringLiteral("111")));
             press(w, "Command2");
-            expected << kWithdrawn;
+            expected << kGone;
         }
         const QStringList before = remainingIds();
         press(w, "Command2");
@@ -264,12 +264,12 @@ class TestOrderSearch : public QObject {
 
     void orderGoneBehindTheWindow() {
         test::ScriptedResponder r;
-        FormOrederSearch w;
+        FormOrederSearch w(m_session);
         DARVEL_CHECKED(listMine(w));
         test::clickRow(w.grid(), FindRowByKey(w.grid(), 9, QStringLiteral("111")));
         test::sql(QStringLiteral("DELETE FROM orders WHERE postid = 111"));
         press(w, "Command2");
-        QCOMPARE(r.messages, QStringList{kWithdrawFailed});
+        QCOMPARE(r.messages, QStringList{QStringLiteral("Faild to delete")});
         QVERIFY(FindRowByKey(w.grid(), 9, QStringLiteral("111")) >= 1);
         QCOMPARE(test::gridColumn(w.grid(), 9).size(), 3);
     }
@@ -282,7 +282,7 @@ class TestOrderSearch : public QObject {
     void failuresAreReported() {
         QFETCH(QString, button);
         test::ScriptedResponder r;
-        FormOrederSearch w;
+        FormOrederSearch w(m_session);
         DARVEL_CHECKED(listMine(w));
         test::clickRow(w.grid(), FindRowByKey(w.grid(), 9, QStringLiteral("111")));
         const QStringList shown = test::gridColumn(w.grid(), 9);
@@ -290,11 +290,14 @@ class TestOrderSearch : public QObject {
         press(w, qPrintable(button));
         QCOMPARE(r.messages.size(), 1);
         QVERIFY(!r.messages.first().isEmpty());
-        QVERIFY(r.messages.first() != kWithdrawn);
+        QVERIFY(r.messages.first() != kGone);
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(test::gridColumn(w.grid(), 9), shown);
         QCOMPARE(remainingIds().size(), 5);
     }
+
+  private:
+    Session m_session;
 };
 
 QTEST_MAIN(TestOrderSearch)

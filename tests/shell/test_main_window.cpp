@@ -1,15 +1,15 @@
 // The main window's gates, sign-in sequence and version check, the headline store and rotation, and the
 // service flags, against the private server.
 #include "accounts/session.h"
-#include "admin/form_controls.h"
+#include "admin/service_flags_window.h"
 #include "core/connection.h"
-#include "core/flags.h"
-#include "core/ids_dates.h"
+#include "core/dates.h"
+#include "core/flags_store.h"
 #include "core/settings.h"
 #include "drugindex/drugfile_fixture.h"
 #include "news/news_store.h"
-#include "shell/form_main.h"
-#include "support/testsupport.h"
+#include "shell/main_window.h"
+#include "support/fixtures.h"
 #include "widgets/clickable_label.h"
 
 #include <QAccessible>
@@ -37,9 +37,28 @@ void setFlags(const QString& version, int write, int read, int newAccounts) {
             " (3, 'ReadStatus', ?), (4, 'NewAccounts', ?)"),
         {version, write, read, newAccounts});
 }
-void signInAs(double id, qint16 auth) {
-    test::signIn(QStringLiteral("صيدلية الشفاء"), QString(), auth, QString(), id);
+Session member(double id, qint16 auth) {
+    return test::session(QStringLiteral("صيدلية الشفاء"), QString(), auth, QString(), id);
 }
+ServiceFlags flags(int write, int read) {
+    ServiceFlags f;
+    f.WriteBlocked = qint16(write);
+    f.ReadBlocked = qint16(read);
+    return f;
+}
+// Items "headline n" / "detail n" at positions 1 .. count.
+NewsHeadlines headlines(int count) {
+    NewsHeadlines h;
+    for (int n = 1; n <= count; ++n)
+        h.items.append({QStringLiteral("headline %1").arg(n), QStringLiteral("detail %1").arg(n), 0});
+    return h;
+}
+
+// What the main window says, as the pharmacist reads it.
+const QString kConnectFirst = QStringLiteral("قم بتسجيل دخولك اولا الي Darvel");
+const QString kSignIn = QStringLiteral("برجاء تسجيل الدخول اولا");
+const QString kStopped = QStringLiteral(
+    "تم ايقاف الخدمة موقتا من قبل ادارة Darvel وذلك لاعمال الصيانة يمكنك المتابعة في وقت لاحق");
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -53,11 +72,6 @@ class TestMainWindow : public QObject {
         test::sql(QStringLiteral("DROP TRIGGER IF EXISTS control_refuse"));
         setFlags(QStringLiteral("2"), 0, 0, 0);
         CloseConnection();
-        ClearSession();
-        ResetControlFlags();
-        ResetNewsHeadlines();
-        HeadlineIndex = 0;
-        SelectedNewsIndex = 0;
     }
 
     void gates_data() {
@@ -68,7 +82,7 @@ class TestMainWindow : public QObject {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("message"); // "" when the window opens
         QTest::addColumn<QString>("window");
-        const QString signInFirst = kSignInFirst, pleaseSignIn = kPleaseSignIn, stopped = kServiceStopped;
+        const QString signInFirst = kConnectFirst, pleaseSignIn = kSignIn, stopped = kStopped;
         QTest::newRow("not connected beats everything")
             << false << 5.0 << 1 << 1 << "Command1" << signInFirst << "";
         QTest::newRow("connected, nobody signed in")
@@ -123,10 +137,9 @@ class TestMainWindow : public QObject {
         QFETCH(QString, window);
         if (connected)
             DARVEL_CHECKED(test::connectShared());
-        SessionId = sessionId;
-        WriteBlocked = qint16(write);
-        ReadBlocked = qint16(read);
         FormMain main;
+        main.setSession(member(sessionId, 0));
+        main.setServiceFlags(flags(write, read));
         test::ScriptedResponder r;
         if (auto* a = main.findChild<QAction*>(button))
             a->trigger();
@@ -192,9 +205,9 @@ class TestMainWindow : public QObject {
         } else {
             // Before anyone is signed in the gate answers; once signed in the window opens.
             b->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-            QTRY_COMPARE(r.messages, QStringList{kSignInFirst});
+            QTRY_COMPARE(r.messages, QStringList{kConnectFirst});
             DARVEL_CHECKED(test::connectShared());
-            signInAs(12345, 0);
+            main.setSession(member(12345, 0));
             b->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         }
         QTRY_COMPARE(r.modalNames, QStringList{window});
@@ -209,11 +222,11 @@ class TestMainWindow : public QObject {
         QVERIFY(IsConnected());
         QCOMPARE(r.messages, QStringList());
         QCOMPARE(r.modalNames, QStringList{QStringLiteral("FormSignin")});
-        QCOMPARE(WriteBlocked, qint16(1));
-        QCOMPARE(NewAccountsBlocked, qint16(1));
-        QCOMPARE(NewsCount, qint16(1));
+        QCOMPARE(main.serviceFlags().WriteBlocked, qint16(1));
+        QCOMPARE(main.serviceFlags().NewAccountsBlocked, qint16(1));
+        QCOMPARE(main.headlines().NewsCount(), 1);
         // Signed in: the button only reports who is signed in.
-        signInAs(12345, 0);
+        main.setSession(member(12345, 0));
         r.clear();
         main.Command4_Click();
         QCOMPARE(r.messages, QStringList{QStringLiteral("انت الان مسجل باسم\r\nصيدلية الشفاء")});
@@ -239,7 +252,7 @@ class TestMainWindow : public QObject {
         FormMain main;
         test::ScriptedResponder r;
         main.Command4_Click();
-        QCOMPARE(r.messages, QStringList{kServerNotFound});
+        QCOMPARE(r.messages, QStringList{QStringLiteral("لا يمكن الاتصال بالسيرفر")});
         QVERIFY(r.modalNames.isEmpty());
     }
 
@@ -247,18 +260,19 @@ class TestMainWindow : public QObject {
         FormMain main;
         test::ScriptedResponder r;
         main.mnu7845636_Click();
-        QCOMPARE(r.messages, QStringList{kSignInFirst});
+        QCOMPARE(r.messages, QStringList{kConnectFirst});
         DARVEL_CHECKED(test::connectShared());
-        signInAs(12345, 9);
-        SessionTel = QStringLiteral("0100");
-        SessionPw = QStringLiteral("secret");
+        Session s = member(12345, 9);
+        s.tel = QStringLiteral("0100");
+        s.pw = QStringLiteral("secret");
+        main.setSession(s);
         r.clear();
         main.mnu7845636_Click();
         QVERIFY(r.messages.isEmpty());
         QVERIFY(!IsConnected());
-        QCOMPARE(SessionId, 0.0);
-        QCOMPARE(SessionAuth, qint16(0));
-        QVERIFY(SessionName.isEmpty() && SessionTel.isEmpty() && SessionPw.isEmpty());
+        QCOMPARE(main.session().SessionId(), 0.0);
+        QCOMPARE(main.session().auth, qint16(0));
+        QVERIFY(main.session().name.isEmpty() && main.session().tel.isEmpty() && main.session().pw.isEmpty());
     }
 
     void administrativeMenus_data() {
@@ -300,8 +314,8 @@ class TestMainWindow : public QObject {
         QFETCH(QString, entry);
         QFETCH(QString, message);
         QFETCH(QString, window);
-        SessionAuth = qint16(auth);
         FormMain main;
+        main.setSession(member(0, qint16(auth)));
         test::ScriptedResponder r;
         test::child<QAction>(&main, entry)->trigger();
         QCOMPARE(r.messages, message.isEmpty() ? QStringList() : QStringList{message});
@@ -313,11 +327,11 @@ class TestMainWindow : public QObject {
         test::sql(
             QStringLiteral("INSERT INTO rakid (postid, drugname) VALUES (1, 'Panadol'), (2, 'Brufen')"));
         DARVEL_CHECKED(test::connectShared());
-        signInAs(90001, 9);
         QTemporaryDir dir;
         const QString home = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
         FormMain main;
+        main.setSession(member(90001, 9));
         test::ScriptedResponder r;
         test::child<QAction>(&main, QStringLiteral("mnu45643"))->trigger();
         test::child<QAction>(&main, QStringLiteral("mnu456454"))->trigger();
@@ -334,30 +348,31 @@ class TestMainWindow : public QObject {
                       {QStringLiteral("201401%1").arg(i, 2, 10, QLatin1Char('0')),
                        QStringLiteral("title %1").arg(i), QStringLiteral("detail %1").arg(i)});
         DARVEL_CHECKED(test::connectShared());
-        LoadNewsHeadlines();
-        QCOMPARE(NewsCount, qint16(20));
-        QCOMPARE(NewsTitles[1], QStringLiteral("title 1"));
-        QCOMPARE(NewsTitles[20], QStringLiteral("title 20"));
-        QCOMPARE(NewsDetails[20], QStringLiteral("detail 20"));
-        QCOMPARE(NewsDates[3], 20140103.0);
+        NewsHeadlines news;
+        LoadNewsHeadlines(Conn(), news);
+        QCOMPARE(news.NewsCount(), 20);
+        QCOMPARE(news.at(1).title, QStringLiteral("title 1"));
+        QCOMPARE(news.at(20).title, QStringLiteral("title 20"));
+        QCOMPARE(news.at(20).detail, QStringLiteral("detail 20"));
+        QCOMPARE(news.at(3).date, 20140103.0);
         // A failed load keeps what the store had.
         CloseConnection();
-        LoadNewsHeadlines();
-        QCOMPARE(NewsCount, qint16(20));
-        QCOMPARE(NewsTitles[5], QStringLiteral("title 5"));
+        LoadNewsHeadlines(Conn(), news);
+        QCOMPARE(news.NewsCount(), 20);
+        QCOMPARE(news.at(5).title, QStringLiteral("title 5"));
     }
 
     void headlineRotation() {
         FormMain main;
         auto* label = test::child<QLabel>(&main, QStringLiteral("lll_livenews_title"));
         main.Timer1_Timer();
-        QCOMPARE(HeadlineIndex, qint16(1));
+        QCOMPARE(main.HeadlineIndex(), qint16(1));
         QCOMPARE(label->text(), QString());
         main.Timer1_Timer();
-        QCOMPARE(HeadlineIndex, qint16(1)); // no news: stays at 1
-        NewsCount = 2;
-        NewsTitles[1] = QStringLiteral("first");
-        NewsTitles[2] = QStringLiteral("second");
+        QCOMPARE(main.HeadlineIndex(), qint16(1)); // no news: stays at 1
+        NewsHeadlines two;
+        two.items = {{QStringLiteral("first"), QString(), 0}, {QStringLiteral("second"), QString(), 0}};
+        main.setHeadlines(two);
         QStringList shown;
         for (int i = 0; i < 4; ++i) {
             main.Timer1_Timer();
@@ -381,12 +396,8 @@ class TestMainWindow : public QObject {
         QFETCH(int, news);
         QFETCH(int, ticks);
         QFETCH(bool, opens);
-        NewsCount = qint16(news);
-        for (int n = 1; n <= news; ++n) {
-            NewsTitles[size_t(n)] = QStringLiteral("headline %1").arg(n);
-            NewsDetails[size_t(n)] = QStringLiteral("detail %1").arg(n);
-        }
         FormMain main;
+        main.setHeadlines(headlines(news));
         for (int i = 0; i < ticks; ++i)
             main.Timer1_Timer();
         test::ScriptedResponder r;
@@ -394,17 +405,16 @@ class TestMainWindow : public QObject {
         r.modalActions.push_back(
             [&](QDialog* d) { shownTitle = test::labelText(d, QStringLiteral("lllTitle")); });
         main.lll_livenews_title_Click();
-        QCOMPARE(SelectedNewsIndex, qint16(ticks));
+        // The headline clicked, and after a read the item last shown, is where the rotation stands.
+        QCOMPARE(main.HeadlineIndex(), qint16(ticks));
         QCOMPARE(r.modalNames, opens ? QStringList{QStringLiteral("FormLiveNews")} : QStringList());
         if (opens)
             QCOMPARE(shownTitle, QStringLiteral("headline %1").arg(ticks));
     }
 
     void headlineStaysOnTheItemLastRead() {
-        NewsCount = 3;
-        for (int n = 1; n <= 3; ++n)
-            NewsTitles[size_t(n)] = QStringLiteral("headline %1").arg(n);
         FormMain main;
+        main.setHeadlines(headlines(3));
         main.Timer1_Timer();
         test::ScriptedResponder r;
         // The reader steps forward twice in the news window.
@@ -415,19 +425,21 @@ class TestMainWindow : public QObject {
         });
         test::child<ClickableLabel>(&main, QStringLiteral("lll_livenews_title"))->clicked();
         QCOMPARE(r.modalNames, QStringList{QStringLiteral("FormLiveNews")});
-        QCOMPARE(HeadlineIndex, qint16(3));
+        QCOMPARE(main.HeadlineIndex(), qint16(3));
         QCOMPARE(test::labelText(&main, QStringLiteral("lll_livenews_title")), QStringLiteral("headline 3"));
         main.Timer1_Timer();
-        QCOMPARE(HeadlineIndex, qint16(4)); // then the rotation goes on from there
+        QCOMPARE(main.HeadlineIndex(), qint16(4)); // then the rotation goes on from there
     }
 
     void newsEditorChangesReachTheHeadline() {
         test::sql(
             QStringLiteral("INSERT INTO livenews (date, title, detail) VALUES ('20140101', 'old', 'x')"));
         DARVEL_CHECKED(test::connectShared());
-        LoadNewsHeadlines();
-        SessionAuth = 5;
         FormMain main;
+        NewsHeadlines news;
+        LoadNewsHeadlines(Conn(), news);
+        main.setHeadlines(news);
+        main.setSession(member(0, 5));
         main.Timer1_Timer();
         QCOMPARE(test::labelText(&main, QStringLiteral("lll_livenews_title")), QStringLiteral("old"));
         test::ScriptedResponder r;
@@ -437,7 +449,7 @@ class TestMainWindow : public QObject {
         });
         test::child<QAction>(&main, QStringLiteral("mnu_news_dash_boad"))->trigger();
         QCOMPARE(r.modalNames, QStringList{QStringLiteral("Form_Add_News")});
-        QCOMPARE(NewsCount, qint16(0));
+        QCOMPARE(main.headlines().NewsCount(), 0);
         // The deleted item leaves the headline at once and does not come back with the rotation.
         QCOMPARE(test::labelText(&main, QStringLiteral("lll_livenews_title")), QString());
         main.Timer1_Timer();
@@ -459,47 +471,50 @@ class TestMainWindow : public QObject {
         QFETCH(int, expectedVersion);
         setFlags(version, 0, 1, 0);
         DARVEL_CHECKED(test::connectShared());
-        LoadControlFlags();
-        QCOMPARE(ServerVersion, qint16(expectedVersion));
-        QCOMPARE(WriteBlocked, qint16(0));
-        QCOMPARE(ReadBlocked, qint16(1));
-        QCOMPARE(NewAccountsBlocked, qint16(0));
+        ServiceFlags read;
+        LoadControlFlags(Conn(), read);
+        QCOMPARE(read.ServerVersion, qint16(expectedVersion));
+        QCOMPARE(read.WriteBlocked, qint16(0));
+        QCOMPARE(read.ReadBlocked, qint16(1));
+        QCOMPARE(read.NewAccountsBlocked, qint16(0));
     }
 
     void missingRowsKeepTheirFlags() {
         test::truncate({QStringLiteral("control")});
         test::sql(QStringLiteral(
             "INSERT INTO control (pos, function, value) VALUES (1, 'Version', 7), (2, 'WriteStatus', 1)"));
-        ReadBlocked = 1;
-        NewAccountsBlocked = 1;
+        ServiceFlags read;
+        read.ReadBlocked = 1;
+        read.NewAccountsBlocked = 1;
         DARVEL_CHECKED(test::connectShared());
-        LoadControlFlags();
-        QCOMPARE(ServerVersion, qint16(7));
-        QCOMPARE(WriteBlocked, qint16(1));
-        QCOMPARE(ReadBlocked, qint16(1));
-        QCOMPARE(NewAccountsBlocked, qint16(1));
+        LoadControlFlags(Conn(), read);
+        QCOMPARE(read.ServerVersion, qint16(7));
+        QCOMPARE(read.WriteBlocked, qint16(1));
+        QCOMPARE(read.ReadBlocked, qint16(1));
+        QCOMPARE(read.NewAccountsBlocked, qint16(1));
         CloseConnection();
-        LoadControlFlags(); // no connection: nothing changes, nothing is reported
-        QCOMPARE(ServerVersion, qint16(7));
+        LoadControlFlags(Conn(), read); // no connection: nothing changes, nothing is reported
+        QCOMPARE(read.ServerVersion, qint16(7));
     }
 
     void controlsWindowStoresByName() {
         setFlags(QStringLiteral("2"), 0, 0, 0);
         DARVEL_CHECKED(test::connectShared());
-        LoadControlFlags();
-        FormControls w;
+        ServiceFlags held;
+        LoadControlFlags(Conn(), held);
+        FormControls w(held);
         QCOMPARE(test::child<QLineEdit>(&w, QStringLiteral("tttVersion"))->text(), QStringLiteral("2"));
         test::child<QLineEdit>(&w, QStringLiteral("tttVersion"))->setText(QStringLiteral("1.5"));
         test::child<QCheckBox>(&w, QStringLiteral("CK_Write"))->setChecked(true);
         test::child<QCheckBox>(&w, QStringLiteral("CK_NewAccounts"))->setChecked(true);
         test::ScriptedResponder r;
         test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
-        QCOMPARE(r.messages, QStringList{kUpdateDone});
+        QCOMPARE(r.messages, QStringList{QStringLiteral("تمت العملية بنجاح")});
         QCOMPARE(test::column(QStringLiteral("SELECT CONCAT(function, '=', value) FROM control")),
                  (QStringList{QStringLiteral("Version=1.5"), QStringLiteral("WriteStatus=1"),
                               QStringLiteral("ReadStatus=0"), QStringLiteral("NewAccounts=1")}));
-        QCOMPARE(WriteBlocked, qint16(1)); // this client at once
-        QCOMPARE(ServerVersion, qint16(2));
+        QCOMPARE(w.flags().WriteBlocked, qint16(1)); // this client at once
+        QCOMPARE(w.flags().ServerVersion, qint16(2));
 
         CloseConnection();
         r.clear();
@@ -576,7 +591,8 @@ class TestMainWindow : public QObject {
         // Whether the connection lives comes from what the last statement saw: a gated click costs no
         // round trip (a stalled or distant server would otherwise block every click).
         DARVEL_CHECKED(test::connectShared());
-        signInAs(12345, 0);
+        FormMain main;
+        main.setSession(member(12345, 0));
         auto commands = [] {
             qint64 n = 0;
             auto rs = test::direct().execute(QStringLiteral(
@@ -587,7 +603,7 @@ class TestMainWindow : public QObject {
         };
         const qint64 before = commands();
         for (int i = 0; i < 20; ++i)
-            QVERIFY(FormMain::passGate(0));
+            QVERIFY(main.passGate(0));
         const qint64 after = commands();
         QCOMPARE(after - before, qint64(1)); // the second status query itself
     }
@@ -598,13 +614,13 @@ class TestMainWindow : public QObject {
         DARVEL_CHECKED(test::connectShared());
         test::sql(QStringLiteral("CREATE TRIGGER control_refuse BEFORE UPDATE ON control FOR EACH ROW "
                                  "IF NEW.function = 'ReadStatus' THEN SIGNAL SQLSTATE '45000'; END IF"));
-        FormControls w;
+        FormControls w(ServiceFlags{});
         test::child<QLineEdit>(&w, QStringLiteral("tttVersion"))->setText(QStringLiteral("7"));
         test::child<QCheckBox>(&w, QStringLiteral("CK_Write"))->setChecked(true);
         test::ScriptedResponder r;
         test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
         test::sql(QStringLiteral("DROP TRIGGER control_refuse"));
-        QCOMPARE(r.messages, QStringList{kConnectionLost});
+        QCOMPARE(r.messages, QStringList{QStringLiteral("تم قطع الاتصال بالسرفر يمكنك متابعة مرة اخري")});
         QCOMPARE(test::column(QStringLiteral("SELECT CONCAT(function, '=', value) FROM control")),
                  (QStringList{QStringLiteral("Version=2"), QStringLiteral("WriteStatus=0"),
                               QStringLiteral("ReadStatus=0"), QStringLiteral("NewAccounts=0")}));
@@ -614,10 +630,10 @@ class TestMainWindow : public QObject {
         // Without a NewAccounts... row only the WriteStatus store (the last) is reported.
         test::truncate({QStringLiteral("control")});
         DARVEL_CHECKED(test::connectShared());
-        FormControls w;
+        FormControls w(ServiceFlags{});
         test::ScriptedResponder r;
         test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
-        QCOMPARE(r.messages, QStringList{kUpdateNoRow});
+        QCOMPARE(r.messages, QStringList{QStringLiteral("لا يمكن اتمام طلبك ربما  لخطأ في تكوين المدخل")});
     }
 };
 

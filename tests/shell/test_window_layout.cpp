@@ -2,19 +2,19 @@
 // thread boxes hold the comment separator on one line, grids show every column, and the board's header
 // stays in sight over a long result.
 #include "accounts/session.h"
-#include "admin/form_master.h"
-#include "board/form_add_ques.h"
-#include "board/form_search.h"
+#include "admin/control_panel_window.h"
+#include "board/drug_board_window.h"
+#include "board/drug_post_window.h"
 #include "core/clock.h"
 #include "core/comment_thread.h"
-#include "jobs/form_work_reader.h"
-#include "jobs/form_work_write.h"
-#include "news/form_add_news.h"
-#include "news/form_live_news.h"
-#include "orders/form_orderus.h"
-#include "orders/form_oreder_search.h"
-#include "support/testsupport.h"
-#include "widgets/form_day.h"
+#include "jobs/job_board_window.h"
+#include "jobs/job_post_window.h"
+#include "news/news_editor_window.h"
+#include "news/news_window.h"
+#include "orders/order_lookup_window.h"
+#include "orders/order_window.h"
+#include "support/fixtures.h"
+#include "widgets/date_dialog.h"
 #include "widgets/result_grid.h"
 
 #include <QApplication>
@@ -31,24 +31,28 @@ using namespace darvel;
 
 namespace {
 
+// An administrator of level 9, so that every window opens.
+const Session kAdministrator =
+    test::session(QStringLiteral("صيدلية النور"), QStringLiteral("القاهرة.شبرا"), 9);
+
 std::unique_ptr<QDialog> open(const QString& window) {
     std::unique_ptr<QDialog> w;
     if (window == QLatin1String("FormSearch"))
-        w = std::make_unique<FormSearch>();
+        w = std::make_unique<FormSearch>(kAdministrator);
     else if (window == QLatin1String("FormAddQuesFromEnUser"))
-        w = std::make_unique<FormAddQuesFromEnUser>();
+        w = std::make_unique<FormAddQuesFromEnUser>(kAdministrator);
     else if (window == QLatin1String("FormWorkReader"))
-        w = std::make_unique<FormWorkReader>();
+        w = std::make_unique<FormWorkReader>(kAdministrator);
     else if (window == QLatin1String("FormWorkWrite"))
-        w = std::make_unique<FormWorkWrite>();
+        w = std::make_unique<FormWorkWrite>(kAdministrator);
     else if (window == QLatin1String("FormOrderus"))
-        w = std::make_unique<FormOrderus>();
+        w = std::make_unique<FormOrderus>(kAdministrator);
     else if (window == QLatin1String("FormOrederSearch"))
-        w = std::make_unique<FormOrederSearch>();
+        w = std::make_unique<FormOrederSearch>(kAdministrator);
     else if (window == QLatin1String("Form_Add_News"))
-        w = std::make_unique<Form_Add_News>();
+        w = std::make_unique<Form_Add_News>(NewsHeadlines{});
     else if (window == QLatin1String("FormLiveNews"))
-        w = std::make_unique<FormLiveNews>();
+        w = std::make_unique<FormLiveNews>(NewsHeadlines{}, 0);
     else if (window == QLatin1String("FormMaster"))
         w = std::make_unique<FormMaster>();
     if (w)
@@ -75,7 +79,6 @@ class TestWindowLayout : public QObject {
         QApplication::setFont(font);
         DARVEL_REQUIRE_DATABASE();
         test::connectShared();
-        test::signIn(QStringLiteral("صيدلية النور"), QStringLiteral("القاهرة.شبرا"), 9);
     }
 
     void multiLineBoxes_data() {
@@ -124,7 +127,7 @@ class TestWindowLayout : public QObject {
                          QStringLiteral("متاح"));
         box->setPlainText(ThreadForDisplay(thread));
         QTextBlock block = box->document()->firstBlock();
-        while (block.isValid() && block.text() != kCommentSeparator)
+        while (block.isValid() && block.text() != QString(33, QLatin1Char('=')))
             block = block.next();
         QVERIFY(block.isValid());
         firstLine(box, block);
@@ -164,7 +167,7 @@ class TestWindowLayout : public QObject {
                           "'20261210', 'القاهرة.شبرا', '0100000001', '202712', 'I Have', 'x')"),
                       {i, QStringLiteral("PANADOL ADVANCE 500 MG 24 F.C.TABS. %1").arg(i)});
         test::ScriptedResponder r;
-        FormSearch w;
+        FormSearch w(kAdministrator);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         r.inputs.push_back(QStringLiteral("PANADOL"));
@@ -172,7 +175,7 @@ class TestWindowLayout : public QObject {
         ResultGrid* g = w.grid();
         QCOMPARE(test::gridColumn(g, 9).size(), 200);
         test::clickRow(g, 200);
-        const double shown = CurrentPost.postid;
+        const double shown = w.CurrentPost().postid;
         QVERIFY(shown > 0);
         g->scrollToBottom();
         QHeaderView* header = g->horizontalHeader();
@@ -186,7 +189,7 @@ class TestWindowLayout : public QObject {
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(1) + 10, header->height() / 2));
         QCOMPARE(g->currentRow(), row);
-        QCOMPARE(CurrentPost.postid, shown);
+        QCOMPARE(w.CurrentPost().postid, shown);
         QVERIFY(r.messages.isEmpty());
     }
 };

@@ -1,6 +1,6 @@
 // The shared test helpers themselves: a failure inside a helper ends the test that called it, and a
 // program that needs the private server fails loudly without one instead of passing with nothing run.
-#include "support/testsupport.h"
+#include "support/fixtures.h"
 
 #include <QApplication>
 #include <QProcess>

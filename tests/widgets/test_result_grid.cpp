@@ -1,6 +1,6 @@
 // The result grid: row and column bookkeeping, alignment, the linear fill and the four sort modes.
 #include "core/connection.h"
-#include "support/testsupport.h"
+#include "support/fixtures.h"
 #include "widgets/result_grid.h"
 
 #include <QHeaderView>
@@ -43,37 +43,39 @@ class TestResultGrid : public QObject {
 
     void sortModes_data() {
         QTest::addColumn<int>("col");
-        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("mode"); // a SortMode
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QStringList>("sortedRowIds"); // column 9 of the filled rows after the sort
+        const int az = int(SortMode::TextAscending), za = int(SortMode::TextDescending),
+                  up = int(SortMode::NumberAscending), down = int(SortMode::NumberDescending);
         const QStringList numbers = {"100", "99", "201512", "201406", "5"};
-        QTest::newRow("AZ as text") << 4 << "AZ" << numbers << QStringList{"1", "4", "3", "5", "2"};
-        QTest::newRow("ZA as text") << 4 << "ZA" << numbers << QStringList{"2", "5", "3", "4", "1"};
-        QTest::newRow("123 as numbers") << 4 << "123" << numbers << QStringList{"5", "2", "1", "4", "3"};
-        QTest::newRow("321 as numbers") << 4 << "321" << numbers << QStringList{"3", "4", "1", "2", "5"};
+        QTest::newRow("AZ as text") << 4 << az << numbers << QStringList{"1", "4", "3", "5", "2"};
+        QTest::newRow("ZA as text") << 4 << za << numbers << QStringList{"2", "5", "3", "4", "1"};
+        QTest::newRow("123 as numbers") << 4 << up << numbers << QStringList{"5", "2", "1", "4", "3"};
+        QTest::newRow("321 as numbers") << 4 << down << numbers << QStringList{"3", "4", "1", "2", "5"};
         QTest::newRow("AZ is case-sensitive")
-            << 1 << "AZ" << QStringList{"b", "B", "a", "A"} << QStringList{"4", "2", "3", "1"};
+            << 1 << az << QStringList{"b", "B", "a", "A"} << QStringList{"4", "2", "3", "1"};
         QTest::newRow("equal keys keep their order")
-            << 5 << "AZ" << QStringList{"Sara", "Omar", "Sara", "Omar"} << QStringList{"2", "4", "1", "3"};
+            << 5 << az << QStringList{"Sara", "Omar", "Sara", "Omar"} << QStringList{"2", "4", "1", "3"};
         QTest::newRow("empty key inside sorts first")
-            << 1 << "AZ" << QStringList{"Zantac", "", "Brufen"} << QStringList{"2", "3", "1"};
+            << 1 << az << QStringList{"Zantac", "", "Brufen"} << QStringList{"2", "3", "1"};
         QTest::newRow("empty key in the last filled row stays below")
-            << 1 << "AZ" << QStringList{"Zantac", "Brufen", ""} << QStringList{"2", "1", "3"};
+            << 1 << az << QStringList{"Zantac", "Brufen", ""} << QStringList{"2", "1", "3"};
         QTest::newRow("text that is not a number counts as 0")
-            << 2 << "123" << QStringList{"12", "abc", "3 boxes"} << QStringList{"2", "3", "1"};
-        QTest::newRow("unknown mode leaves the rows")
-            << 1 << "az" << QStringList{"b", "a", "c"} << QStringList{"1", "2", "3"};
+            << 2 << up << QStringList{"12", "abc", "3 boxes"} << QStringList{"2", "3", "1"};
+        QTest::newRow("a mode of no known value leaves the rows")
+            << 1 << 99 << QStringList{"b", "a", "c"} << QStringList{"1", "2", "3"};
     }
     void sortModes() {
         QFETCH(int, col);
-        QFETCH(QString, mode);
+        QFETCH(int, mode);
         QFETCH(QStringList, keys);
         QFETCH(QStringList, sortedRowIds);
         ResultGrid g;
         g.setTextMatrix(0, 1, QStringLiteral("Drug name"));
         load(g, col, keys);
         const int rows = g.rowCount();
-        SortGrid(&g, qint16(col), mode);
+        SortGrid(&g, qint16(col), SortMode(mode));
         QCOMPARE(g.rowCount(), rows);
         QCOMPARE(g.currentCol(), col);
         QCOMPARE(g.textMatrix(0, 1), QStringLiteral("Drug name"));
@@ -85,18 +87,20 @@ class TestResultGrid : public QObject {
 
     void sortEmptyGrid_data() {
         QTest::addColumn<int>("col");
-        QTest::addColumn<QString>("mode");
-        QTest::newRow("column 0, empty header") << 0 << "AZ";
-        QTest::newRow("column 9, empty header") << 9 << "321";
-        QTest::newRow("column 1, header text") << 1 << "ZA";
+        QTest::addColumn<int>("mode"); // a SortMode
+        const int az = int(SortMode::TextAscending), za = int(SortMode::TextDescending),
+                  down = int(SortMode::NumberDescending);
+        QTest::newRow("column 0, empty header") << 0 << az;
+        QTest::newRow("column 9, empty header") << 9 << down;
+        QTest::newRow("column 1, header text") << 1 << za;
     }
     void sortEmptyGrid() {
         QFETCH(int, col);
-        QFETCH(QString, mode);
+        QFETCH(int, mode);
         ResultGrid g;
         g.setTextMatrix(0, 1, QStringLiteral("Drug name"));
         ResetResultGrid(&g);
-        SortGrid(&g, qint16(col), mode);
+        SortGrid(&g, qint16(col), SortMode(mode));
         QCOMPARE(g.rowCount(), 30);
         QCOMPARE(g.textMatrix(0, 1), QStringLiteral("Drug name"));
         for (int r = 1; r < 30; ++r)

@@ -2,11 +2,11 @@
 // at its end, an Arabic one reads right to left, in grid cells, labels, entry boxes and every paragraph of
 // a multi-line box. Checked on the drawn pixels: the text drawn with its closing dot must be the text drawn
 // without it, plus a dot at the end its own direction ends on.
-#include "support/testsupport.h"
+#include "support/fixtures.h"
 #include "widgets/clickable_label.h"
-#include "widgets/form_fields.h"
 #include "widgets/labels.h"
 #include "widgets/result_grid.h"
+#include "widgets/text_boxes.h"
 
 #include <QGridLayout>
 #include <QHeaderView>

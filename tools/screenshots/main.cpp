@@ -5,20 +5,20 @@
 // first, so that the board's header can be seen after scrolling to the end of a long result.
 #include "accounts/session.h"
 #include "board/board_store.h"
-#include "board/form_add_ques.h"
-#include "board/form_search.h"
+#include "board/drug_board_window.h"
+#include "board/drug_post_window.h"
 #include "core/connection.h"
-#include "core/ids_dates.h"
+#include "core/dates.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "core/ui.h"
 #include "drugindex/drug_index.h"
 #include "drugindex/form_drug_lookup.h"
-#include "jobs/form_work_reader.h"
-#include "orders/form_oreder_search.h"
-#include "shell/form_main.h"
-#include "widgets/form_day.h"
+#include "jobs/job_board_window.h"
+#include "orders/order_lookup_window.h"
+#include "shell/main_window.h"
+#include "widgets/date_dialog.h"
 #include "widgets/result_grid.h"
+#include "widgets/window_facade.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -153,18 +153,17 @@ int main(int argc, char** argv) {
     Answers answers;
     ui::setResponder(&answers);
     // The demo member 20001.
-    ClearSession();
-    SessionId = 20001;
-    SessionIdText = QStringLiteral("20001");
-    SessionName = QStringLiteral("صيدلية النور للأدوية");
-    SessionAdress = QStringLiteral("القاهرة.شبرا");
-    SessionTel = QStringLiteral("0100000001");
+    Session member;
+    member.id = QStringLiteral("20001");
+    member.name = QStringLiteral("صيدلية النور للأدوية");
+    member.adress = QStringLiteral("القاهرة.شبرا");
+    member.tel = QStringLiteral("0100000001");
     std::fprintf(stderr, "%d posts added\n", addPosts());
 
     {
         // The board: every post (a search by part of a pharmacy name that all of them hold), the demo post
         // with an Arabic description and a comment opened in the panel.
-        FormSearch board;
+        FormSearch board(member);
         board.show();
         settle();
         answers.inputs.push_back(QStringLiteral("صيدلية"));
@@ -183,7 +182,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "board rows: %d\n", grid->rowCount());
     }
     {
-        FormAddQuesFromEnUser post;
+        FormAddQuesFromEnUser post(member);
         post.show();
         // A drug of the list, as the lookup window leaves it picked.
         int n = 1;
@@ -203,8 +202,7 @@ int main(int argc, char** argv) {
         save(&post, QStringLiteral("posting-window"));
     }
     {
-        DayDialogMode = 1;
-        FFFDay day;
+        FFFDay day(DateKind::Month);
         day.show();
         save(&day, QStringLiteral("date-dialog"));
     }
@@ -219,7 +217,7 @@ int main(int argc, char** argv) {
         save(&lookup, QStringLiteral("drug-lookup-price-mark"));
     }
     {
-        FormWorkReader jobs;
+        FormWorkReader jobs(member);
         jobs.show();
         settle();
         jobs.Label5_Click();
@@ -227,7 +225,7 @@ int main(int argc, char** argv) {
         save(&jobs, QStringLiteral("job-board"));
     }
     {
-        FormOrederSearch orders;
+        FormOrederSearch orders(member);
         orders.show();
         settle();
         orders.Command1_Click();

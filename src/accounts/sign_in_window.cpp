@@ -1,0 +1,132 @@
+#include "accounts/sign_in_window.h"
+
+#include "accounts/account_store.h"
+#include "accounts/account_window.h"
+#include "accounts/check_number.h"
+#include "core/connection.h"
+#include "core/events.h"
+#include "core/messages.h"
+#include "core/text.h"
+#include "widgets/text_boxes.h"
+#include "widgets/window_facade.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace darvel {
+
+FormSignin::FormSignin(bool newAccountsBlocked, QWidget* parent)
+    : QDialog(parent), m_newAccountsBlocked(newAccountsBlocked) {
+    setObjectName(QStringLiteral("FormSignin"));
+    setWindowTitle(QStringLiteral("Sign In"));
+    setLayoutDirection(Qt::RightToLeft);
+
+    auto* grid = new QGridLayout(this);
+    const CheckNumberFields check = AddCheckNumberRows(grid);
+    m_picture = check.picture;
+    m_answer = check.answer;
+    m_centerId = addCaptionedBox(grid, 2, QStringLiteral("tttCenterId"),
+                                 QStringLiteral("رقم القيد بالنقابة العامة"), QStringLiteral("Label1"));
+    m_password = addCaptionedBox(grid, 3, QStringLiteral("tttPassWord"), QStringLiteral("PassWord"),
+                                 QStringLiteral("Label3"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_centerId->installEventFilter(this);
+
+    m_signIn = new QPushButton(QStringLiteral("دخول"));
+    m_signIn->setObjectName(QStringLiteral("Command1"));
+    m_signIn->setDefault(true);
+    m_newAccount = new QPushButton(QStringLiteral("انشاء حساب جديد"));
+    m_newAccount->setObjectName(QStringLiteral("Command2"));
+    m_newAccount->setAutoDefault(false);
+    grid->addWidget(m_signIn, 4, 1);
+    grid->addWidget(m_newAccount, 5, 1);
+    connect(m_signIn, &QPushButton::clicked, this, &FormSignin::Command1_Click);
+    connect(m_newAccount, &QPushButton::clicked, this, &FormSignin::Command2_Click);
+
+    Form_Activate();
+}
+
+bool FormSignin::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_centerId && e->type() == QEvent::FocusIn && TrimText(m_answer->text()).isEmpty()) {
+        m_answer->setFocus(Qt::OtherFocusReason);
+        ui::message(kAnswerFirst);
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void FormSignin::Form_Activate() {
+    m_expectedAnswer = DrawCheckNumber(m_picture);
+    m_answer->clear();
+}
+
+namespace {
+
+// Whether this run has already told an administrator that the passwords cannot be protected yet.
+bool toldAboutPasswords = false;
+
+void tellAdministratorAboutPasswords(qint16 auth) {
+    if (auth < 9 || toldAboutPasswords)
+        return;
+    try {
+        if (PasswordsCanBeHashed(Conn()))
+            return;
+    } catch (const db::Error&) {
+        return; // asked again at the next sign-in
+    }
+    toldAboutPasswords = true;
+    ui::message(kPasswordColumnNarrow);
+}
+
+} // namespace
+
+void FormSignin::Command1_Click() {
+    // Exact comparison: a blank typed after the number is a wrong answer.
+    if (m_answer->text() != m_expectedAnswer) {
+        ui::message(kCheckNumberWrong);
+        return;
+    }
+    if (m_centerId->text().isEmpty() || m_password->text().isEmpty())
+        return;
+    ProcessEvents();
+    const QString user = TrimText(m_centerId->text());
+    const QString typed = TrimText(m_password->text());
+    std::optional<Account> account;
+    try {
+        ui::WaitCursor wait;
+        account = SignIn(Conn(), user, typed);
+    } catch (const db::Error& e) {
+        ui::message(e.text());
+        Form_Activate();
+        return;
+    }
+    ProcessEvents();
+    if (!account) {
+        ui::message(kWrongCredentials);
+        // One reading of the number is good for one try.
+        Form_Activate();
+        return;
+    }
+    ui::message(QStringLiteral("Wel Come   ") + QStringLiteral("\r\n") + account->name);
+    tellAdministratorAboutPasswords(account->auth);
+    m_signedIn = Session::of(*account, typed);
+    accept();
+}
+
+void FormSignin::Command2_Click() {
+    if (m_newAccountsBlocked) {
+        ui::message(kServiceStopped);
+        return;
+    }
+    {
+        FormSignUp signUp(SignUpMode::NewAccount);
+        ui::showModal(&signUp);
+    }
+    // Coming back from the sign-up window counts as a new visit: a new number to copy. A message box
+    // closing, or the user coming back from another program, does not.
+    Form_Activate();
+}
+
+} // namespace darvel

@@ -1,0 +1,325 @@
+#include "admin/control_panel_window.h"
+
+#include "admin/admin_store.h"
+#include "core/clock.h"
+#include "core/connection.h"
+#include "core/dates.h"
+#include "core/text.h"
+#include "widgets/clickable_label.h"
+#include "widgets/date_dialog.h"
+#include "widgets/input_dialog.h"
+#include "widgets/labels.h"
+#include "widgets/result_grid.h"
+#include "widgets/window_facade.h"
+
+#include <QClipboard>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace darvel {
+
+namespace {
+const QString kSearchFailed = QStringLiteral("Bad internet Connection");
+const QString kChangeFailed = QStringLiteral("فشل في الاتصال بالسيرفر");
+const QString kTwoLettersOfPlace = QStringLiteral("ضع حرفين علي الاقل من اسم المحافظة او المركز");
+const QString kTwoLettersOfName = QStringLiteral("ضع حرفين علي الاقل من اسم الصيدلي");
+const QString kEnterNumber = QStringLiteral("ادخل رقم الصيدلي");
+const QString kDateRange = QStringLiteral("Ypur search must be like this  20140608-20140916");
+const QString kNameTooShort = QStringLiteral("الاسم قصير جدا يجب ان يكون اكبر من خمسة عشر حرفا");
+const QString kRenamed = QStringLiteral("تم تغيير الاسم بنجاح");
+// The earliest joining day a date search accepts.
+constexpr double kFirstJoinDay = 20000101;
+// A new name must be longer than this.
+constexpr int kShortestName = 16;
+
+void putOnClipboard(const QString& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+ClickableLabel* shownValue(QWidget* parent, const char* name, const QString& description) {
+    ClickableLabel* l = valueLabel(parent, QLatin1String(name), description);
+    // Names are typed by members: never read as markup.
+    l->setTextFormat(Qt::PlainText);
+    // Beside its caption, whichever way the value's own text runs.
+    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    l->setCursor(Qt::PointingHandCursor);
+    l->setToolTip(QStringLiteral("انقر للنسخ"));
+    return l;
+}
+} // namespace
+
+FormMaster::FormMaster(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FormMaster"));
+    setWindowTitle(QStringLiteral("VAZ Control Pannel"));
+    setLayoutDirection(Qt::RightToLeft);
+    resize(960, 620);
+
+    auto* searchCaption = new QLabel(QStringLiteral("بحث"), this);
+    TttSearch = new QLineEdit(this);
+    TttSearch->setObjectName(QStringLiteral("TttSearch"));
+    TttSearch->setAccessibleName(QStringLiteral("نص البحث"));
+    searchCaption->setBuddy(TttSearch);
+    Command2 = button(this, "Command2", QStringLiteral("في المحافظة"));
+    Command5 = button(this, "Command5", QStringLiteral("في الاسم"));
+    Command4 = button(this, "Command4", QStringLiteral("برقم الصيدلي"));
+    Command6 = button(this, "Command6", QStringLiteral("ما بين تاريخين"));
+    Command7 = button(this, "Command7", QStringLiteral("اخر شهر"));
+    // Enter in the search box looks for the name, the search used most.
+    Command5->setDefault(true);
+    connect(Command2, &QPushButton::clicked, this, &FormMaster::Command2_Click);
+    connect(Command5, &QPushButton::clicked, this, &FormMaster::Command5_Click);
+    connect(Command4, &QPushButton::clicked, this, &FormMaster::Command4_Click);
+    connect(Command6, &QPushButton::clicked, this, &FormMaster::Command6_Click);
+    connect(Command7, &QPushButton::clicked, this, &FormMaster::Command7_Click);
+
+    xxx = new ResultGrid(this, 1, 8);
+    xxx->setObjectName(QStringLiteral("xxx"));
+    xxx->setAccessibleName(QStringLiteral("الصيادلة"));
+    xxx->installEventFilter(this);
+    connect(xxx, &ResultGrid::cellClicked, this, &FormMaster::xxx_Click);
+
+    LLLSyId = shownValue(this, "LLLSyId", QStringLiteral("رقم الصيدلي"));
+    LLLName = shownValue(this, "LLLName", QStringLiteral("اسم الصيدلي"));
+    LLLPassWord = valueLabel(this, QStringLiteral("LLLPassWord"), QStringLiteral("كلمة المرور"));
+    LLLPassWord->setTextInteractionFlags(Qt::NoTextInteraction);
+    LLLPassWord->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    LLLPassWord->setFocusPolicy(Qt::NoFocus);
+    LLLPassWord->setCursor(Qt::ArrowCursor);
+    LLLEmail = shownValue(this, "LLLEmail", QStringLiteral("البريد الالكتروني"));
+    connect(LLLSyId, &ClickableLabel::clicked, this, &FormMaster::LLLSyId_Click);
+    connect(LLLName, &ClickableLabel::clicked, this, &FormMaster::LLLName_Click);
+    connect(LLLPassWord, &ClickableLabel::clicked, this, &FormMaster::LLLPassWord_Click);
+    connect(LLLEmail, &ClickableLabel::clicked, this, &FormMaster::LLLEmail_Click);
+
+    Command1 = button(this, "Command1", QStringLiteral("Rename"));
+    Command3 = button(this, "Command3", QStringLiteral("Delete"));
+    connect(Command1, &QPushButton::clicked, this, &FormMaster::Command1_Click);
+    connect(Command3, &QPushButton::clicked, this, &FormMaster::Command3_Click);
+
+    auto* searches = new QHBoxLayout;
+    searches->addWidget(searchCaption);
+    searches->addWidget(TttSearch, 1);
+    for (QPushButton* b : {Command2, Command5, Command4, Command6, Command7})
+        searches->addWidget(b);
+
+    auto* selected = new QGridLayout;
+    const QList<QPair<ClickableLabel*, QString>> values = {{LLLSyId, QStringLiteral("الرقم")},
+                                                           {LLLName, QStringLiteral("الاسم")},
+                                                           {LLLPassWord, QStringLiteral("كلمة المرور")},
+                                                           {LLLEmail, QStringLiteral("البريد")}};
+    int row = 0;
+    for (const auto& [label, caption] : values) {
+        selected->addWidget(new QLabel(caption + QStringLiteral(":"), this), row, 0);
+        selected->addWidget(label, row, 1);
+        ++row;
+    }
+    selected->setColumnStretch(1, 1);
+    auto* actions = new QVBoxLayout;
+    actions->addWidget(Command1);
+    actions->addWidget(Command3);
+    actions->addStretch();
+    auto* bottom = new QHBoxLayout;
+    bottom->addLayout(selected, 1);
+    bottom->addLayout(actions);
+
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(searches);
+    top->addWidget(xxx, 1);
+    top->addLayout(bottom);
+
+    setTabOrder(TttSearch, Command2);
+    setTabOrder(Command2, Command5);
+    setTabOrder(Command5, Command4);
+    setTabOrder(Command4, Command6);
+    setTabOrder(Command6, Command7);
+    setTabOrder(Command7, xxx);
+    setTabOrder(xxx, Command1);
+    setTabOrder(Command1, Command3);
+    TttSearch->setFocus();
+
+    Form_Load();
+}
+
+void FormMaster::Form_Load() {
+    SetGridColumns(xxx, {3400, 2200, 3100, 900, 1800, 1500, 0, 0},
+                   {QStringLiteral("الاسم"), QStringLiteral("الرقم"), QStringLiteral("العنوان"),
+                    QStringLiteral("صلاحية"), QStringLiteral("تلفون"), QStringLiteral("انضمام")});
+}
+
+bool FormMaster::eventFilter(QObject* watched, QEvent* event) {
+    // Enter or Space on a row selects it as a click does (and Enter does not reach the default
+    // search button).
+    if (watched == xxx && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            if (xxx->currentRow() >= 1)
+                xxx_Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FormMaster::runSearch(const std::function<std::unique_ptr<db::Recordset>()>& search) {
+    bool failed = false;
+    {
+        ui::WaitCursor wait;
+        xxx->setRowCount(1);
+        m_listedPw.clear();
+        try {
+            auto rs = search();
+            if (rs) {
+                const auto keep = [this](const db::Recordset& record) {
+                    m_listedPw.insert(TrimText(record.field(QStringLiteral("id"))),
+                                      record.field(kListedPasswordField));
+                };
+                FillResultGrid(xxx, *rs, kMasterGridFields, CellRule{true, true}, keep);
+                rs->close();
+            }
+        } catch (const db::Error&) {
+            failed = true;
+        }
+    }
+    if (failed)
+        ui::message(kSearchFailed);
+}
+
+void FormMaster::Command2_Click() {
+    const QString text = TttSearch->text();
+    if (text.size() < 2) {
+        ui::message(kTwoLettersOfPlace);
+        TttSearch->setText(QStringLiteral("كفر"));
+        return;
+    }
+    runSearch([&] { return SearchPharmacistsByAddress(Conn(), text); });
+}
+
+void FormMaster::Command5_Click() {
+    const QString text = TttSearch->text();
+    if (text.size() < 2) {
+        ui::message(kTwoLettersOfName);
+        TttSearch->clear();
+        return;
+    }
+    runSearch([&] { return SearchPharmacistsByName(Conn(), text); });
+}
+
+void FormMaster::Command4_Click() {
+    const double number = LeadingNumber(TttSearch->text());
+    if (number < 1) {
+        ui::message(kEnterNumber);
+        TttSearch->clear();
+        return;
+    }
+    runSearch([&] { return SearchPharmacistById(Conn(), number); });
+}
+
+double FormMaster::askDay(const QString& title) {
+    FFFDay day(DateKind::Day, this);
+    day.setWindowTitle(title);
+    ui::showModal(&day);
+    return day.ChosenDate().value_or(0);
+}
+
+void FormMaster::Command6_Click() {
+    const double first = askDay(QStringLiteral("من تاريخ"));
+    const double second = askDay(QStringLiteral("الي تاريخ"));
+    if (first < kFirstJoinDay || second < kFirstJoinDay || first > second) {
+        ui::message(kDateRange);
+        return;
+    }
+    runSearch([&] { return SearchPharmacistsJoinedBetween(Conn(), first, second); });
+}
+
+void FormMaster::Command7_Click() {
+    // One calendar month back: in January that is December of the year before, and from the 31st
+    // the last day of a shorter month.
+    const QDate today = currentDateTime().date();
+    const double first = LeadingNumber(today.addMonths(-1).toString(QStringLiteral("yyyyMMdd")));
+    const double second = LeadingNumber(today.toString(QStringLiteral("yyyyMMdd")));
+    runSearch([&] { return SearchPharmacistsJoinedBetween(Conn(), first, second); });
+}
+
+void FormMaster::xxx_Click() {
+    const int r = xxx->currentRow();
+    const QString id = xxx->textMatrix(r, 1);
+    LLLSyId->setText(id);
+    LLLName->setText(xxx->textMatrix(r, 0));
+    m_selectedPw = m_listedPw.value(id);
+    LLLPassWord->setText(m_selectedPw.isEmpty() ? QString() : kMasterHiddenPassword);
+    LLLEmail->setText(xxx->textMatrix(r, 7));
+    putOnClipboard(xxx->textMatrix(r, xxx->currentCol()));
+}
+
+void FormMaster::LLLSyId_Click() {
+    putOnClipboard(LLLSyId->text());
+}
+
+void FormMaster::LLLName_Click() {
+    putOnClipboard(LLLName->text());
+}
+
+// The password is never copied: a click on its label leaves the clipboard as it was.
+void FormMaster::LLLPassWord_Click() {}
+
+void FormMaster::LLLEmail_Click() {
+    putOnClipboard(LLLEmail->text());
+}
+
+void FormMaster::Command1_Click() {
+    const double id = LeadingNumber(LLLSyId->text());
+    if (id == 0)
+        return;
+    QString name;
+    {
+        FFFIB dialog(this);
+        dialog.LLLInfo()->setText(kMasterNewNamePrompt);
+        ui::showModal(&dialog);
+        // Cancelled or closed with its close box: no name, which is too short.
+        name = TrimText(dialog.InputText().value_or(QString()));
+    }
+    if (name.size() < kShortestName) {
+        ui::message(kNameTooShort);
+        return;
+    }
+    try {
+        if (RenamePharmacist(Conn(), id, m_selectedPw, NeutraliseQuotes(name)) > 0)
+            ui::message(kRenamed);
+    } catch (const db::Error&) {
+        ui::message(kChangeFailed);
+    }
+}
+
+void FormMaster::Command3_Click() {
+    const double id = LeadingNumber(LLLSyId->text());
+    if (id == 0)
+        return;
+    const QString name = LLLName->text();
+    const QString crlf = QStringLiteral("\r\n");
+    if (!ui::askYesNo(QStringLiteral("انت علي وشك ان تحذف") + crlf + name + crlf +
+                      QStringLiteral("هل تريد فعلا تنفيذ ذلك؟") + crlf))
+        return;
+    try {
+        const qint64 deleted = DeletePharmacist(Conn(), id, name, m_selectedPw);
+        if (deleted > 0)
+            ui::message(QStringLiteral("We Deleted ") + QString::number(deleted) + QStringLiteral(" User"));
+    } catch (const db::Error&) {
+        ui::message(kChangeFailed);
+    }
+}
+
+} // namespace darvel

@@ -1,0 +1,130 @@
+#include "board/drug_board_window.h"
+
+#include "core/clock.h"
+#include "core/connection.h"
+#include "core/events.h"
+#include "core/messages.h"
+#include "core/text.h"
+#include "widgets/window_facade.h"
+
+#include <QMenu>
+
+namespace darvel {
+
+namespace {
+const BoardLayout kLayout{
+    QStringLiteral("FormSearch"),
+    QStringLiteral("تبادل ادوية"),
+    QStringLiteral("نتائج البحث"),
+    kBoardGridFields,
+    {800, 3000, 1000, 800, 1100, 1800, 2000, 1300, 1600, 0},
+    {QString(), QStringLiteral("Drug name"), QStringLiteral("سعر"), QStringLiteral("كمية"),
+     QStringLiteral("صلاحية"), QStringLiteral("الصيدلية"), QStringLiteral("العنوان"), QStringLiteral("تاريخ"),
+     QStringLiteral("تلفون")},
+    QStringLiteral("LLLDrugName"),
+    QStringLiteral("اسم الدواء"),
+    QStringLiteral("الصيدلية"),
+    QStringLiteral("تاريخ"),
+};
+} // namespace
+
+FormSearch::FormSearch(const Session& session, QWidget* parent)
+    : RecordBoard(kLayout, {session.name, session.adress, session.tel, session.auth}, parent),
+      m_session(session) {
+    Label3 = addSearch("Label3", QStringLiteral("محافظتي"), &FormSearch::Label3_Click);
+    Label4 = addSearch("Label4", QStringLiteral("أنا"), &FormSearch::Label4_Click);
+    Label5 = addSearch("Label5", QStringLiteral("الاحدث"), &FormSearch::Label5_Click);
+    LLLDate = addSearch("LLLDate", QStringLiteral("منذ  تاريخ"), &FormSearch::LLLDate_Click);
+    LLLDrugNameSearch =
+        addSearch("LLLDrugNameSearch", QStringLiteral("في الادوية"), &FormSearch::LLLDrugNameSearch_Click);
+    LLLPharmacist =
+        addSearch("LLLPharmacist", QStringLiteral("في اسماء الصيادلة"), &FormSearch::LLLPharmacist_Click);
+    LLLSA = addSearch("LLLSA", QStringLiteral("بحث بالعنوان"), &FormSearch::LLLSA_Click);
+    buildBoard();
+    LeftAlignColumn(xxx, 1);
+
+    QMenu* veiw = addMenu(nullptr, "mnuveiw", QStringLiteral("Veiw"));
+    addSortEntries(addMenu(veiw, "mnu83453453", QStringLiteral("ترتيب الجدول")),
+                   {
+                       {"mnu3564563", QStringLiteral("حسب اسم الدواء"), 1, SortMode::TextAscending},
+                       {"mnu4564", QStringLiteral("حسب تاريخ الصلاحية"), 4, SortMode::NumberAscending},
+                       {"mnu645646", QStringLiteral("حسب تاريخ العرض"), 7, SortMode::NumberAscending},
+                       {"mnu4576475", QStringLiteral("حسب النوع"), 0, SortMode::TextAscending},
+                       {"mnu853534", QStringLiteral("حسب اسم الصيدلي"), 5, SortMode::TextAscending},
+                       {"mnu4764575", QStringLiteral("حسب العنوان"), 6, SortMode::TextAscending},
+                   });
+    QMenu* tools = addMenu(nullptr, "mnu834535", QStringLiteral("Tools"));
+    QAction* del = tools->addAction(QStringLiteral("Delete this question"));
+    del->setObjectName(QStringLiteral("mnu983474"));
+    connect(del, &QAction::triggered, this, &FormSearch::mnu983474_Click);
+}
+
+void FormSearch::Label3_Click() {
+    ProcessEvents();
+    // The busy pointer shows before the governorate is cut out of the address.
+    ui::setWaitCursor(true);
+    const qsizetype dot = m_session.adress.indexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        ui::setWaitCursor(false);
+        ui::message(QStringLiteral("Invalid procedure call or argument"));
+        return;
+    }
+    const QString governorate = m_session.adress.left(dot);
+    runSearch([&] { return SearchPostsByAddress(Conn(), governorate); }, {}, true);
+}
+
+void FormSearch::Label4_Click() {
+    ProcessEvents();
+    ui::setWaitCursor(true);
+    runSearch([this] { return SearchOwnPosts(Conn(), m_session.name); },
+              [this] { SortGrid(xxx, 5, SortMode::TextAscending); }, true);
+}
+
+void FormSearch::Label5_Click() {
+    ProcessEvents();
+    if (!IsConnected()) {
+        ui::message(kLostInternet);
+        return;
+    }
+    // Today and the three calendar days before it, also across the start of a month or a year.
+    const QDate bound = currentDateTime().date().addDays(-4);
+    searchSince(LeadingNumber(bound.toString(QStringLiteral("yyyyMMdd"))),
+                [](double day) { return SearchPostsSince(Conn(), day); });
+}
+
+void FormSearch::LLLDate_Click() {
+    askDayAndSearch([](double day) { return SearchPostsSince(Conn(), day); });
+}
+
+void FormSearch::LLLDrugNameSearch_Click() {
+    askTextAndSearch(QStringLiteral("ادخل جزء من اسم الدواء ليتم البحث عنه"),
+                     [](const QString& part) { return SearchPostsByDrugName(Conn(), part); });
+}
+
+void FormSearch::LLLPharmacist_Click() {
+    askTextAndSearch(QStringLiteral("ادخل جزء من اسم الصيدلي ليتم البحث عنه"),
+                     [](const QString& part) { return SearchPostsByPharmacy(Conn(), part); });
+}
+
+void FormSearch::LLLSA_Click() {
+    pickAddressAndSearch([](const QString& part) { return SearchPostsByAddress(Conn(), part); });
+}
+
+void FormSearch::xxx_Click() {
+    if (readClickedRecord(m_post, [](double id) { return ReadPost(Conn(), id); }))
+        showRecord({m_post.drugname, m_post.pharmacyname, m_post.adress, m_post.date}, m_post.detail);
+}
+
+void FormSearch::Label1_Click() {
+    const double id = m_post.postid;
+    sendComment(id, m_post.detail, [id](const QString& block, const QString& shown) {
+        return SendPostComment(Conn(), id, block, shown);
+    });
+}
+
+void FormSearch::mnu983474_Click() {
+    const double id = m_post.postid;
+    withdrawShown(id, m_post.pharmacyname, [id] { return WithdrawPost(Conn(), id); });
+}
+
+} // namespace darvel

@@ -1,0 +1,45 @@
+#pragma once
+// The drug exchange board: seven searches over the posts, the result grid, the post shown in the
+// detail panel, comments on it and the withdrawal of a post.
+
+#include "accounts/session.h"
+#include "board/board_store.h"
+#include "widgets/record_board.h"
+
+namespace darvel {
+
+class FormSearch : public RecordBoard {
+    Q_OBJECT
+  public:
+    explicit FormSearch(const Session& session, QWidget* parent = nullptr);
+
+    // The post shown in the detail panel; postid 0 means none.
+    const BoardPost& CurrentPost() const { return m_post; }
+
+    void Label3_Click(); // my governorate
+    void Label4_Click(); // my posts and the posts I commented on
+    void Label5_Click(); // the newest
+    void LLLDate_Click();
+    void LLLDrugNameSearch_Click();
+    void LLLPharmacist_Click();
+    void LLLSA_Click();
+    void xxx_Click() override;
+    void Label1_Click() override;
+    void mnu983474_Click(); // withdraw the post shown
+
+  protected:
+    void forgetRecord() override { m_post = BoardPost{}; }
+
+  private:
+    const Session m_session;
+    BoardPost m_post;
+    ClickableLabel* Label3;
+    ClickableLabel* Label4;
+    ClickableLabel* Label5;
+    ClickableLabel* LLLDate;
+    ClickableLabel* LLLDrugNameSearch;
+    ClickableLabel* LLLPharmacist;
+    ClickableLabel* LLLSA;
+};
+
+} // namespace darvel

@@ -1,0 +1,217 @@
+#include "board/drug_post_window.h"
+
+#include "board/board_store.h"
+#include "core/comment_thread.h"
+#include "core/connection.h"
+#include "core/dates.h"
+#include "core/events.h"
+#include "core/messages.h"
+#include "core/text.h"
+#include "drugindex/drug_index.h"
+#include "drugindex/form_drug_lookup.h"
+#include "widgets/clickable_label.h"
+#include "widgets/date_dialog.h"
+#include "widgets/text_boxes.h"
+#include "widgets/window_facade.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace darvel {
+
+namespace {
+
+const QString kPublishFailed = QStringLiteral("لم نتمكن من نشر طلبك حاول مرة اخري");
+const QString kHave = QStringLiteral("I Have");
+const QString kNeed = QStringLiteral("I Need");
+
+QLineEdit* entry(QWidget* parent, const QString& name, const QString& caption) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setAccessibleName(caption);
+    return e;
+}
+
+} // namespace
+
+FormAddQuesFromEnUser::FormAddQuesFromEnUser(const Session& session, QWidget* parent)
+    : QDialog(parent), m_session(session) {
+    setObjectName(QStringLiteral("FormAddQuesFromEnUser"));
+    setWindowTitle(QStringLiteral("تقديم طلب"));
+    setLayoutDirection(Qt::RightToLeft);
+
+    const QString drugCaption = QStringLiteral("اسم الدواء كما هو مكتوب علي الغلاف بالانجيلزية");
+    tttDrugName = entry(this, QStringLiteral("tttDrugName"), drugCaption);
+    // Drug names are English: typed and shown left to right.
+    tttDrugName->setLayoutDirection(Qt::LeftToRight);
+    tttDrugName->installEventFilter(this);
+    Label6 = new ClickableLabel(QStringLiteral("..."), this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setAccessibleName(QStringLiteral("اختيار الدواء من الفهرس"));
+    Label6->setCursor(Qt::PointingHandCursor);
+    tttPrice = entry(this, QStringLiteral("tttPrice"), QStringLiteral("سعر العلبة"));
+    tttQuant = entry(this, QStringLiteral("tttQuant"), QStringLiteral("الكمية"));
+    tttExpire = entry(this, QStringLiteral("tttExpire"), QStringLiteral("الصلاحية"));
+    tttExpire->setReadOnly(true);
+    tttExpire->setCursor(Qt::PointingHandCursor);
+    tttExpire->setToolTip(QStringLiteral("انقر هنا او اضغط المسافة لاختيار شهر الصلاحية"));
+    tttExpire->installEventFilter(this);
+    LLLHaveNeed = new ClickableLabel(kHave, this);
+    LLLHaveNeed->setObjectName(QStringLiteral("LLLHaveNeed"));
+    LLLHaveNeed->setAccessibleName(QStringLiteral("النوع"));
+    LLLHaveNeed->setCursor(Qt::PointingHandCursor);
+    LLLHaveNeed->setStyleSheet(QStringLiteral("color: #0b4f9c; font-weight: bold;"));
+    tttDetail = new QPlainTextEdit(this);
+    tttDetail->setObjectName(QStringLiteral("tttDetail"));
+    tttDetail->setAccessibleName(QStringLiteral("أضف وصفا للطلب هنا"));
+    tttDetail->setTabChangesFocus(true);
+    AlignParagraphsByDirection(tttDetail);
+    Command1 = new QPushButton(QStringLiteral("ارسل طلبك"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("تعليمات"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command1->setAutoDefault(false);
+    Command2->setAutoDefault(false);
+
+    connect(LLLHaveNeed, &ClickableLabel::clicked, this, &FormAddQuesFromEnUser::LLLHaveNeed_Click);
+    connect(Label6, &ClickableLabel::clicked, this, &FormAddQuesFromEnUser::Label6_Click);
+    connect(Command1, &QPushButton::clicked, this, &FormAddQuesFromEnUser::Command1_Click);
+
+    auto* form = new QFormLayout;
+    auto addRow = [&](const char* labelName, const QString& caption, QWidget* field) {
+        auto* l = new QLabel(caption, this);
+        l->setObjectName(QLatin1String(labelName));
+        l->setBuddy(field);
+        form->addRow(l, field);
+    };
+    auto* drugRow = new QWidget(this);
+    auto* drugLayout = new QHBoxLayout(drugRow);
+    drugLayout->setContentsMargins(0, 0, 0, 0);
+    drugLayout->addWidget(tttDrugName, 1);
+    drugLayout->addWidget(Label6);
+    addRow("Label1", drugCaption, drugRow);
+    addRow("Label2", QStringLiteral("سعر العلبة"), tttPrice);
+    addRow("Label3", QStringLiteral("الكمية"), tttQuant);
+    addRow("Label4", QStringLiteral("الصلاحية"), tttExpire);
+    addRow("LLLy", QStringLiteral("النوع"), LLLHaveNeed);
+    addRow("Label5", QStringLiteral("أضف وصفا للطلب هنا"), tttDetail);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(form);
+    top->addLayout(buttons);
+}
+
+bool FormAddQuesFromEnUser::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tttDrugName && event->type() == QEvent::MouseButtonDblClick) {
+        tttDrugName_DblClick();
+        return true;
+    }
+    if (watched == tttExpire && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        tttExpire_Click();
+        return true;
+    }
+    // The expiry is chosen from the keyboard too: Space or Enter opens the date dialog.
+    if (watched == tttExpire && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            tttExpire_Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FormAddQuesFromEnUser::LLLHaveNeed_Click() {
+    LLLHaveNeed->setText(LLLHaveNeed->text() == kHave ? kNeed : kHave);
+}
+
+void FormAddQuesFromEnUser::tttDrugName_DblClick() {
+    {
+        FFFDS lookup(this);
+        ui::showModal(&lookup);
+    }
+    const int n = SelectedDrug;
+    // 0 is what the lookup window leaves when nothing was picked: the entries stay as they are.
+    if (n < 1 || n >= DrugTableData().size())
+        return;
+    tttDrugName->setText(DrugTradeNameField(n));
+    tttDrugName->setCursorPosition(0); // the name, not its trailing blanks, in view
+    // The price as the lookup window showed it (49.9, not the single's 49.900002).
+    tttPrice->setText(DrugPriceText(DrugPrice(n)));
+    tttQuant->setFocus();
+    tttQuant->clear();
+}
+
+void FormAddQuesFromEnUser::Label6_Click() {
+    tttDrugName_DblClick();
+}
+
+void FormAddQuesFromEnUser::tttExpire_Click() {
+    std::optional<double> month;
+    {
+        FFFDay day(DateKind::Month, this);
+        ui::showModal(&day);
+        month = day.ChosenDate();
+    }
+    // A cancelled dialog leaves 0, which the send refuses as an expiry.
+    tttExpire->setText(NumberText(month.value_or(0)));
+}
+
+void FormAddQuesFromEnUser::Command1_Click() {
+    ProcessEvents();
+    if (NumberText(LeadingNumber(tttExpire->text())).size() < 6) {
+        ui::message(QStringLiteral("Rong Format Of Expire ,It MustBe Like This 201406 Or 201512"));
+        return;
+    }
+    if (TrimText(tttDrugName->text()).isEmpty() || TrimText(tttPrice->text()).isEmpty() ||
+        TrimText(tttExpire->text()).isEmpty() || TrimText(tttQuant->text()).isEmpty()) {
+        ui::message(kFieldsRequired);
+        return;
+    }
+    if (tttDetail->toPlainText().size() > kMaxTypedChars) {
+        ui::message(kTextTooLong);
+        return;
+    }
+    NewPost post;
+    post.drugname = NeutraliseQuotes(tttDrugName->text());
+    post.price = NumberText(LeadingNumber(tttPrice->text()));
+    post.quant = NumberText(LeadingNumber(tttQuant->text()));
+    post.pharmacyname = m_session.name;
+    post.date = NumberText(TodayNumber());
+    post.adress = m_session.adress;
+    post.tel = m_session.tel;
+    post.expire = NumberText(LeadingNumber(tttExpire->text()));
+    post.haveNeed = LLLHaveNeed->text();
+    // Stored with the line ends of the comment threads that follow it.
+    post.detail = NeutraliseQuotes(TypedText(tttDetail->toPlainText()));
+    PublishResult result;
+    try {
+        result = PublishPost(Conn(), post);
+    } catch (const db::Error&) {
+        result = PublishResult::NotPublished; // a lost connection or a refused statement
+    }
+    if (result == PublishResult::Duplicate) {
+        ui::message(kDuplicateDrug);
+        return;
+    }
+    if (result != PublishResult::Published) {
+        ui::message(kPublishFailed);
+        return;
+    }
+    ui::message(QStringLiteral("تم نشر طلبك بنجاح يمكنك متابعته من شاشة البحث"));
+    accept();
+}
+
+} // namespace darvel

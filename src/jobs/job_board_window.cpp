@@ -1,0 +1,137 @@
+#include "jobs/job_board_window.h"
+
+#include "core/clock.h"
+#include "core/connection.h"
+#include "core/events.h"
+#include "core/text.h"
+#include "jobs/job_post_window.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+namespace darvel {
+
+namespace {
+const BoardLayout kLayout{
+    QStringLiteral("FormWorkReader"),
+    QStringLiteral("بحث في طلبات العمل"),
+    QStringLiteral("طلبات العمل"),
+    kWorkGridFields,
+    {3000, 3000, 3000, 2000, 2000, 0},
+    {QStringLiteral("الطلب"), QStringLiteral("الصيدلي"), QStringLiteral("العنوان"), QStringLiteral("التاريخ"),
+     QStringLiteral("التلفون")},
+    QStringLiteral("LLLNeed"),
+    QStringLiteral("نوع الطلب"),
+    QStringLiteral("الصيدلي"),
+    QStringLiteral("التاريخ"),
+};
+} // namespace
+
+FormWorkReader::FormWorkReader(const Session& session, QWidget* parent)
+    : RecordBoard(kLayout, {session.name, session.adress, session.tel, session.auth}, parent),
+      m_session(session) {
+    auto* Label4 = new QLabel(QStringLiteral("نوع الطلب"), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    ComboWorkType = new QComboBox(this);
+    ComboWorkType->setObjectName(QStringLiteral("ComboWorkType"));
+    ComboWorkType->setAccessibleName(QStringLiteral("نوع الطلب"));
+    ComboWorkType->setEditable(false);
+    ComboWorkType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    Label4->setBuddy(ComboWorkType);
+    // A choice made with the mouse or the arrow keys searches, even when it is the entry shown already.
+    connect(ComboWorkType, &QComboBox::activated, this, &FormWorkReader::ComboWorkType_Click);
+    addSearchWidget(Label4);
+    addSearchWidget(ComboWorkType);
+
+    Label3 = addSearch("Label3", QStringLiteral("الاحدث"), &FormWorkReader::Label3_Click);
+    Label5 = addSearch("Label5", QStringLiteral("انا"), &FormWorkReader::Label5_Click);
+    Label6 = addSearch("Label6", QStringLiteral("محافظتي"), &FormWorkReader::Label6_Click);
+    LLLDate = addSearch("LLLDate", QStringLiteral("منذ تاريخ"), &FormWorkReader::LLLDate_Click);
+    LLLSA = addSearch("LLLSA", QStringLiteral("في عنوان"), &FormWorkReader::LLLSA_Click);
+    LLLSearchName =
+        addSearch("LLLSearchName", QStringLiteral("في اسماء الصيادلة"), &FormWorkReader::LLLSearchName_Click);
+    buildBoard();
+
+    QMenu* tools = addMenu(nullptr, "mn835634", QStringLiteral("أدوات"));
+    QAction* del = tools->addAction(QStringLiteral("حذف الطلب"));
+    del->setObjectName(QStringLiteral("mnu345634"));
+    connect(del, &QAction::triggered, this, &FormWorkReader::mnu345634_Click);
+    QMenu* view = addMenu(nullptr, "mnu837453", QStringLiteral("عرض"));
+    addSortEntries(addMenu(view, "mnu00783453", QStringLiteral("ترتيب")),
+                   {
+                       {"mnu0823454", QStringLiteral("حسب التاريخ"), 3, SortMode::NumberDescending},
+                       {"mnu9476", QStringLiteral("حسب الاسم"), 1, SortMode::TextAscending},
+                       {"mnu57645834", QStringLiteral("حسب العنوان"), 2, SortMode::TextAscending},
+                       {"mnu3535", QStringLiteral("حسب الطلب"), 0, SortMode::TextAscending},
+                   },
+                   [this] { Clear_Cur_Order(); });
+
+    FillWorkTypes(ComboWorkType);
+}
+
+void FormWorkReader::Clear_Cur_Order() {
+    forgetRecord();
+    tttDetail->setPlainText(QString());
+    LLLADress->setText(QString());
+    LLLDateNormal->setText(QString());
+}
+
+void FormWorkReader::ComboWorkType_Click() {
+    ProcessEvents();
+    const QString kind = ComboWorkType->currentText();
+    if (kind.size() < 2)
+        return;
+    runSearch([&] { return SearchNoticesByKind(Conn(), kind); });
+}
+
+void FormWorkReader::Label3_Click() {
+    ProcessEvents();
+    // Today and the two calendar days before it, also across the start of a month or a year.
+    const QDate bound = currentDateTime().date().addDays(-3);
+    searchSince(LeadingNumber(bound.toString(QStringLiteral("yyyyMMdd"))),
+                [](double day) { return SearchNoticesSince(Conn(), day); });
+}
+
+void FormWorkReader::Label5_Click() {
+    ProcessEvents();
+    runSearch([this] { return SearchOwnNotices(Conn(), m_session.name); });
+}
+
+void FormWorkReader::Label6_Click() {
+    ProcessEvents();
+    runSearch([this] { return SearchNoticesByAddress(Conn(), m_session.adress); });
+}
+
+void FormWorkReader::LLLDate_Click() {
+    askDayAndSearch([](double day) { return SearchNoticesSince(Conn(), day); });
+}
+
+void FormWorkReader::LLLSA_Click() {
+    pickAddressAndSearch([](const QString& part) { return SearchNoticesByAddress(Conn(), part); });
+}
+
+void FormWorkReader::LLLSearchName_Click() {
+    askTextAndSearch(QStringLiteral("ادخل جزء من اسم الصيدلي ليتم البحث عنه"),
+                     [](const QString& part) { return SearchNoticesByName(Conn(), part); });
+}
+
+void FormWorkReader::xxx_Click() {
+    if (readClickedRecord(m_notice, [](double id) { return LoadWorkNotice(Conn(), id); }))
+        showRecord({m_notice.need, m_notice.name, m_notice.adress, m_notice.date}, m_notice.detail);
+}
+
+void FormWorkReader::Label1_Click() {
+    const double id = m_notice.orderid;
+    sendComment(id, m_notice.detail, [id](const QString& block, const QString& shown) {
+        return SendNoticeComment(Conn(), id, block, shown);
+    });
+}
+
+void FormWorkReader::mnu345634_Click() {
+    const double id = m_notice.orderid;
+    withdrawShown(id, m_notice.name, [id] { return WithdrawNotice(Conn(), id); });
+}
+
+} // namespace darvel

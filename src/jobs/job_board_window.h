@@ -1,0 +1,50 @@
+#pragma once
+// The job board: seven searches over the job notices, the result grid, the notice shown in the detail
+// panel, comments on it, the withdrawal of a notice and the sort menu.
+
+#include "accounts/session.h"
+#include "jobs/jobs_store.h"
+#include "widgets/record_board.h"
+
+class QComboBox;
+
+namespace darvel {
+
+class FormWorkReader : public RecordBoard {
+    Q_OBJECT
+  public:
+    explicit FormWorkReader(const Session& session, QWidget* parent = nullptr);
+
+    // The notice whose row was clicked last; orderid 0 means none.
+    const WorkNotice& CurrentNotice() const { return m_notice; }
+
+    // Forgets the current notice after a sort: the rows moved, so the panel no longer points at one.
+    void Clear_Cur_Order();
+
+    void ComboWorkType_Click();
+    void Label3_Click(); // the newest
+    void Label5_Click(); // my notices and the notices I commented on
+    void Label6_Click(); // my address
+    void LLLDate_Click();
+    void LLLSA_Click();
+    void LLLSearchName_Click();
+    void xxx_Click() override;
+    void Label1_Click() override;
+    void mnu345634_Click(); // withdraw the notice shown
+
+  protected:
+    void forgetRecord() override { m_notice = WorkNotice{}; }
+
+  private:
+    const Session m_session;
+    WorkNotice m_notice;
+    QComboBox* ComboWorkType;
+    ClickableLabel* Label3;
+    ClickableLabel* Label5;
+    ClickableLabel* Label6;
+    ClickableLabel* LLLDate;
+    ClickableLabel* LLLSA;
+    ClickableLabel* LLLSearchName;
+};
+
+} // namespace darvel

@@ -1,0 +1,177 @@
+#include "orders/order_lookup_window.h"
+
+#include "core/connection.h"
+#include "core/dates.h"
+#include "core/events.h"
+#include "core/messages.h"
+#include "core/text.h"
+#include "orders/orders_store.h"
+#include "widgets/clickable_label.h"
+#include "widgets/labels.h"
+#include "widgets/result_grid.h"
+#include "widgets/window_facade.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace darvel {
+
+namespace {
+constexpr int kIdColumn = 9;
+} // namespace
+
+FormOrederSearch::FormOrederSearch(const Session& session, QWidget* parent)
+    : QDialog(parent), m_session(session) {
+    setObjectName(QStringLiteral("FormOrederSearch"));
+    setWindowTitle(QStringLiteral("بحث في الطلبيات الموحدة"));
+    setLayoutDirection(Qt::RightToLeft);
+    resize(1180, 600);
+
+    Command1 = new QPushButton(QStringLiteral("طلبياتي"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("حذف الدواء"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command1->setAutoDefault(false);
+    Command2->setAutoDefault(false);
+    connect(Command1, &QPushButton::clicked, this, &FormOrederSearch::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &FormOrederSearch::Command2_Click);
+
+    xxx = new ResultGrid(this, 30, 10);
+    xxx->setObjectName(QStringLiteral("xxx"));
+    xxx->setAccessibleName(QStringLiteral("طلبياتي"));
+    xxx->installEventFilter(this);
+    connect(xxx, &ResultGrid::cellClicked, this, &FormOrederSearch::xxx_Click);
+
+    LLLDrugName = valueLabel(this, QStringLiteral("LLLDrugName"), QStringLiteral("اسم الدواء"));
+    LLLADress = valueLabel(this, QStringLiteral("LLLADress"), QStringLiteral("العنوان"));
+    LLLDateNormal = valueLabel(this, QStringLiteral("LLLDateNormal"), QStringLiteral("تاريخ"));
+    LLLDetails = valueLabel(this, QStringLiteral("LLLDetails"), QStringLiteral("تفاصيل"));
+    LLLPharmacistNameV = valueLabel(this, QStringLiteral("LLLPharmacistNameV"), QStringLiteral("الصيدلية"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    buttons->addStretch();
+
+    auto* facts = new QGridLayout;
+    int row = 0;
+    auto addFact = [&](const QString& caption, ClickableLabel* value) {
+        // Drug names and dates read left to right; they still line up with the Arabic values.
+        value->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
+        auto* l = new QLabel(caption, this);
+        l->setBuddy(value);
+        facts->addWidget(l, row, 0, Qt::AlignTop);
+        facts->addWidget(value, row, 1, Qt::AlignTop);
+        ++row;
+    };
+    addFact(QStringLiteral("الدواء"), LLLDrugName);
+    addFact(QStringLiteral("العنوان"), LLLADress);
+    addFact(QStringLiteral("التاريخ"), LLLDateNormal);
+    addFact(QStringLiteral("تفاصيل"), LLLDetails);
+    facts->addWidget(LLLPharmacistNameV, row, 0, 1, 2);
+    facts->setColumnStretch(1, 1);
+    facts->setRowStretch(row + 1, 1);
+
+    auto* body = new QHBoxLayout;
+    // Wide enough for every shown column without a horizontal scroll bar.
+    xxx->setMinimumWidth(820);
+    body->addWidget(xxx, 3);
+    body->addLayout(facts, 1);
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(buttons);
+    top->addLayout(body, 1);
+
+    setUpGrid();
+}
+
+void FormOrederSearch::setUpGrid() {
+    SetGridColumns(xxx, {0, 3500, 0, 800, 0, 2000, 2400, 1300, 1600, 0},
+                   {QString(), QStringLiteral("Drug name"), QStringLiteral("تفاصيل"), QStringLiteral("كمية"),
+                    QStringLiteral("صلاحية"), QStringLiteral("الصيدلية"), QStringLiteral("العنوان"),
+                    QStringLiteral("تاريخ"), QStringLiteral("تلفون")});
+    CenterColumns(xxx);
+    LeftAlignColumn(xxx, 1);
+}
+
+bool FormOrederSearch::eventFilter(QObject* watched, QEvent* event) {
+    // Enter on a row shows that order, as a click does; the arrow keys alone only move.
+    if (watched == xxx && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && xxx->currentRow() >= 1) {
+            xxx_Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FormOrederSearch::Command1_Click() {
+    QString failure;
+    {
+        ui::WaitCursor wait;
+        ProcessEvents();
+        try {
+            auto rs = SearchOwnOrders(Conn(), m_session.name);
+            ResetResultGrid(xxx);
+            if (rs) {
+                // The description fills the hidden column 2, which the details label shows.
+                FillResultGrid(xxx, *rs, kOrderGridFields, CellRule{true, true});
+                rs->close();
+            }
+            SortGrid(xxx, 5, SortMode::TextAscending);
+        } catch (const db::Error& e) {
+            failure = e.text();
+        }
+    }
+    if (!failure.isEmpty())
+        ui::message(failure);
+}
+
+void FormOrederSearch::xxx_Click() {
+    const int r = xxx->currentRow();
+    m_clickedOrderId = NumberText(LeadingNumber(xxx->textMatrix(r, kIdColumn)));
+    LLLDetails->setText(xxx->textMatrix(r, 2));
+    LLLDrugName->setText(xxx->textMatrix(r, 1));
+    LLLADress->setText(xxx->textMatrix(r, 6));
+    LLLDateNormal->setText(DateWithDashes(xxx->textMatrix(r, 7)));
+}
+
+void FormOrederSearch::Command2_Click() {
+    if (xxx->currentRow() == 0)
+        return;
+    // An order can be withdrawn on the calendar day it was placed only.
+    if (DateWithDashes(NumberText(TodayNumber())) != LLLDateNormal->text()) {
+        ui::message(QStringLiteral("لا يمكنك حذف هذا الدواء لقدم اضافته"));
+        return;
+    }
+    const QString id = m_clickedOrderId;
+    qint64 deleted = 0;
+    try {
+        deleted = WithdrawOrder(Conn(), id);
+    } catch (const db::Error& e) {
+        ui::message(e.text());
+        return;
+    }
+    if (deleted <= 0) {
+        ui::message(kWithdrawFailed);
+        return;
+    }
+    ui::message(kWithdrawn);
+    // The row that shows the withdrawn order goes, wherever the arrow keys have moved the current row.
+    if (!RemoveRowByKey(xxx, kIdColumn, id))
+        xxx->setCurrentRow(0);
+    // Nor do its details stay on show as if it were still placed.
+    clearDetails();
+}
+
+void FormOrederSearch::clearDetails() {
+    m_clickedOrderId.clear();
+    for (ClickableLabel* l : {LLLDetails, LLLDrugName, LLLADress, LLLDateNormal})
+        l->setText(QString());
+}
+
+} // namespace darvel

@@ -1,0 +1,155 @@
+#include "orders/order_window.h"
+
+#include "core/comment_thread.h"
+#include "core/connection.h"
+#include "core/dates.h"
+#include "core/events.h"
+#include "core/messages.h"
+#include "core/text.h"
+#include "orders/order_lookup_window.h"
+#include "orders/orders_store.h"
+#include "widgets/text_boxes.h"
+#include "widgets/window_facade.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace darvel {
+
+namespace {
+const QString kPlaced = QStringLiteral("تم نشر طلبك بنجاح يمكنك متابعته من شاشة البحث");
+const QString kNotPlaced = QStringLiteral("لم نتمكن من نشر طلبك حاول مرة اخري");
+} // namespace
+
+FormOrderus::FormOrderus(const Session& session, QWidget* parent) : QDialog(parent), m_session(session) {
+    setObjectName(QStringLiteral("FormOrderus"));
+    setWindowTitle(QStringLiteral("الطللبيات الموحدة"));
+    setLayoutDirection(Qt::RightToLeft);
+
+    ComboDrugs = new QComboBox(this);
+    ComboDrugs->setObjectName(QStringLiteral("ComboDrugs"));
+    ComboDrugs->setAccessibleName(QStringLiteral("اختر الدواء"));
+    ComboDrugs->setMinimumContentsLength(28);
+    tttQuant = new QLineEdit(this);
+    tttQuant->setObjectName(QStringLiteral("tttQuant"));
+    tttQuant->setAccessibleName(QStringLiteral("كمية تكفي لستة اشهر"));
+    ComboAgel = new QComboBox(this);
+    ComboAgel->setObjectName(QStringLiteral("ComboAgel"));
+    ComboAgel->setAccessibleName(QStringLiteral("الدفع"));
+    tttDetail = new QPlainTextEdit(this);
+    tttDetail->setObjectName(QStringLiteral("tttDetail"));
+    tttDetail->setAccessibleName(QStringLiteral("أضف وصفا للطلب هنا"));
+    tttDetail->setTabChangesFocus(true);
+    AlignParagraphsByDirection(tttDetail);
+    Command1 = new QPushButton(QStringLiteral("ارسل طلبك"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setDefault(true);
+    Command2 = new QPushButton(QStringLiteral("تصفح"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setAutoDefault(false);
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(48, 48));
+    Picture1->setAlignment(Qt::AlignCenter);
+
+    connect(Command1, &QPushButton::clicked, this, &FormOrderus::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &FormOrderus::Command2_Click);
+
+    auto* form = new QFormLayout;
+    auto addRow = [&](const char* labelName, const QString& caption, QWidget* field) {
+        auto* l = new QLabel(caption, this);
+        l->setObjectName(QLatin1String(labelName));
+        l->setBuddy(field);
+        form->addRow(l, field);
+    };
+    addRow("Label1", QStringLiteral("اختر الدواء"), ComboDrugs);
+    addRow("Label3", QStringLiteral("كمية تكفي لستة اشهر"), tttQuant);
+    addRow("Label2", QStringLiteral("الدفع"), ComboAgel);
+    addRow("Label5", QStringLiteral("أضف وصفا للطلب هنا"), tttDetail);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    buttons->addStretch();
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(Picture1);
+    top->addLayout(form);
+    top->addLayout(buttons);
+
+    Form_Load();
+}
+
+void FormOrderus::Form_Load() {
+    ComboDrugs->clear();
+    ComboDrugs->addItem(QString());
+    try {
+        ComboDrugs->addItems(OrderDrugNames(Conn()));
+    } catch (const db::Error&) {
+        // The window opens all the same, with the empty entry only.
+    }
+    ComboAgel->clear();
+    ComboAgel->addItems({QStringLiteral("نقدي"), QStringLiteral("اجل")});
+    ComboAgel->setCurrentIndex(0);
+}
+
+void FormOrderus::Command1_Click() {
+    ProcessEvents();
+    bool complete = true;
+    if (TrimText(ComboDrugs->currentText()).isEmpty())
+        complete = false;
+    if (LeadingNumber(tttQuant->text()) <= 0)
+        complete = false;
+    if (!complete) {
+        ui::message(kFieldsRequired);
+        return;
+    }
+    if (tttDetail->toPlainText().size() > kMaxTypedChars) {
+        ui::message(kTextTooLong);
+        return;
+    }
+    ProcessEvents();
+    NewOrder order;
+    order.drug = NeutraliseQuotes(ComboDrugs->currentText());
+    order.quant = NumberText(LeadingNumber(tttQuant->text()));
+    order.name = m_session.name;
+    order.date = NumberText(TodayNumber());
+    order.adress = m_session.adress;
+    order.tel = m_session.tel;
+    order.agel = QString::number(qMax(ComboAgel->currentIndex(), 0));
+    // Stored with CR LF line ends, as every typed text is.
+    order.detail = NeutraliseQuotes(TypedText(tttDetail->toPlainText()));
+    OrderResult result;
+    {
+        ui::WaitCursor wait;
+        try {
+            result = PlaceOrder(Conn(), order);
+        } catch (const db::Error&) {
+            result = OrderResult::NotPlaced; // a lost connection or a refused statement
+        }
+    }
+    if (result == OrderResult::Duplicate) {
+        ui::message(kDuplicateDrug);
+        return;
+    }
+    if (result != OrderResult::Placed) {
+        ui::message(kNotPlaced);
+        return;
+    }
+    ui::message(kPlaced);
+    ComboDrugs->setCurrentIndex(0);
+    tttQuant->clear();
+}
+
+void FormOrderus::Command2_Click() {
+    FormOrederSearch search(m_session, this);
+    ui::showModal(&search);
+}
+
+} // namespace darvel

@@ -1,0 +1,304 @@
+#include "shell/main_window.h"
+
+#include "accounts/account_window.h"
+#include "accounts/sign_in_window.h"
+#include "admin/control_panel_window.h"
+#include "admin/service_flags_window.h"
+#include "admin/table_export.h"
+#include "board/drug_board_window.h"
+#include "board/drug_post_window.h"
+#include "core/connection.h"
+#include "core/desktop.h"
+#include "core/events.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "jobs/job_board_window.h"
+#include "jobs/job_post_window.h"
+#include "news/news_editor_window.h"
+#include "news/news_window.h"
+#include "orders/order_window.h"
+#include "widgets/clickable_label.h"
+#include "widgets/image_button.h"
+#include "widgets/window_facade.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <utility>
+
+namespace darvel {
+
+FormMain::FormMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(QStringLiteral("Nevo  Darvel"));
+    setLayoutDirection(Qt::RightToLeft);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    m_version = new QLabel(QStringLiteral("2.0"), central);
+    m_version->setObjectName(QStringLiteral("Label1"));
+    m_version->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    layout->addWidget(m_version);
+
+    auto* grid = new QGridLayout;
+    // Each image button: its control name, its caption and what a click runs.
+    struct ButtonEntry {
+        const char* name;
+        const char* caption;
+        void (FormMain::*slot)();
+    };
+    const ButtonEntry buttons[] = {
+        {"Command4", "تسجيل الدخول", &FormMain::Command4_Click},
+        {"Command1", "نشر دواء", &FormMain::Command1_Click},
+        {"Command2", "معرض الادوية", &FormMain::Command2_Click},
+        {"Command6", "نشر طلب عمل", &FormMain::Command6_Click},
+        {"Command7", "معرض العمل", &FormMain::Command7_Click},
+        {"NevoButton1", "طلبية", &FormMain::NevoButton1_Click},
+    };
+    int i = 0;
+    for (const ButtonEntry& s : buttons) {
+        auto* b = new NevoButton(QString::fromUtf8(s.caption), central);
+        b->setObjectName(QString::fromLatin1(s.name));
+        b->setMinimumSize(190, 60);
+        connect(b, &NevoButton::clicked, this, s.slot);
+        grid->addWidget(b, i / 2, i % 2);
+        ++i;
+    }
+    layout->addLayout(grid);
+
+    m_headline = new ClickableLabel(QString(), central);
+    m_headline->setObjectName(QStringLiteral("lll_livenews_title"));
+    m_headline->setAccessibleName(QStringLiteral("عنوان الخبر"));
+    m_headline->setAlignment(Qt::AlignCenter);
+    m_headline->setMinimumHeight(32);
+    m_headline->setStyleSheet(QStringLiteral("color: #0b3d91; font-weight: bold;"));
+    m_headline->setWordWrap(true);
+    connect(m_headline, &ClickableLabel::clicked, this, &FormMain::lll_livenews_title_Click);
+    layout->addWidget(m_headline);
+    setCentralWidget(central);
+    resize(460, 380);
+
+    buildMenus();
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(5000);
+    connect(m_timer, &QTimer::timeout, this, &FormMain::Timer1_Timer);
+    m_timer->start();
+}
+
+void FormMain::buildMenus() {
+    auto addMenu = [this](const char* name, const QString& caption) {
+        QMenu* m = menuBar()->addMenu(caption);
+        m->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    auto addItem = [this](QMenu* menu, const char* name, const QString& caption, void (FormMain::*slot)()) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+    };
+    QMenu* file = addMenu("mnu834533", QStringLiteral("File"));
+    addItem(file, "mnu456454", QStringLiteral("Save Table Of Drugs exchanges"), &FormMain::mnu456454_Click);
+    addItem(file, "mnu45643", QStringLiteral("Save Table Of Pharmacists"), &FormMain::mnu45643_Click);
+    QMenu* control = addMenu("mnu83453", QStringLiteral("Control"));
+    addItem(control, "mnu_news_dash_boad", QStringLiteral("News dash Board"),
+            &FormMain::mnu_news_dash_boad_Click);
+    addItem(control, "mnu3853534523", QStringLiteral("Control Functions Fo Darvel"),
+            &FormMain::mnu3853534523_Click);
+    addItem(control, "mnu834534", QStringLiteral("Control Pannel"), &FormMain::mnu834534_Click);
+    QMenu* account = addMenu("mnu83453453", QStringLiteral("My Acount"));
+    addItem(account, "mnu3453", QStringLiteral("تعديل بيانات حسابي"), &FormMain::mnu3453_Click);
+    addItem(account, "mnu7845636", QStringLiteral("Sign IN/Out"), &FormMain::mnu7845636_Click);
+    QMenu* about = addMenu("mnwerwewerw", QStringLiteral("about"));
+    addItem(about, "mnu84534", QStringLiteral("اصدار البرنامج وتاريخ نشره"), &FormMain::mnu84534_Click);
+    QMenu* update = addMenu("mnuupdate", QStringLiteral("Update"));
+    addItem(update, "mnu345343", QStringLiteral("تجميل اخر اصدار"), &FormMain::mnu345343_Click);
+}
+
+bool FormMain::startUp() {
+    if (!FileCanBeOpened(QStringLiteral("KVB.Dll"))) {
+        ui::message(QStringLiteral(
+            "File 'KVB.Dll' not present put Darvel.exe in folder contain the first file or call us"));
+        return false;
+    }
+    // The drug data file itself is read once the main window is up (see app/main.cpp).
+    return true;
+}
+
+bool FormMain::passGate(qint16 flag) const {
+    if (!IsConnected()) {
+        ui::message(kSignInFirst);
+        return false;
+    }
+    if (m_session.SessionId() < 1) {
+        ui::message(kPleaseSignIn);
+        return false;
+    }
+    if (flag != 0) {
+        ui::message(kServiceStopped);
+        return false;
+    }
+    return true;
+}
+
+template <typename Window, typename... Args> void FormMain::openWindow(Args&&... args) {
+    Window w(std::forward<Args>(args)...);
+    ui::showModal(&w);
+}
+
+void FormMain::Command4_Click() {
+    if (IsConnected() && m_session.SessionId() > 0) {
+        ui::message(QStringLiteral("انت الان مسجل باسم") + QStringLiteral("\r\n") + m_session.name);
+        return;
+    }
+    if (!IsConnected()) {
+        ProcessEvents();
+        QString result;
+        {
+            ui::WaitCursor wait;
+            result = ConnectDatabase();
+        }
+        if (!result.isEmpty()) {
+            ui::message(result);
+            return;
+        }
+        LoadNewsHeadlines(Conn(), m_headlines);
+        LoadControlFlags(Conn(), m_flags);
+    }
+    if (m_flags.ServerVersion != kProgramVersion) {
+        ui::message(
+            QStringLiteral("ظهر اصدر جديد من البرنامج من فضلك قم بتحميله من الموقع الرسمي للتجمع الصيدلي"));
+        CloseConnection();
+    }
+    if (IsConnected()) {
+        if (m_session.SessionId() <= 0) {
+            FormSignin signIn(m_flags.NewAccountsBlocked != 0);
+            ui::showModal(&signIn);
+            if (signIn.signedIn())
+                m_session = *signIn.signedIn();
+        }
+    } else {
+        ui::message(QStringLiteral("You Lost the Connection To sevrer try to reconnect"));
+    }
+}
+
+void FormMain::Command1_Click() {
+    if (passGate(m_flags.WriteBlocked))
+        openWindow<FormAddQuesFromEnUser>(m_session);
+}
+
+void FormMain::Command2_Click() {
+    if (passGate(m_flags.ReadBlocked))
+        openWindow<FormSearch>(m_session);
+}
+
+void FormMain::Command6_Click() {
+    if (passGate(m_flags.ReadBlocked))
+        openWindow<FormWorkWrite>(m_session);
+}
+
+void FormMain::Command7_Click() {
+    if (passGate(m_flags.ReadBlocked))
+        openWindow<FormWorkReader>(m_session);
+}
+
+void FormMain::NevoButton1_Click() {
+    if (passGate(m_flags.ReadBlocked))
+        openWindow<FormOrderus>(m_session);
+}
+
+void FormMain::mnu3453_Click() {
+    if (!passGate(m_flags.ReadBlocked))
+        return;
+    FormSignUp own(SignUpMode::OwnAccount, m_session);
+    ui::showModal(&own);
+    m_session = own.session();
+}
+
+void FormMain::mnu7845636_Click() {
+    if (!IsConnected()) {
+        ui::message(kSignInFirst);
+        return;
+    }
+    if (m_session.SessionId() == 0) {
+        Command4_Click();
+        return;
+    }
+    CloseConnection();
+    m_session = Session{};
+}
+
+void FormMain::mnu_news_dash_boad_Click() {
+    if (m_session.auth < 5) {
+        ui::message(QStringLiteral("لا تملك صلاحيات الدخول لهذه الشاشة"));
+        return;
+    }
+    Form_Add_News editor(m_headlines);
+    // The rotation goes on behind the editor: it takes each change at once.
+    connect(&editor, &Form_Add_News::headlinesChanged, this,
+            [this, &editor] { m_headlines = editor.headlines(); });
+    ui::showModal(&editor);
+    showHeadline(); // the editor may have changed the item shown
+}
+
+void FormMain::mnu3853534523_Click() {
+    if (m_session.auth < 9)
+        return;
+    FormControls controls(m_flags);
+    ui::showModal(&controls);
+    m_flags = controls.flags();
+}
+
+void FormMain::mnu834534_Click() {
+    if (m_session.auth < 9) {
+        ui::message(QStringLiteral("You Can not Log into this window it need auth code above 9"));
+        return;
+    }
+    openWindow<FormMaster>();
+}
+
+// The exports check the authority themselves.
+void FormMain::mnu45643_Click() {
+    ExportTableToCsv(ExportedTable::Pharmacists, m_session.auth);
+}
+
+void FormMain::mnu456454_Click() {
+    ExportTableToCsv(ExportedTable::Board, m_session.auth);
+}
+
+void FormMain::mnu84534_Click() {
+    ui::message(QStringLiteral("Nevo Darvel   ") + QString::number(kProgramVersion));
+}
+
+void FormMain::mnu345343_Click() {
+    OpenInBrowser(appSettings().webPage);
+}
+
+void FormMain::Timer1_Timer() {
+    if (m_headlineIndex > m_headlines.NewsCount())
+        m_headlineIndex = 0;
+    ++m_headlineIndex;
+    showHeadline();
+}
+
+void FormMain::showHeadline() {
+    m_headline->setProperty("tag", QString::number(m_headlineIndex));
+    m_headline->setText(m_headlines.at(m_headlineIndex).title);
+}
+
+void FormMain::lll_livenews_title_Click() {
+    const int clicked = int(LeadingNumber(m_headline->property("tag").toString()));
+    // Only a position that holds an item opens the news window (the rotation passes an empty one).
+    if (clicked < 1 || clicked > m_headlines.NewsCount())
+        return;
+    FormLiveNews news(m_headlines, clicked);
+    ui::showModal(&news);
+    // The headline stays on the item last read.
+    m_headlineIndex = qint16(news.SelectedNewsIndex());
+    showHeadline();
+}
+
+} // namespace darvel

@@ -1,0 +1,277 @@
+#include "widgets/record_board.h"
+
+#include "core/clock.h"
+#include "core/connection.h"
+#include "core/dates.h"
+#include "core/events.h"
+#include "core/messages.h"
+#include "core/text.h"
+#include "widgets/address_picker.h"
+#include "widgets/date_dialog.h"
+#include "widgets/labels.h"
+#include "widgets/text_boxes.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace darvel {
+
+RecordBoard::RecordBoard(const BoardLayout& layout, const BoardUser& user, QWidget* parent)
+    : QDialog(parent), m_layout(layout), m_user(user), m_searches(new QHBoxLayout) {
+    setObjectName(layout.objectName);
+    setWindowTitle(layout.title);
+    setLayoutDirection(Qt::RightToLeft);
+    // Wide enough for every grid column, the telephone included, beside the detail panel.
+    resize(1240, 680);
+    m_searches->addStretch();
+}
+
+ClickableLabel* RecordBoard::makeSearchLabel(const char* name, const QString& caption) {
+    ClickableLabel* l = searchLabel(this, QLatin1String(name), caption);
+    addSearchWidget(l);
+    return l;
+}
+
+void RecordBoard::addSearchWidget(QWidget* w) {
+    m_searches->insertWidget(m_searches->count() - 1, w);
+}
+
+void RecordBoard::buildBoard() {
+    const int columns = int(m_layout.fields.size());
+    xxx = new ResultGrid(this, 30, columns);
+    xxx->setObjectName(QStringLiteral("xxx"));
+    xxx->setAccessibleName(m_layout.gridDescription);
+    connect(xxx, &ResultGrid::cellClicked, this, &RecordBoard::xxx_Click);
+
+    LLLKind = valueLabel(this, m_layout.kindName, m_layout.kindDescription);
+    LLLPharmacistNameV = valueLabel(this, QStringLiteral("LLLPharmacistNameV"), m_layout.authorDescription);
+    LLLADress = valueLabel(this, QStringLiteral("LLLADress"), QStringLiteral("العنوان"));
+    LLLDateNormal = valueLabel(this, QStringLiteral("LLLDateNormal"), m_layout.dateDescription);
+    LLLStatus = valueLabel(this, QStringLiteral("LLLStatus"), QStringLiteral("حالة الارسال"));
+
+    // The comment part: the record's thread (read-only), the box a comment is written in under its
+    // caption, and the label that sends it.
+    tttDetail = new QPlainTextEdit(this);
+    tttDetail->setObjectName(QStringLiteral("tttDetail"));
+    tttDetail->setAccessibleName(QStringLiteral("تفاصيل الطلب والتعليقات"));
+    tttDetail->setReadOnly(true);
+    tttDetail->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    AlignParagraphsByDirection(tttDetail);
+    FitCommentSeparator(tttDetail);
+    auto* Label2 = new QLabel(QStringLiteral("اكتب تعليقك هنا"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    tttAdd = new QPlainTextEdit(this);
+    tttAdd->setObjectName(QStringLiteral("tttAdd"));
+    tttAdd->setAccessibleName(QStringLiteral("اكتب تعليقك هنا"));
+    tttAdd->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    tttAdd->setTabChangesFocus(true);
+    AlignParagraphsByDirection(tttAdd);
+    Label2->setBuddy(tttAdd);
+    Label1 = searchLabel(this, QStringLiteral("Label1"), QStringLiteral("ارسل التعليق"));
+    connect(Label1, &ClickableLabel::clicked, this, &RecordBoard::Label1_Click);
+
+    auto* panel = new QVBoxLayout;
+    auto* facts = new QGridLayout;
+    facts->addWidget(LLLKind, 0, 0);
+    facts->addWidget(LLLPharmacistNameV, 0, 1);
+    facts->addWidget(LLLADress, 1, 0);
+    facts->addWidget(LLLDateNormal, 1, 1);
+    panel->addLayout(facts);
+    panel->addWidget(tttDetail, 3);
+    panel->addWidget(Label2);
+    panel->addWidget(tttAdd, 1);
+    auto* send = new QHBoxLayout;
+    send->addWidget(Label1);
+    send->addWidget(LLLStatus, 1);
+    panel->addLayout(send);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(xxx, 3);
+    body->addLayout(panel, 1);
+
+    auto* top = new QVBoxLayout(this);
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("menuBar"));
+    top->setMenuBar(m_menuBar);
+    top->addLayout(m_searches);
+    top->addLayout(body, 1);
+
+    SetGridColumns(xxx, m_layout.widths, m_layout.headers);
+    CenterColumns(xxx);
+}
+
+QMenu* RecordBoard::addMenu(QMenu* parentMenu, const char* name, const QString& caption) {
+    QMenu* m = parentMenu ? parentMenu->addMenu(caption) : m_menuBar->addMenu(caption);
+    m->setObjectName(QLatin1String(name));
+    return m;
+}
+
+void RecordBoard::addSortEntries(QMenu* menu, const std::vector<SortEntry>& entries,
+                                 const std::function<void()>& afterSort) {
+    for (const SortEntry& e : entries) {
+        QAction* a = menu->addAction(e.caption);
+        a->setObjectName(QLatin1String(e.name));
+        const qint16 col = e.col;
+        const SortMode mode = e.mode;
+        connect(a, &QAction::triggered, this, [this, col, mode, afterSort] {
+            SortGrid(xxx, col, mode);
+            if (afterSort)
+                afterSort();
+        });
+    }
+}
+
+void RecordBoard::ClearResults() {
+    forgetRecord();
+    tttDetail->setPlainText(QString());
+    for (ClickableLabel* l : {LLLADress, LLLPharmacistNameV, LLLKind, LLLDateNormal})
+        l->setText(QString());
+}
+
+void RecordBoard::runSearch(const Search& search, const std::function<void()>& afterFill, bool busyAlready) {
+    if (!busyAlready)
+        ui::setWaitCursor(true);
+    try {
+        auto rs = search();
+        ResetResultGrid(xxx);
+        ClearResults();
+        if (rs) {
+            FillResultGrid(xxx, *rs, m_layout.fields);
+            rs->close();
+        }
+        if (afterFill)
+            afterFill();
+        ui::setWaitCursor(false);
+    } catch (const db::Error& e) {
+        ui::setWaitCursor(false);
+        ui::message(e.text());
+    }
+}
+
+void RecordBoard::searchSince(double day, const DaySearch& since) {
+    m_chosenDate = day;
+    runSearch([&] { return since(day); });
+}
+
+void RecordBoard::askDayAndSearch(const DaySearch& since) {
+    ProcessEvents();
+    if (!IsConnected()) {
+        ui::message(kLostInternet);
+        return;
+    }
+    std::optional<double> day;
+    {
+        FFFDay dialog(DateKind::Day, this);
+        ui::showModal(&dialog);
+        day = dialog.ChosenDate();
+    }
+    if (!day || !IsValidDate(NumberText(*day), DateKind::Day))
+        return;
+    searchSince(*day, since);
+}
+
+void RecordBoard::askTextAndSearch(const QString& prompt, const TextSearch& search) {
+    ProcessEvents();
+    const QString text = ui::inputBox(prompt);
+    if (text.size() < 2)
+        return;
+    runSearch([&] { return search(text); });
+}
+
+void RecordBoard::pickAddressAndSearch(const TextSearch& search) {
+    ProcessEvents();
+    std::optional<QString> address;
+    {
+        FFFAdress picker(AddressPickerMode::AnyPart, this);
+        ui::showModal(&picker);
+        address = picker.ChosenAddress();
+    }
+    if (!address || address->size() < 2)
+        return;
+    runSearch([&] { return search(*address); });
+}
+
+double RecordBoard::clickedKey() const {
+    ProcessEvents();
+    return LeadingNumber(xxx->textMatrix(xxx->currentRow(), int(m_layout.fields.size()) - 1));
+}
+
+void RecordBoard::showRecord(const RecordFacts& facts, const QString& thread) {
+    tttDetail->setPlainText(ThreadForDisplay(thread));
+    LLLKind->setText(facts.kind);
+    LLLADress->setText(facts.adress);
+    LLLDateNormal->setText(DateWithDashes(NumberText(facts.date)));
+    LLLPharmacistNameV->setText(facts.author);
+    if (tttDetail->toPlainText().isEmpty())
+        tttDetail->setPlainText(kCommentHint);
+}
+
+void RecordBoard::sendComment(
+    double key, QString& thread,
+    const std::function<CommentResult(const QString& block, const QString& shownThread)>& send) {
+    if (!IsConnected()) {
+        ui::message(kLostInternet);
+        return;
+    }
+    // Blanks (only blanks) at both ends do not count towards the four characters.
+    if (TrimText(tttAdd->toPlainText()).size() < 4)
+        return;
+    if (tttAdd->toPlainText().size() > kMaxTypedChars) {
+        ui::message(kTextTooLong);
+        return;
+    }
+    if (key == 0) {
+        ui::message(kNoRecordId);
+        return;
+    }
+    ui::message(kSendingComment);
+    ProcessEvents();
+    const QString block = CommentBlock(m_user.name, m_user.adress, m_user.tel, currentDateTime(),
+                                       TypedText(tttAdd->toPlainText()));
+    const CommentResult sent = send(block, thread);
+    LLLStatus->setText(sent.status);
+    if (sent.status != kUpdateDone)
+        return;
+    // The panel shows the thread as stored, with whatever others added since the row was clicked.
+    thread = sent.thread;
+    tttDetail->setPlainText(ThreadForDisplay(sent.thread));
+    tttAdd->setPlainText(QString());
+}
+
+void RecordBoard::withdrawShown(double key, const QString& owner, const std::function<qint64()>& withdraw) {
+    if (xxx->currentRow() == 0)
+        return;
+    // No record is shown (an empty row was clicked, its load failed, or a sort forgot it): there is
+    // nothing to withdraw.
+    if (key == 0) {
+        ui::message(kWithdrawFailed);
+        return;
+    }
+    // Authority 6 and above may withdraw any pharmacist's record.
+    if (m_user.auth < 6 && m_user.name != owner) {
+        ui::message(kNotYourRecord);
+        return;
+    }
+    try {
+        if (withdraw() <= 0) {
+            ui::message(kWithdrawFailed);
+            return;
+        }
+    } catch (const db::Error& e) {
+        ui::message(e.text());
+        return;
+    }
+    ui::message(kWithdrawn);
+    if (!RemoveRowByKey(xxx, int(m_layout.fields.size()) - 1, NumberText(key)))
+        xxx->setCurrentRow(0);
+    // A comment typed now has no record to go to.
+    ClearResults();
+}
+
+} // namespace darvel

@@ -1,0 +1,190 @@
+#pragma once
+// What the drug board and the job board share: a row of search labels over the result grid, the record
+// shown in the detail panel beside it (four facts, its comment thread, the box a comment is written in,
+// the label that sends it and the outcome of the last send), the menu bar, and the flows of a listing
+// window: a search under the busy pointer that empties the grid and the panel, the searches that first
+// ask for a day, a text or an address, the row click that reads the clicked record, the comment on it
+// and its withdrawal. Each board keeps its own current record and hands in its store's calls.
+
+#include "core/comment_thread.h"
+#include "core/db.h"
+#include "widgets/clickable_label.h"
+#include "widgets/result_grid.h"
+#include "widgets/window_facade.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QHBoxLayout;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+
+namespace darvel {
+
+// How a board looks: its window, its grid and the captions of its panel.
+struct BoardLayout {
+    QString objectName;
+    QString title;
+    QString gridDescription; // the grid's accessible name
+    // The record fields of the grid columns from column 0 on; the last column holds the record's key and
+    // is hidden.
+    QStringList fields;
+    std::vector<int> widths; // in twips
+    QStringList headers;
+    // The first fact of the panel, what the record is: its control name and description; then the
+    // descriptions of who it is from and of its date.
+    QString kindName;
+    QString kindDescription;
+    QString authorDescription;
+    QString dateDescription;
+};
+
+// The signed-in pharmacist as a board needs them: the author of its comments, and whose records they may
+// withdraw.
+struct BoardUser {
+    QString name;
+    QString adress;
+    QString tel;
+    qint16 auth = 0;
+};
+
+// The record shown in the panel, as the panel shows it.
+struct RecordFacts {
+    QString kind;
+    QString author;
+    QString adress;
+    double date = 0; // YYYYMMDD
+};
+
+class RecordBoard : public QDialog {
+    Q_OBJECT
+  public:
+    ResultGrid* grid() const { return xxx; }
+    // The lower bound (YYYYMMDD) of the last search by date; 0 before any.
+    double ChosenDate() const { return m_chosenDate; }
+
+    // Forgets the current record and empties the detail panel; every search starts with it.
+    void ClearResults();
+
+    // The row click: the board reads the record of the clicked row and shows it.
+    virtual void xxx_Click() = 0;
+    // The send label: the board sends the typed comment on its current record.
+    virtual void Label1_Click() = 0;
+
+  protected:
+    using Search = std::function<std::unique_ptr<db::Recordset>()>;
+    using TextSearch = std::function<std::unique_ptr<db::Recordset>(const QString&)>;
+    using DaySearch = std::function<std::unique_ptr<db::Recordset>(double)>;
+
+    RecordBoard(const BoardLayout& layout, const BoardUser& user, QWidget* parent);
+
+    // A search label (or another widget, such as a list of kinds) at the end of the search row.
+    template <class Board>
+    ClickableLabel* addSearch(const char* name, const QString& caption, void (Board::*handler)()) {
+        ClickableLabel* l = makeSearchLabel(name, caption);
+        connect(l, &ClickableLabel::clicked, static_cast<Board*>(this), handler);
+        return l;
+    }
+    void addSearchWidget(QWidget* w);
+    // The grid, the panel and the menu bar, made after the search row so that the keyboard meets them in
+    // that order.
+    void buildBoard();
+    QMenuBar* menuBar() const { return m_menuBar; }
+
+    // One entry of a sort menu: the grid column and the order it sorts by.
+    struct SortEntry {
+        const char* name;
+        QString caption;
+        qint16 col;
+        SortMode mode;
+    };
+    // A menu of the bar, or a menu inside another.
+    QMenu* addMenu(QMenu* parentMenu, const char* name, const QString& caption);
+    // The sort entries of a menu; `afterSort` runs after each sort.
+    void addSortEntries(QMenu* menu, const std::vector<SortEntry>& entries,
+                        const std::function<void()>& afterSort = {});
+
+    // Runs a search of the store and loads its result; `afterFill` runs on the loaded grid; `busyAlready`
+    // when the caller has put up the busy pointer. Failures are shown with their own description.
+    void runSearch(const Search& search, const std::function<void()>& afterFill = {},
+                   bool busyAlready = false);
+    // The records dated after `day` (YYYYMMDD), which ChosenDate() keeps.
+    void searchSince(double day, const DaySearch& since);
+    // Asks for the day with the date dialog, then the records dated after it; nothing without a
+    // connection or a day.
+    void askDayAndSearch(const DaySearch& since);
+    // Asks for a part of a name with an input box; two characters at least are searched.
+    void askTextAndSearch(const QString& prompt, const TextSearch& search);
+    // Asks for an address or a part of one (a governorate or a district alone) with the address picker.
+    void pickAddressAndSearch(const TextSearch& search);
+
+    // The key in the hidden last column of the current row (after the window's events have run).
+    double clickedKey() const;
+    // Reads the record of the clicked row into `current` with `read`, a store call that throws
+    // db::Error. When it cannot be read, or there is none (an empty row, a record withdrawn meanwhile),
+    // no record is current, so that neither a comment nor the owner check of a withdrawal can pair the
+    // record shown before with this row's id; the panel keeps what it showed, and a failed read is
+    // reported. True when `current` holds the clicked record.
+    template <class Record, class Read> bool readClickedRecord(Record& current, Read read) {
+        const double key = clickedKey();
+        try {
+            if (std::optional<Record> record = read(key)) {
+                current = std::move(*record);
+                return true;
+            }
+            current = Record{};
+        } catch (const db::Error&) {
+            current = Record{};
+            ui::message(kRecordNotRead);
+        }
+        return false;
+    }
+    // Shows a record in the panel: its facts and its thread (the hint to comment when it has none).
+    void showRecord(const RecordFacts& facts, const QString& thread);
+    // Forgets the board's current record.
+    virtual void forgetRecord() = 0;
+
+    // Sends the typed comment on the record `key` (0: none is shown) with `send`, the store's call. The
+    // checks (connection, at least four characters without the blanks around them, the length bound, a
+    // record), the notice that the comment is on its way, the append on the server, and the panel showing
+    // the thread as stored, which `thread` (the record's thread as stored) receives; the comment box is
+    // emptied only when the comment was stored.
+    void
+    sendComment(double key, QString& thread,
+                const std::function<CommentResult(const QString& block, const QString& shownThread)>& send);
+    // The checks (a row chosen, a record shown, the pharmacist's right: the record's own `owner`, or
+    // authority 6 and above for anyone's), the deletion by `withdraw`, its message, and the row that holds
+    // the record's key removed wherever the arrow keys or a sort have moved the current row; then no record
+    // is current and the panel is empty.
+    void withdrawShown(double key, const QString& owner, const std::function<qint64()>& withdraw);
+
+    inline static const QString kRecordNotRead =
+        QStringLiteral("لم نتمكن من جلب المعلومات من السرفر حاول مرة اخري");
+
+    ResultGrid* xxx = nullptr;
+    ClickableLabel* LLLKind = nullptr; // LLLDrugName or LLLNeed
+    ClickableLabel* LLLPharmacistNameV = nullptr;
+    ClickableLabel* LLLADress = nullptr;
+    ClickableLabel* LLLDateNormal = nullptr;
+    ClickableLabel* LLLStatus = nullptr;
+    QPlainTextEdit* tttDetail = nullptr;
+    QPlainTextEdit* tttAdd = nullptr;
+    ClickableLabel* Label1 = nullptr;
+
+  private:
+    ClickableLabel* makeSearchLabel(const char* name, const QString& caption);
+
+    BoardLayout m_layout;
+    BoardUser m_user;
+    double m_chosenDate = 0;
+    QHBoxLayout* m_searches;
+    QMenuBar* m_menuBar = nullptr;
+};
+
+} // namespace darvel

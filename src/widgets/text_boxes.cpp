@@ -1,0 +1,96 @@
+#include "widgets/text_boxes.h"
+
+#include "core/comment_thread.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextOption>
+#include <QtMath>
+#include <algorithm>
+
+namespace darvel {
+
+QLineEdit* addCaptionedBox(QGridLayout* grid, int row, const QString& boxName, const QString& caption,
+                           const QString& labelName, const QString& toolTip) {
+    auto* label = new QLabel(caption);
+    if (!labelName.isEmpty())
+        label->setObjectName(labelName);
+    auto* box = new QLineEdit;
+    box->setObjectName(boxName);
+    box->setAccessibleName(caption);
+    if (!toolTip.isEmpty())
+        box->setToolTip(toolTip);
+    label->setBuddy(box);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(box, row, 1);
+    return box;
+}
+
+namespace {
+
+// A plain text box lays every paragraph out against the one edge its document's alignment names, and
+// leaves each to read in the direction of its own first letter. This layout then sets each line of a
+// right-to-left paragraph against the right edge. It is done where the box asks for a paragraph's place,
+// which it does before it draws the paragraph, puts the cursor in it or finds a clicked position in it,
+// so all three agree; a paragraph laid out anew is set again the next time.
+class OwnDirectionLayout : public QPlainTextDocumentLayout {
+  public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+
+    QRectF blockBoundingRect(const QTextBlock& block) const override {
+        const QRectF rect = QPlainTextDocumentLayout::blockBoundingRect(block);
+        QTextLayout* layout = block.layout();
+        if (!layout)
+            return rect;
+        const bool rightToLeft = block.textDirection() == Qt::RightToLeft;
+        const qreal margin = document()->documentMargin();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            QTextLine line = layout->lineAt(i);
+            const qreal x =
+                rightToLeft ? margin + std::max<qreal>(line.width() - line.naturalTextWidth(), 0) : margin;
+            if (line.x() != x)
+                line.setPosition(QPointF(x, line.y()));
+        }
+        return rect;
+    }
+};
+
+} // namespace
+
+void AlignParagraphsByDirection(QPlainTextEdit* box) {
+    if (dynamic_cast<OwnDirectionLayout*>(box->document()->documentLayout()))
+        return;
+    auto* doc = new QTextDocument(box);
+    doc->setDocumentLayout(new OwnDirectionLayout(doc));
+    doc->setDefaultFont(box->font());
+    QTextOption option = box->document()->defaultTextOption();
+    // Each paragraph takes its direction from its first letter and starts at its own edge.
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    option.setAlignment(Qt::AlignLeft);
+    doc->setDefaultTextOption(option);
+    doc->setPlainText(box->toPlainText());
+    box->setDocument(doc);
+}
+
+void FitCommentSeparator(QPlainTextEdit* box) {
+    const int text = box->fontMetrics().horizontalAdvance(kCommentSeparator + QLatin1Char(' '));
+    const int margins = 2 * qCeil(box->document()->documentMargin()) + 2 * box->frameWidth() +
+                        box->contentsMargins().left() + box->contentsMargins().right();
+    const int scrollBar = box->verticalScrollBar()->sizeHint().width();
+    box->setMinimumWidth(qMax(box->minimumWidth(), text + margins + scrollBar));
+}
+
+void SelectAllText(QLineEdit* box, bool focus) {
+    box->setSelection(0, int(box->text().size()));
+    if (focus)
+        box->setFocus();
+}
+
+} // namespace darvel

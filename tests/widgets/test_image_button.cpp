@@ -1,0 +1,170 @@
+// The image buttons: caption colours, the pressed border, click events, centring and persistence.
+#include "widgets/image_button.h"
+
+#include <QAccessible>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+using namespace darvel;
+
+namespace {
+void move(QWidget* w) {
+    QTest::mouseMove(w, w->rect().center());
+}
+// A point of the face that the caption does not cover.
+void moveToFace(NevoButtonBase* b) {
+    QTest::mouseMove(b->imageLabel(), QPoint(3, 3));
+}
+} // namespace
+
+class TestNevoButton : public QObject {
+    Q_OBJECT
+  private slots:
+    void designDefaults() {
+        NevoButton plain;
+        NevoButtonBlue blue;
+        QCOMPARE(plain.buttonFontSize(), 12.0f);
+        QCOMPARE(blue.buttonFontSize(), 14.25f);
+        QCOMPARE(plain.captionColor(), QColor(255, 255, 0));
+        QCOMPARE(blue.captionColor(), QColor(255, 255, 192));
+        QVERIFY(plain.captionLabel()->font().bold());
+        QVERIFY(!plain.propertiesChanged());
+    }
+
+    void plainButtonMouse() {
+        NevoButton b(QStringLiteral("نشر دواء"));
+        b.resize(200, 60);
+        b.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b));
+        QSignalSpy clicks(&b, &NevoButton::clicked);
+        QSignalSpy moves(&b, &NevoButton::mouseMoved);
+        QLabel* caption = b.captionLabel();
+        move(caption);
+        QCOMPARE(b.captionColor(), NevoButton::hoverColor());
+        QVERIFY(moves.count() >= 1);
+        moveToFace(&b);
+        QCOMPARE(b.captionColor(), NevoButton::restingColor());
+
+        QTest::mousePress(caption, Qt::LeftButton);
+        QVERIFY(b.captionFramed());
+        QCOMPARE(clicks.count(), 0);
+        QTest::mouseRelease(caption, Qt::LeftButton);
+        QVERIFY(!b.captionFramed());
+        QCOMPARE(b.captionColor(), NevoButton::restingColor());
+        QCOMPARE(clicks.count(), 1);
+
+        // A press and release on the picture does nothing.
+        QTest::mouseClick(b.imageLabel(), Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(clicks.count(), 1);
+    }
+
+    void blueButtonMouse() {
+        NevoButtonBlue b(QStringLiteral("OK"));
+        b.resize(160, 50);
+        b.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b));
+        QSignalSpy clicks(&b, &NevoButtonBlue::clicked);
+        QTest::mouseClick(b.captionLabel(), Qt::LeftButton);
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(b.captionColor(), NevoButtonBlue::clickedColor()); // white until the mouse moves on
+        QTest::mouseMove(b.imageLabel(), QPoint(5, 4));
+        QTest::mouseMove(b.imageLabel(), QPoint(3, 3));
+        QCOMPARE(b.captionColor(), NevoButtonBlue::restingColor());
+        move(b.captionLabel());
+        QCOMPARE(b.captionColor(), NevoButtonBlue::hoverColor());
+        QTest::mouseClick(b.imageLabel(), Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(clicks.count(), 2);
+        b.setButtonEnabled(false);
+        QTest::mouseClick(b.captionLabel(), Qt::LeftButton);
+        QCOMPARE(clicks.count(), 2);
+    }
+
+    void captionStaysCentred_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("short") << "OK";
+        QTest::newRow("wider than the button") << "هذا عنوان طويل جدا لا يتسع في الزر الصغير";
+    }
+    void captionStaysCentred() {
+        QFETCH(QString, caption);
+        NevoButton b(caption);
+        b.setMinimumSize(0, 0);
+        b.resize(80, 40);
+        b.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b));
+        const QRect r = b.captionLabel()->geometry();
+        QVERIFY(qAbs((r.left() - 0) - (80 - r.right() - 1)) <= 1);
+        QVERIFY(qAbs(r.top() - (40 - r.bottom() - 1)) <= 1);
+        b.resize(300, 90);
+        QTRY_COMPARE(b.width(), 300);
+        const QRect r2 = b.captionLabel()->geometry();
+        QVERIFY(qAbs(r2.left() - (300 - r2.right() - 1)) <= 1);
+    }
+
+    void pushButtonToAssistiveTechnology_data() {
+        QTest::addColumn<bool>("blue");
+        QTest::newRow("NevoButton") << false;
+        QTest::newRow("NevoButtonBlue") << true;
+    }
+    void pushButtonToAssistiveTechnology() {
+        // A screen reader, or a test through the accessibility bus, finds a push button named by its
+        // caption and presses it.
+        QFETCH(bool, blue);
+        std::unique_ptr<NevoButtonBase> b;
+        if (blue)
+            b = std::make_unique<NevoButtonBlue>(QStringLiteral("ارسل"));
+        else
+            b = std::make_unique<NevoButton>(QStringLiteral("ارسل"));
+        b->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.get()));
+        QSignalSpy clicks(b.get(), &NevoButtonBase::clicked);
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(b.get());
+        QVERIFY(button);
+        QCOMPARE(button->role(), QAccessible::Button);
+        QCOMPARE(button->text(QAccessible::Name), QStringLiteral("ارسل"));
+        QVERIFY(button->state().focusable);
+        // The face and the caption are its drawing, not parts of their own.
+        QCOMPARE(button->childCount(), 0);
+        QAccessibleActionInterface* actions = button->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        // The press runs from the event loop, after the caller has its answer.
+        QCOMPARE(clicks.count(), 0);
+        QTRY_COMPARE(clicks.count(), 1);
+        // The name follows the caption.
+        b->setCaption(QStringLiteral("الغاء"));
+        QCOMPARE(button->text(QAccessible::Name), QStringLiteral("الغاء"));
+        // A disabled button is not pressed.
+        b->setEnabled(false);
+        QVERIFY(button->state().disabled);
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QTest::qWait(20);
+        QCOMPARE(clicks.count(), 1);
+    }
+
+    void persistence() {
+        NevoButtonBlue b;
+        b.setCaption(QStringLiteral("Cancel"));
+        b.setButtonFontSize(9.5f);
+        b.setButtonEnabled(false);
+        QVERIFY(b.propertiesChanged());
+        const QVariantMap saved = b.saveProperties();
+        QCOMPARE(saved.value(QStringLiteral("Caption")).toString(), QStringLiteral("Cancel"));
+        QCOMPARE(saved.value(QStringLiteral("Enabled")).toBool(), false);
+        NevoButtonBlue restored;
+        restored.loadProperties(saved);
+        QCOMPARE(restored.caption(), QStringLiteral("Cancel"));
+        QCOMPARE(restored.buttonFontSize(), 9.5f);
+        QVERIFY(!restored.isEnabled());
+        // Missing keys keep the design values.
+        NevoButton plain;
+        plain.loadProperties({});
+        QCOMPARE(plain.caption(), QStringLiteral("Caption"));
+        QCOMPARE(plain.buttonFontSize(), 12.0f);
+        QVERIFY(!NevoButton().saveProperties().contains(QStringLiteral("Enabled")));
+    }
+};
+
+QTEST_MAIN(TestNevoButton)
+#include "test_image_button.moc"
