@@ -6,7 +6,7 @@
 
 #include "drugindex/drug_file_layout.h"
 #include "drugindex/drug_index.h"
-#include "drugindex/form_drug_lookup.h"
+#include "drugindex/drug_lookup_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

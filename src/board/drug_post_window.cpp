@@ -8,7 +8,7 @@
 #include "core/messages.h"
 #include "core/text.h"
 #include "drugindex/drug_index.h"
-#include "drugindex/form_drug_lookup.h"
+#include "drugindex/drug_lookup_window.h"
 #include "widgets/clickable_label.h"
 #include "widgets/date_dialog.h"
 #include "widgets/text_boxes.h"
@@ -138,12 +138,14 @@ void FormAddQuesFromEnUser::LLLHaveNeed_Click() {
 }
 
 void FormAddQuesFromEnUser::tttDrugName_DblClick() {
+    std::optional<qint16> picked;
     {
         FFFDS lookup(this);
         ui::showModal(&lookup);
+        picked = lookup.SelectedDrug();
     }
-    const int n = SelectedDrug;
-    // 0 is what the lookup window leaves when nothing was picked: the entries stay as they are.
+    // Nothing picked: the entries stay as they are.
+    const int n = picked.value_or(0);
     if (n < 1 || n >= DrugTableData().size())
         return;
     tttDrugName->setText(DrugTradeNameField(n));

@@ -493,7 +493,6 @@ bool LoadDrugFile(QString* error) {
 void ResetDrugTable() {
     tableSlot() = std::make_unique<DrugTable>();
     loadedFromProgramFolder = false;
-    SelectedDrug = 0;
 }
 
 bool HasArabicLetters(QStringView text) {

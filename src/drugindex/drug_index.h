@@ -12,9 +12,6 @@
 
 namespace darvel {
 
-// The entry picked in the lookup window; 0 means none.
-inline qint16 SelectedDrug = 0;
-
 // The file's bytes (Windows-1256) as text.
 QString FileText(std::string_view bytes);
 

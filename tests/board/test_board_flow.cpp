@@ -7,6 +7,7 @@
 #include "widgets/result_grid.h"
 
 #include "drugindex/drug_index.h"
+#include "drugindex/drug_lookup_window.h"
 #include "support/fixtures.h"
 
 #include <QAction>
@@ -38,10 +39,7 @@ class TestBoardFlow : public QObject {
         {
             FormAddQuesFromEnUser post(m_session);
             post.show();
-            r.modalActions.push_back([](QDialog* d) {
-                SelectedDrug = 3;
-                d->close();
-            });
+            r.modalActions.push_back([](QDialog* d) { static_cast<FFFDS*>(d)->pick(3); });
             post.Label6_Click();
             // The index may hold no names in a test run; a name typed over the picked one is what counts.
             auto* name = test::child<QLineEdit>(&post, QStringLiteral("tttDrugName"));
@@ -61,7 +59,6 @@ class TestBoardFlow : public QObject {
             QCOMPARE(r.messages,
                      QStringList{QStringLiteral("تم نشر طلبك بنجاح يمكنك متابعته من شاشة البحث")});
             QVERIFY(!post.isVisible());
-            SelectedDrug = 0;
         }
         const QString drug = test::column(QStringLiteral("select drugname from rakid")).value(0);
         QVERIFY(!drug.isEmpty());

@@ -8,6 +8,7 @@
 #include "core/record_insert.h"
 #include "core/text.h"
 #include "drugindex/drug_index.h"
+#include "drugindex/drug_lookup_window.h"
 #include "drugindex/drugfile_fixture.h"
 #include "support/fixtures.h"
 #include "widgets/clickable_label.h"
@@ -355,8 +356,10 @@ class TestBoardPost : public QObject {
         QFETCH(bool, changes);
         test::ScriptedResponder r;
         r.modalActions.push_back([picked](QDialog* d) {
-            SelectedDrug = qint16(picked);
-            d->close();
+            if (picked != 0)
+                static_cast<FFFDS*>(d)->pick(qint16(picked));
+            else
+                d->close();
         });
         FormAddQuesFromEnUser w(m_session);
         w.show();
@@ -377,7 +380,6 @@ class TestBoardPost : public QObject {
         r.modalActions.push_back([](QDialog* d) { d->close(); });
         test::child<ClickableLabel>(&w, QStringLiteral("Label6"))->clicked();
         QCOMPARE(r.modalNames.size(), 2);
-        SelectedDrug = 0;
     }
 
     void pickedDrugIsPostedAtTheShownPrice_data() {
@@ -409,17 +411,19 @@ class TestBoardPost : public QObject {
 
         test::ScriptedResponder r;
         QString lookupPrice;
+        std::optional<qint16> picked;
         r.modalActions.push_back([&](QDialog* d) {
             auto* text1 = test::child<QLineEdit>(d, QStringLiteral("Text1"));
             QTest::keyClicks(text1, QStringLiteral("augmentin"));
             QTest::keyClick(text1, Qt::Key_Down); // to the list, first row selected and shown
             lookupPrice = test::child<QLabel>(d, QStringLiteral("LLLPrice"))->text();
             QTest::keyClick(test::child<QListView>(d, QStringLiteral("List1")), Qt::Key_Return);
+            picked = static_cast<FFFDS*>(d)->SelectedDrug();
         });
         FormAddQuesFromEnUser w(m_session);
         w.show();
         QTest::mouseDClick(edit(&w, "tttDrugName"), Qt::LeftButton);
-        QCOMPARE(SelectedDrug, qint16(record));
+        QCOMPARE(picked, std::optional<qint16>(qint16(record)));
         QCOMPARE(lookupPrice, shown);
         QCOMPARE(edit(&w, "tttPrice")->text(), shown);
         edit(&w, "tttQuant")->setText(QStringLiteral("2"));
@@ -428,7 +432,6 @@ class TestBoardPost : public QObject {
         QCOMPARE(r.messages, QStringList{kPublished});
         QCOMPARE(test::column(QStringLiteral("select concat(trim(drugname), '|', price) from rakid")),
                  QStringList{name + QLatin1Char('|') + shown});
-        SelectedDrug = 0;
         ResetDrugTable();
     }
 

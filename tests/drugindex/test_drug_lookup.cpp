@@ -2,7 +2,7 @@
 // substitutes by strength and price, the keys and shortcut codes, picking and closing.
 #include "drugfile_fixture.h"
 #include "drugindex/drug_index.h"
-#include "drugindex/form_drug_lookup.h"
+#include "drugindex/drug_lookup_window.h"
 #include "support/fixtures.h"
 #include "typing.h"
 #include "widgets/clickable_label.h"
@@ -102,13 +102,12 @@ class TestDrugLookup : public QObject {
     void cleanupTestCase() { ResetDrugTable(); }
 
     void init() {
-        SelectedDrug = 7; // opening the window forgets an earlier pick
         responder = std::make_unique<test::ScriptedResponder>();
         w = std::make_unique<FFFDS>();
         w->show();
         QApplication::setActiveWindow(w.get());
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        QCOMPARE(SelectedDrug, qint16(0));
+        QVERIFY(!w->SelectedDrug());
     }
     void cleanup() {
         w.reset();
@@ -224,7 +223,7 @@ class TestDrugLookup : public QObject {
         QCOMPARE(label("LLLPrice")->text(), QStringLiteral("53"));
         QCOMPARE(label("LLLCO")->text(), QStringLiteral("GSK"));
         QTest::keyClick(list(), Qt::Key_Return);
-        QCOMPARE(SelectedDrug, qint16(22));
+        QCOMPARE(w->SelectedDrug(), std::optional<qint16>(22));
         QCOMPARE(w->result(), int(QDialog::Accepted));
     }
 
@@ -494,7 +493,7 @@ class TestDrugLookup : public QObject {
         QCOMPARE(label("LLLCO")->text(), QStringLiteral("ACME"));
         QCOMPARE(label("LLLPrice")->text(), QStringLiteral("8"));
         QTest::keyClick(list(), Qt::Key_Return);
-        QCOMPARE(SelectedDrug, qint16(6));
+        QCOMPARE(w->SelectedDrug(), std::optional<qint16>(6));
     }
 
     void aPriceShowsToThePiastre() {
@@ -528,7 +527,7 @@ class TestDrugLookup : public QObject {
             QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, r.center());
             QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, r.center());
         }
-        QCOMPARE(SelectedDrug, qint16(3));
+        QCOMPARE(w->SelectedDrug(), std::optional<qint16>(3));
         QVERIFY(!w->isVisible());
         QCOMPARE(w->result(), int(QDialog::Accepted));
     }
@@ -536,7 +535,7 @@ class TestDrugLookup : public QObject {
     void pickingFromAnEmptyList() {
         QTest::keyClick(list(), Qt::Key_Return);
         w->List1_DblClick();
-        QCOMPARE(SelectedDrug, qint16(0));
+        QVERIFY(!w->SelectedDrug());
         QVERIFY(w->isVisible());
     }
 
@@ -554,7 +553,7 @@ class TestDrugLookup : public QObject {
         else
             QTest::mouseClick(label("Label3"), Qt::LeftButton);
         QVERIFY(!w->isVisible());
-        QCOMPARE(SelectedDrug, qint16(0));
+        QVERIFY(!w->SelectedDrug());
         QCOMPARE(w->result(), int(QDialog::Rejected));
     }
 

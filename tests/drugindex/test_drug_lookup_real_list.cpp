@@ -3,8 +3,8 @@
 // strength and price, a maker found however the list writes it.
 #include "drugindex/drug_file_layout.h"
 #include "drugindex/drug_index.h"
+#include "drugindex/drug_lookup_window.h"
 #include "drugindex/drug_search.h"
-#include "drugindex/form_drug_lookup.h"
 #include "real_list.h"
 #include "support/fixtures.h"
 #include "typing.h"

@@ -12,7 +12,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "drugindex/drug_index.h"
-#include "drugindex/form_drug_lookup.h"
+#include "drugindex/drug_lookup_window.h"
 #include "jobs/job_board_window.h"
 #include "orders/order_lookup_window.h"
 #include "shell/main_window.h"

@@ -1,10 +1,11 @@
 #pragma once
 // The drug lookup window: finds drugs in the in-memory drug table by trade name (in English or in
 // Arabic), price, number, generic name or company, shows the chosen drug, lists its substitutes with
-// their prices, and leaves the pick in SelectedDrug. It never touches the database.
+// their prices, and returns the pick (SelectedDrug()). It never touches the database.
 
 #include <QDialog>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -34,6 +35,11 @@ class FFFDS : public QDialog {
     // Whether the list shown was cut down by the price box as well as by the trade name; the price box
     // is marked, and a line above the list says so, while it is.
     bool priceLimitsList() const { return m_priceLimits; }
+    // The entry picked in the window (a double-click or Enter on a row); empty when it was left without
+    // a pick.
+    std::optional<qint16> SelectedDrug() const { return m_selectedDrug; }
+    // Picks `entry` and closes the window, as a double-click on its row does.
+    void pick(qint16 entry);
 
     // Handlers, named after their control and event.
     void Form_Activate();
@@ -90,6 +96,7 @@ class FFFDS : public QDialog {
     ClickableLabel* m_label3;
     ClickableLabel* m_picNew;
     bool m_activated = false;
+    std::optional<qint16> m_selectedDrug;
     bool m_priceLimits = false;
     int m_shown = 0; // the entry whose details are on show
 };

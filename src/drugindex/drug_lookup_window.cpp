@@ -1,4 +1,4 @@
-#include "drugindex/form_drug_lookup.h"
+#include "drugindex/drug_lookup_window.h"
 
 #include "core/desktop.h"
 #include "core/text.h"
@@ -231,7 +231,6 @@ FFFDS::FFFDS(QWidget* parent) : QDialog(parent) {
     resize(580, 620);
 
     // Form_Load
-    SelectedDrug = 0;
     // What the searches scan is ready before the first keystroke.
     DrugTableData().prepareSearches();
 }
@@ -354,8 +353,13 @@ void FFFDS::done(int result) {
 }
 
 void FFFDS::Label3_Click() {
-    SelectedDrug = 0;
+    m_selectedDrug.reset();
     reject();
+}
+
+void FFFDS::pick(qint16 entry) {
+    m_selectedDrug = entry;
+    accept();
 }
 
 void FFFDS::Text1_Change() {
@@ -429,8 +433,7 @@ void FFFDS::List1_DblClick() {
     const qint16 n = selectedEntry();
     if (selectedListText().isEmpty())
         return;
-    SelectedDrug = n;
-    accept();
+    pick(n);
 }
 
 void FFFDS::LLLGEN_Click() {
@@ -494,7 +497,7 @@ void FFFDS::HandleShortcutCode(QLineEdit* box) {
 
 bool FFFDS::Form_KeyUp(int key) {
     if (key == Qt::Key_Escape) {
-        reject(); // SelectedDrug keeps its value
+        reject(); // an earlier pick in this window stands
         return true;
     }
     if (key == Qt::Key_F10) {
