@@ -70,7 +70,8 @@ FormMain::FormMain(QWidget* parent) : QMainWindow(parent) {
 
     m_headline = new ClickableLabel(QString(), central);
     m_headline->setObjectName(QStringLiteral("lll_livenews_title"));
-    m_headline->setAccessibleName(QStringLiteral("عنوان الخبر"));
+    // A screen reader hears the headline itself, and what it is as the description.
+    m_headline->setAccessibleDescription(QStringLiteral("عنوان الخبر"));
     m_headline->setAlignment(Qt::AlignCenter);
     m_headline->setMinimumHeight(32);
     m_headline->setStyleSheet(QStringLiteral("color: #0b3d91; font-weight: bold;"));
@@ -98,7 +99,12 @@ void FormMain::buildMenus() {
     auto addItem = [this](QMenu* menu, const char* name, const QString& caption, void (FormMain::*slot)()) {
         QAction* a = menu->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, slot);
+        // An entry triggered through the accessibility bus while a window is open over this one does
+        // nothing, as a click on the blocked window would.
+        connect(a, &QAction::triggered, this, [this, slot] {
+            if (!ui::blockedByModalWindow(this))
+                (this->*slot)();
+        });
     };
     QMenu* file = addMenu("mnu834533", QStringLiteral("File"));
     addItem(file, "mnu456454", QStringLiteral("Save Table Of Drugs exchanges"), &FormMain::mnu456454_Click);

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace darvel {
 
@@ -10,7 +11,6 @@ ClickableLabel::ClickableLabel(const QString& text, QWidget* parent) : QLabel(te
     setMouseTracking(true);
     // Reachable from the keyboard too: Space or Enter clicks it.
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(text);
 }
 
 void ClickableLabel::mouseReleaseEvent(QMouseEvent* e) {
@@ -41,6 +41,17 @@ void ClickableLabel::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QLabel::keyPressEvent(e);
+}
+
+void ClickableLabel::paintEvent(QPaintEvent* e) {
+    QLabel::paintEvent(e);
+    if (!hasFocus())
+        return;
+    // Where the keyboard is: a frame in the highlight colour around the label.
+    QPainter p(this);
+    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 } // namespace darvel

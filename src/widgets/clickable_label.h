@@ -1,5 +1,7 @@
 #pragma once
-// A label that acts as a button: it reports clicks and double-clicks, and the mouse passing over it.
+// A label that acts as a button: it reports clicks and double-clicks, and the mouse passing over it. It
+// takes the keyboard's focus (Space or Enter clicks it) and shows it with a frame. Its accessible name is
+// its text, whatever it is changed to.
 
 #include <QLabel>
 
@@ -21,6 +23,7 @@ class ClickableLabel : public QLabel {
     void enterEvent(QEnterEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 };
 
 } // namespace darvel

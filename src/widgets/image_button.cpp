@@ -1,6 +1,7 @@
 #include "widgets/image_button.h"
 
 #include "core/events.h"
+#include "widgets/window_facade.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -15,8 +16,9 @@
 namespace darvel {
 
 namespace {
-// The button face: a rounded, shaded plate in the button's colour.
-QPixmap drawFace(const QColor& base, QSize size) {
+// The button face: a rounded, shaded plate in the button's colour, with a ring inside its edge while the
+// button has the keyboard's focus.
+QPixmap drawFace(const QColor& base, QSize size, bool focused) {
     QPixmap pm(size.expandedTo(QSize(1, 1)));
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -34,6 +36,12 @@ QPixmap drawFace(const QColor& base, QSize size) {
     QPainterPath shine;
     shine.addRoundedRect(QRectF(5, 3, size.width() - 10, size.height() * 0.4), 7, 7);
     p.fillPath(shine, QColor(255, 255, 255, 45));
+    if (focused) {
+        QPainterPath ring;
+        ring.addRoundedRect(QRectF(4, 4, size.width() - 8, size.height() - 8), 6, 6);
+        p.setPen(QPen(Qt::white, 2, Qt::DashLine));
+        p.drawPath(ring);
+    }
     return pm;
 }
 
@@ -152,7 +160,7 @@ void NevoButtonBase::layoutChildren() {
     const int w = width(), h = height();
     // The face reaches a little below the visible area, as the design has it.
     m_image->setGeometry(0, 0, w, h + 3);
-    m_image->setPixmap(drawFace(m_face, QSize(w, h)));
+    m_image->setPixmap(drawFace(m_face, QSize(w, h), hasFocus()));
     m_caption->adjustSize();
     const float left = float(w) / 2 - float(m_caption->width()) / 2;
     const float top = float(h) / 2 - float(m_caption->height()) / 2;
@@ -162,6 +170,16 @@ void NevoButtonBase::layoutChildren() {
 
 void NevoButtonBase::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    layoutChildren();
+}
+
+void NevoButtonBase::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    layoutChildren();
+}
+
+void NevoButtonBase::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
     layoutChildren();
 }
 
@@ -180,7 +198,9 @@ void NevoButtonBase::keyPressEvent(QKeyEvent* e) {
 }
 
 void NevoButtonBase::click() {
-    if (isEnabled())
+    // A press through the accessibility bus reaches a button the user cannot reach while a modal window
+    // is open: it would open a second window over the first.
+    if (isEnabled() && !ui::blockedByModalWindow(this))
         emit clicked();
 }
 

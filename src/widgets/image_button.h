@@ -1,7 +1,7 @@
 #pragma once
 // Image buttons: a drawn face with a centred caption that turns green under the mouse and gets a
-// thin border while held down. To screen readers and desktop automation they are push buttons named by
-// their caption, with a press action.
+// thin border while held down; a ring on the face shows the keyboard's focus. To screen readers and desktop
+// automation they are push buttons named by their caption, with a press action.
 
 #include <QColor>
 #include <QLabel>
@@ -30,7 +30,8 @@ class NevoButtonBase : public QWidget {
     QLabel* imageLabel() const { return m_image; }
     QLabel* captionLabel() const { return m_caption; }
 
-    // A click as the keyboard gives it: the container's click handler runs.
+    // A click as the keyboard gives it: the container's click handler runs, unless a modal window that
+    // the button is not part of is open.
     void click();
     // The same, run from the event loop once the caller has returned: what an assistive technology's
     // press does, so that a window the click opens modally does not hold up the caller.
@@ -43,6 +44,8 @@ class NevoButtonBase : public QWidget {
     NevoButtonBase(const QString& caption, const QColor& face, const QColor& captionColor, float fontSize,
                    QWidget* parent);
     void resizeEvent(QResizeEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;

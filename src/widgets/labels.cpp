@@ -16,7 +16,9 @@ ClickableLabel* searchLabel(QWidget* parent, const QString& name, const QString&
 ClickableLabel* valueLabel(QWidget* parent, const QString& name, const QString& description) {
     auto* l = new ClickableLabel(QString(), parent);
     l->setObjectName(name);
-    l->setAccessibleName(description);
+    // A screen reader reads the value itself (a label's accessible name is its text) and says what it is
+    // as the description.
+    l->setAccessibleDescription(description);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     l->setWordWrap(true);
     l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
@@ -39,7 +40,9 @@ Qt::Alignment alignmentFor(int code) {
     case 8:
         return right | Qt::AlignVCenter;
     default:
-        return left | Qt::AlignVCenter;
+        // General: each cell at the side its own text begins on (the delegate gives each cell its text's
+        // direction), so that an Arabic name starts at the right edge and a Latin one at the left.
+        return Qt::AlignLeading | Qt::AlignVCenter;
     }
 }
 
@@ -446,12 +449,23 @@ void ResultGrid::setRowCount(int rows) {
 }
 
 void ResultGrid::keyPressEvent(QKeyEvent* e) {
+    // Enter or Space on a row chooses it, as a click does.
+    const int key = e->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && m_row >= 1 &&
+        m_row < rowCount()) {
+        e->accept();
+        emit cellClicked();
+        return;
+    }
     QTableView::keyPressEvent(e);
-    // Moving with the keys changes the current cell, as a click does, without loading anything.
+    // Moving with the keys changes the current cell without choosing the row.
     const QModelIndex i = currentIndex();
     if (i.isValid() && i.row() >= 1) {
+        const bool moved = i.row() != m_row;
         m_row = i.row();
         m_col = i.column();
+        if (moved)
+            emit currentRowMoved();
     } else {
         showCurrent(); // the header row cannot become current
     }
@@ -637,9 +651,12 @@ void FillResultGrid(ResultGrid* grid, db::Recordset& rs, const QStringList& fiel
         }
     } catch (...) {
         handOver();
+        grid->scrollToTop();
         throw;
     }
     handOver();
+    // A short result would otherwise sit above the view when the earlier one was scrolled down.
+    grid->scrollToTop();
 }
 
 int FindRowByKey(const ResultGrid* grid, int col, const QString& key) {

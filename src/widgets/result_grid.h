@@ -74,7 +74,8 @@ class ResultGrid : public QTableView {
     // 15 twips make one pixel; a width of 0 hides the column.
     int colWidth(int col) const;
     void setColWidth(int col, int twips);
-    // Grid alignment codes: 0 to 2 left (top, centre, bottom), 3 to 5 centre, 6 to 8 right, 9 general.
+    // Grid alignment codes: 0 to 2 left (top, centre, bottom), 3 to 5 centre, 6 to 8 right, 9 general (a
+    // cell at the side its own text begins on: Arabic at the right, Latin at the left).
     int colAlignment(int col) const { return m_model->alignmentCode(col); }
     void setColAlignment(int col, int code) { m_model->setAlignmentCode(col, code); }
 
@@ -93,8 +94,11 @@ class ResultGrid : public QTableView {
     QSize sizeHint() const override;
 
   signals:
-    // The user clicked a cell below the header row; it is now the current cell.
+    // The user chose a row below the header row: clicked one of its cells (which is now the current
+    // cell), or pressed Enter or Space on the current row.
     void cellClicked();
+    // The arrow keys (or Page Up, Page Down, Home, End) moved the current cell to another row.
+    void currentRowMoved();
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -135,11 +139,11 @@ struct CellRule {
     bool nullAsEmpty = false; // a database Null shown as "" instead of failing the fill
 };
 // Loads every record of the recordset, each as if inserted at row 1 (so the last record read ends up
-// on top). `fields` names the record field of each grid column, from column 0 on; an empty name leaves
-// that column empty. Unless the rule says otherwise, a field with no text form (a database Null) throws
-// db::Error; the records read before it are in the grid then.
-// `eachRecord`, when given, sees every record before its row is built: a window keeps there what
-// belongs to a row but must not be in the grid, where every cell can be read (hidden ones too).
+// on top), and shows the grid from its top, wherever the earlier result was scrolled to. `fields` names the
+// record field of each grid column, from column 0 on; an empty name leaves that column empty. Unless the rule
+// says otherwise, a field with no text form (a database Null) throws db::Error; the records read before it
+// are in the grid then. `eachRecord`, when given, sees every record before its row is built: a window keeps
+// there what belongs to a row but must not be in the grid, where every cell can be read (hidden ones too).
 void FillResultGrid(ResultGrid* grid, db::Recordset& rs, const QStringList& fields, CellRule rule = {},
                     const std::function<void(const db::Recordset&)>& eachRecord = {});
 // The first row from row 1 down whose cell in column `col` holds `key`; -1 when there is none.

@@ -45,6 +45,8 @@ bool askYesNo(const QString& text, const QString& title) {
         return current()->askYesNo(text, title);
     QMessageBox box(QMessageBox::Question, title.isEmpty() ? defaultTitle() : title, text,
                     QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -64,6 +66,17 @@ int showModal(QDialog* dialog) {
     if (current())
         return current()->showModal(dialog);
     return dialog->exec();
+}
+
+bool blockedByModalWindow(const QWidget* widget) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !widget)
+        return false;
+    // The modal window itself, and the windows it owns, stay reachable.
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (w == modal)
+            return false;
+    return true;
 }
 
 void setWaitCursor(bool on) {

@@ -11,13 +11,17 @@ namespace darvel::ui {
 
 // Plain message box: OK button only, no icon, the program's title unless one is given.
 void message(const QString& text, const QString& title = QString());
-// Yes/No question; true for Yes.
+// Yes/No question; true for Yes. Every question the program asks is before something that cannot be
+// undone, so No is the default button: Enter or Escape answers No.
 bool askYesNo(const QString& text, const QString& title = QString());
 // One-line input box; "" when cancelled.
 QString inputBox(const QString& prompt, const QString& title = QString(),
                  const QString& defaultText = QString());
 // Shows a window modally and returns its result code.
 int showModal(QDialog* dialog);
+// True while a modal window is open that `widget` is not part of: the user cannot reach the widget,
+// and neither may an assistive technology's action on it (a second board stacked on the first).
+bool blockedByModalWindow(const QWidget* widget);
 
 // The hourglass pointer for as long as the object lives.
 class WaitCursor {

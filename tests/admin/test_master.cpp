@@ -11,12 +11,15 @@
 #include "widgets/input_dialog.h"
 #include "widgets/result_grid.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace darvel;
 
@@ -481,6 +484,47 @@ class TestMaster : public QObject {
                  QStringList{yes ? QStringLiteral("4") : QStringLiteral("5")});
         // The grid is not refreshed.
         QVERIFY(rowOf(w.grid(), QStringLiteral("20002")) > 0);
+    }
+
+    // The question before a delete, as the program shows it: No is its default button, so that Enter (or
+    // Escape) deletes nothing.
+    void deleteQuestionDefaultsToNo_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+    void deleteQuestionDefaultsToNo() {
+        QFETCH(int, key);
+        FormMaster w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        {
+            test::ScriptedResponder r;
+            DARVEL_CHECKED(listAndSelect(w, QStringLiteral("20002")));
+        }
+        // The real message boxes: the question is answered with the key, and any box after it closed.
+        QString question;
+        bool noIsDefault = false;
+        QTimer answer;
+        answer.setInterval(10);
+        connect(&answer, &QTimer::timeout, &w, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (!question.isEmpty()) {
+                box->close();
+                return;
+            }
+            question = box->text();
+            noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+            QTest::keyClick(box, Qt::Key(key));
+        });
+        answer.start();
+        button(w, "Command3")->click();
+        answer.stop();
+        QVERIFY(question.startsWith(QStringLiteral("انت علي وشك ان تحذف")));
+        QVERIFY(noIsDefault);
+        QCOMPARE(test::column(QStringLiteral("SELECT count(*) FROM pharmacy")), QStringList{"5"});
     }
 
     // Rename matches the number and the listed password, delete the number, the listed name and the

@@ -213,6 +213,52 @@ class TestMainWindow : public QObject {
         QTRY_COMPARE(r.modalNames, QStringList{window});
     }
 
+    // A press through the accessibility bus on a main-window button, or a menu entry triggered the same
+    // way, while a window is open over the main window does nothing: no second window stacks on the first.
+    // Once that window is closed, the same press opens its window.
+    void pressBehindAnOpenWindowIsIgnored_data() {
+        QTest::addColumn<QString>("second"); // a button's name or a menu entry's
+        QTest::newRow("the same board again") << "Command2";
+        QTest::newRow("the job board") << "Command7";
+        QTest::newRow("a menu entry") << "mnu3453";
+    }
+    void pressBehindAnOpenWindowIsIgnored() {
+        QFETCH(QString, second);
+        FormMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        DARVEL_CHECKED(test::connectShared());
+        main.setSession(member(12345, 0));
+        const auto press = [&](const QString& name) {
+            if (auto* entry = main.findChild<QAction*>(name)) {
+                entry->trigger();
+                return;
+            }
+            QAccessibleInterface* b =
+                QAccessible::queryAccessibleInterface(test::child<QWidget>(&main, name));
+            b->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        };
+        test::ScriptedResponder r;
+        r.modalActions.push_back([&](QDialog* d) {
+            // The board as the program shows it: modal over the main window (a window's modality is
+            // taken when it is shown).
+            d->hide();
+            d->setWindowModality(Qt::ApplicationModal);
+            d->show();
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            press(second);
+            QTest::qWait(100);
+            d->hide();
+        });
+        press(QStringLiteral("Command2"));
+        QTRY_COMPARE(r.modalNames, QStringList{QStringLiteral("FormSearch")});
+        QTest::qWait(100);
+        QCOMPARE(r.modalNames, QStringList{QStringLiteral("FormSearch")});
+        QVERIFY(r.messages.isEmpty());
+        press(second);
+        QTRY_COMPARE(r.modalNames.size(), 2);
+    }
+
     void signInSequenceConnectsAndOpensSignIn() {
         setFlags(QStringLiteral("2"), 1, 0, 1);
         test::sql(QStringLiteral("INSERT INTO livenews (date, title, detail) VALUES ('20140101', 'a', 'b')"));
@@ -380,6 +426,10 @@ class TestMainWindow : public QObject {
         }
         QCOMPARE(shown, (QStringList{QStringLiteral("second"), QString(), QStringLiteral("first"),
                                      QStringLiteral("second")}));
+        // A screen reader hears the headline itself, and what it is as its description.
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(label);
+        QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("second"));
+        QCOMPARE(heard->text(QAccessible::Description), QStringLiteral("عنوان الخبر"));
     }
 
     void headlineClick_data() {

@@ -1,7 +1,12 @@
-// The image buttons: caption colours, the pressed border, click events, centring and persistence.
+// The image buttons: caption colours, the pressed border, click events, centring and persistence; and the
+// mark of the keyboard's focus on them and on the link-style labels.
+#include "widgets/clickable_label.h"
 #include "widgets/image_button.h"
+#include "widgets/labels.h"
 
 #include <QAccessible>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -141,6 +146,43 @@ class TestNevoButton : public QObject {
         actions->doAction(QAccessibleActionInterface::pressAction());
         QTest::qWait(20);
         QCOMPARE(clicks.count(), 1);
+    }
+
+    // Where the keyboard is shows on the widget: it is drawn otherwise while it has the focus, and as
+    // before once the focus has moved on.
+    void focusIsMarked_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("image button") << "NevoButton";
+        QTest::newRow("blue image button") << "NevoButtonBlue";
+        QTest::newRow("link-style label") << "searchLabel";
+    }
+    void focusIsMarked() {
+        QFETCH(QString, kind);
+        QWidget top;
+        auto* layout = new QHBoxLayout(&top);
+        auto* other = new QLineEdit(&top);
+        QWidget* w = nullptr;
+        if (kind == QLatin1String("NevoButton"))
+            w = new NevoButton(QStringLiteral("نشر دواء"), &top);
+        else if (kind == QLatin1String("NevoButtonBlue"))
+            w = new NevoButtonBlue(QStringLiteral("ارسل"), &top);
+        else
+            w = searchLabel(&top, QStringLiteral("LLLDate"), QStringLiteral("منذ تاريخ"));
+        w->setMinimumSize(190, 60);
+        layout->addWidget(other);
+        layout->addWidget(w);
+        top.show();
+        top.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&top));
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        const QImage before = w->grab().toImage();
+        QTest::keyClick(other, Qt::Key_Tab);
+        QTRY_VERIFY(w->hasFocus());
+        QVERIFY(w->grab().toImage() != before);
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        QCOMPARE(w->grab().toImage(), before);
     }
 
     void persistence() {

@@ -185,6 +185,39 @@ class TestTextDirection : public QObject {
         DARVEL_CHECKED(checkDotAtTheEnd(header(text), header(withoutDot(text)), textDirection));
     }
 
+    // A column of general alignment (the control panel's names and addresses) sets each cell against the
+    // edge its own text begins on: an Arabic name at the right, a Latin one at the left.
+    void generalAlignmentStartsWhereTheTextBegins_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Qt::LayoutDirection>("gridDirection");
+        QTest::addColumn<bool>("atTheRight");
+        QTest::newRow("Arabic name, right-to-left window") << kArabic << Qt::RightToLeft << true;
+        QTest::newRow("Arabic address, left-to-right window")
+            << QStringLiteral("القاهرة.المعادي") << Qt::LeftToRight << true;
+        QTest::newRow("Latin name, right-to-left window") << kLatin << Qt::RightToLeft << false;
+    }
+    void generalAlignmentStartsWhereTheTextBegins() {
+        QFETCH(QString, text);
+        QFETCH(Qt::LayoutDirection, gridDirection);
+        QFETCH(bool, atTheRight);
+        ResultGrid g(nullptr, 30, 3);
+        g.setFont(bigFont());
+        g.setLayoutDirection(gridDirection);
+        g.setColWidth(1, 9000);
+        QCOMPARE(g.colAlignment(1), 9);
+        g.resize(760, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.setTextMatrix(2, 1, text);
+        QCoreApplication::processEvents();
+        const QRect r = g.visualRect(g.model()->index(2, 1)).adjusted(2, 2, -2, -2);
+        const Ink ink = inkOf(columnsOf(g.viewport()->grab(r).toImage()));
+        QVERIFY2(ink.any(), "nothing was drawn");
+        const int leftGap = ink.left, rightGap = r.width() - 1 - ink.right;
+        QVERIFY2(atTheRight ? rightGap < 20 && leftGap > 100 : leftGap < 20 && rightGap > 100,
+                 qPrintable(QStringLiteral("gaps: left %1, right %2").arg(leftGap).arg(rightGap)));
+    }
+
     void labelsAndBoxes_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("text");
