@@ -6,6 +6,7 @@
 #include "core/connection.h"
 #include "core/dates.h"
 #include "core/desktop.h"
+#include "core/failure_text.h"
 #include "core/text.h"
 #include "widgets/address_picker.h"
 #include "widgets/image_button.h"
@@ -192,7 +193,7 @@ void FormSignUp::createAccount() {
         ui::WaitCursor wait;
         result = CreateAccount(Conn(), account, &field);
     } catch (const db::Error& e) {
-        ui::message(e.text());
+        ui::message(FailureText(e));
         return;
     }
     if (result == SaveResult::NumberTaken) {
@@ -224,7 +225,7 @@ void FormSignUp::updateAccount() {
         result = UpdateAccount(Conn(), m_session.id, m_session.name, TrimText(m_password->text()),
                                NeutraliseQuotes(m_email->text()), NeutraliseQuotes(m_tel->text()), &field);
     } catch (const db::Error& e) {
-        ui::message(e.text());
+        ui::message(FailureText(e));
         return;
     }
     if (result == SaveResult::TooLong) {

@@ -5,6 +5,7 @@
 #include "accounts/check_number.h"
 #include "core/connection.h"
 #include "core/events.h"
+#include "core/failure_text.h"
 #include "core/messages.h"
 #include "core/text.h"
 #include "widgets/text_boxes.h"
@@ -98,7 +99,7 @@ void FormSignin::Command1_Click() {
         ui::WaitCursor wait;
         account = SignIn(Conn(), user, typed);
     } catch (const db::Error& e) {
-        ui::message(e.text());
+        ui::message(FailureText(e));
         Form_Activate();
         return;
     }

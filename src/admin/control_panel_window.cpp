@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/connection.h"
 #include "core/dates.h"
+#include "core/failure_text.h"
 #include "core/text.h"
 #include "widgets/clickable_label.h"
 #include "widgets/date_dialog.h"
@@ -33,6 +34,18 @@ const QString kEnterNumber = QStringLiteral("ادخل رقم الصيدلي");
 const QString kDateRange = QStringLiteral("Ypur search must be like this  20140608-20140916");
 const QString kNameTooShort = QStringLiteral("الاسم قصير جدا يجب ان يكون اكبر من خمسة عشر حرفا");
 const QString kRenamed = QStringLiteral("تم تغيير الاسم بنجاح");
+const QString kNameTooLongForColumn =
+    QStringLiteral("الاسم الجديد اطول مما يتسع له حقل الاسم في قاعدة البيانات، ولم يتغير الاسم");
+
+// What a failed rename or delete says: the connection failure when the connection was lost, otherwise
+// what happened (a name too long for its column among it).
+QString changeFailureText(const db::Error& e) {
+    if (e.isConnectionLost())
+        return kChangeFailed;
+    if (e.isValueTooLong())
+        return kNameTooLongForColumn;
+    return FailureText(e);
+}
 // The earliest joining day a date search accepts.
 constexpr double kFirstJoinDay = 20000101;
 // A new name must be longer than this.
@@ -175,7 +188,7 @@ bool FormMaster::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FormMaster::runSearch(const std::function<std::unique_ptr<db::Recordset>()>& search) {
-    bool failed = false;
+    QString failure;
     {
         ui::WaitCursor wait;
         xxx->setRowCount(1);
@@ -190,12 +203,13 @@ void FormMaster::runSearch(const std::function<std::unique_ptr<db::Recordset>()>
                 FillResultGrid(xxx, *rs, kMasterGridFields, CellRule{true, true}, keep);
                 rs->close();
             }
-        } catch (const db::Error&) {
-            failed = true;
+        } catch (const db::Error& e) {
+            // The connection text when the connection was lost, otherwise what happened.
+            failure = e.isConnectionLost() ? kSearchFailed : FailureText(e);
         }
     }
-    if (failed)
-        ui::message(kSearchFailed);
+    if (!failure.isEmpty())
+        ui::message(failure);
 }
 
 void FormMaster::Command2_Click() {
@@ -299,8 +313,8 @@ void FormMaster::Command1_Click() {
     try {
         if (RenamePharmacist(Conn(), id, m_selectedPw, NeutraliseQuotes(name)) > 0)
             ui::message(kRenamed);
-    } catch (const db::Error&) {
-        ui::message(kChangeFailed);
+    } catch (const db::Error& e) {
+        ui::message(changeFailureText(e));
     }
 }
 
@@ -317,8 +331,8 @@ void FormMaster::Command3_Click() {
         const qint64 deleted = DeletePharmacist(Conn(), id, name, m_selectedPw);
         if (deleted > 0)
             ui::message(QStringLiteral("We Deleted ") + QString::number(deleted) + QStringLiteral(" User"));
-    } catch (const db::Error&) {
-        ui::message(kChangeFailed);
+    } catch (const db::Error& e) {
+        ui::message(changeFailureText(e));
     }
 }
 

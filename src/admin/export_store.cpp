@@ -5,6 +5,7 @@
 
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 namespace darvel {
@@ -56,27 +57,54 @@ QStringList ReadExportedTable(db::Connection& conn, ExportedTable table) {
                                     : QStringLiteral("select * from rakid "));
 }
 
+QString FileFailureText(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("لا توجد مساحة كافية في المجلد لحفظ الملف");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("لا يسمح لك بالكتابة في هذا المجلد");
+    case EROFS:
+        return QStringLiteral("المجلد للقراءة فقط ولا يمكن الكتابة فيه");
+    case EFBIG:
+        return QStringLiteral("الملف اكبر مما يسمح به النظام");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("المجلد غير موجود");
+    case EIO:
+        return QStringLiteral("خطأ في القرص اثناء الكتابة");
+    default:
+        return QStringLiteral("تعذرت الكتابة في الملف");
+    }
+}
+
 QString WriteLinesToFile(const QStringList& lines, const QString& fileName) {
+    // The system's reason is taken at once: Qt's own text is English, and after a short write (a full
+    // disk) it is "Unknown error".
     QSaveFile file(fileName);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+        return FileFailureText(errno);
     if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        const QString why = file.errorString();
+        const int why = errno;
         file.cancelWriting();
-        return why;
+        return FileFailureText(why);
     }
     QByteArray data("\xEF\xBB\xBF");
     for (const QString& line : lines) {
         data += line.toUtf8();
         data += "\r\n";
     }
+    errno = 0;
     if (file.write(data) != data.size()) {
-        const QString why = file.errorString();
+        const int why = errno;
         file.cancelWriting();
-        return why;
+        return FileFailureText(why);
     }
+    errno = 0;
     if (!file.commit())
-        return file.errorString();
+        return FileFailureText(errno);
     return QString(QLatin1String(""));
 }
 

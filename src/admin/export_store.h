@@ -24,7 +24,9 @@ QStringList ReadExportedTable(db::Connection& conn, ExportedTable table);
 // Writes the lines, each ended by CR LF, as UTF-8 with a byte-order mark (so that a spreadsheet reads
 // the Arabic as Arabic), readable by its owner only. The file is written beside its final name and
 // then put in its place, so that a failure leaves an earlier file of that name whole. Returns "" when
-// the file was written, otherwise what went wrong.
+// the file was written, otherwise what went wrong (FileFailureText).
 QString WriteLinesToFile(const QStringList& lines, const QString& fileName);
+// Why a file could not be written, in the interface's language, from the system's error number.
+QString FileFailureText(int error);
 
 } // namespace darvel

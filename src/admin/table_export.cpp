@@ -1,6 +1,7 @@
 #include "admin/table_export.h"
 
 #include "core/connection.h"
+#include "core/failure_text.h"
 #include "widgets/window_facade.h"
 
 namespace darvel {
@@ -20,8 +21,8 @@ void ExportTableToCsv(ExportedTable table, qint16 auth) {
             if (!error.isEmpty())
                 failure = QStringLiteral("تعذر حفظ الملف ") + fileName + crlf + error;
         } catch (const db::Error& e) {
-            failure =
-                QStringLiteral("تعذر قراءة الجدول من السرفر، لم يحفظ الملف ") + fileName + crlf + e.text();
+            failure = QStringLiteral("تعذر قراءة الجدول من السرفر، لم يحفظ الملف ") + fileName + crlf +
+                      FailureText(e);
         }
     }
     ui::message(failure.isEmpty() ? QStringLiteral("saved to program path/") + fileName : failure);

@@ -58,7 +58,7 @@ std::unique_ptr<db::Recordset> SearchPostsByPharmacy(db::Connection& conn, const
 // The post with this id (texts trimmed, "" for Null); nullopt when there is none. Throws db::Error.
 std::optional<BoardPost> ReadPost(db::Connection& conn, double postid);
 // A comment block (see CommentBlock) appended to the post's thread on the server: kUpdateDone,
-// kUpdateNoRow (no such post), or kConnectionLost on a database failure.
+// kRecordGone (no such post), or why it was not stored (see AppendComment).
 QString AppendPostComment(db::Connection& conn, double postid, const QString& block);
 // The post's thread exactly as stored ("" for none). Throws db::Error.
 QString PostThread(db::Connection& conn, double postid);

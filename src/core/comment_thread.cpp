@@ -1,6 +1,7 @@
 #include "core/comment_thread.h"
 
 #include "core/connection.h"
+#include "core/failure_text.h"
 
 namespace darvel {
 
@@ -17,10 +18,16 @@ QString AppendComment(db::Connection& conn, const ThreadStatements& statements, 
     try {
         // The server joins the block onto whatever is stored at that moment: no read-then-write gap
         // in which another pharmacist's comment could be overwritten.
-        const qint64 n = conn.exec(statements.append, {block, key});
-        return n > 0 ? kUpdateDone : kUpdateNoRow;
-    } catch (const db::Error&) {
-        return kConnectionLost;
+        if (conn.exec(statements.append, {block, key, block}) > 0)
+            return kUpdateDone;
+        // Nothing was joined: the record is gone, or it is there and its thread cannot take the block.
+        auto rs = conn.execute(statements.read, {key});
+        return rs && !rs->eof() ? kThreadFull : kRecordGone;
+    } catch (const db::Error& e) {
+        // A strict server refuses the join that is too long instead of making it Null.
+        if (e.isPacketTooLarge() || e.isValueTooLong())
+            return kThreadFull;
+        return FailureText(e);
     }
 }
 
@@ -51,11 +58,28 @@ QString ThreadForDisplay(const QString& thread) {
     if (thread.size() <= kShownThreadChars) {
         s = thread;
     } else {
-        qsizetype start = thread.size() - kShownThreadChars;
+        // The head: the record's own description, which ends where the first comment begins.
+        const QString commentStart = QStringLiteral("\r\n") + kCommentSeparator;
+        qsizetype headEnd = thread.indexOf(commentStart);
+        if (headEnd < 0 || headEnd > kShownHeadChars) {
+            headEnd = kShownHeadChars;
+            const qsizetype lineEnd = thread.lastIndexOf(QLatin1Char('\n'), headEnd - 1);
+            if (lineEnd >= 0 && headEnd - lineEnd < kShownHeadChars / 4)
+                headEnd = lineEnd + 1;
+        }
+        // The newest part fills the rest of the bound; it begins with a whole comment, or at least a
+        // whole line, where one begins near the cut.
+        const qsizetype budget = kShownThreadChars - headEnd;
+        qsizetype start = thread.size() - budget;
+        const qsizetype comment = thread.indexOf(commentStart, start);
         const qsizetype lineStart = thread.indexOf(QLatin1Char('\n'), start);
-        if (lineStart >= 0 && lineStart - start < kShownThreadChars / 4)
+        if (comment >= 0 && comment - start < budget / 4)
+            start = comment + 2;
+        else if (lineStart >= 0 && lineStart - start < budget / 4)
             start = lineStart + 1;
-        s = kThreadCutNote + QLatin1Char('\n') + thread.mid(start);
+        const QString head = thread.left(headEnd);
+        s = (head.isEmpty() ? QString() : head + QLatin1Char('\n')) + kThreadCutNote + QLatin1Char('\n') +
+            thread.mid(start);
     }
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return s;

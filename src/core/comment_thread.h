@@ -20,17 +20,28 @@ QString CommentBlock(const QString& name, const QString& adress, const QString& 
                      const QString& text);
 
 // The two statements a table's comment threads are kept with, written by the table's store. `append`
-// takes the block and then the row's key: it joins the block onto the row's `detail` on the server
-// ("UPDATE t SET detail = CONCAT(COALESCE(detail, ''), ?) WHERE key = ? "), so that comments sent at the
-// same moment from different places are all kept. `read` takes the key and gives the row with its
-// `detail`.
+// takes the block, the row's key and the block again: it joins the block onto the row's `detail` on the
+// server, so that comments sent at the same moment from different places are all kept, and only where
+// the joined thread is not Null ("UPDATE t SET detail = CONCAT(COALESCE(detail, ''), ?) WHERE key = ? AND
+// CONCAT(COALESCE(detail, ''), ?) IS NOT NULL"): a server that is not strict makes a join longer than
+// max_allowed_packet Null with a warning, which would wipe the thread. `read` takes the key and gives the
+// row with its `detail`.
 struct ThreadStatements {
     QString append;
     QString read;
 };
 
-// Appends a block to the thread of the row whose key matches. Returns the update helper's texts:
-// kUpdateDone, kUpdateNoRow, or kConnectionLost on a database failure.
+// Status texts of a comment that was not stored, besides the failures of FailureText.
+// The record is not on the server any more (its owner or an administrator withdrew it).
+inline const QString kRecordGone =
+    QStringLiteral("لم يعد هذا الطلب موجودا على السيرفر، ربما حذفه صاحبه، ولم يرسل تعليقك");
+// The thread with the comment joined on would be longer than the server takes or the column holds.
+inline const QString kThreadFull =
+    QStringLiteral("اصبحت التعليقات على هذا الطلب اطول مما يقبله السيرفر، ولم يرسل تعليقك");
+
+// Appends a block to the thread of the row whose key matches. Returns kUpdateDone, kRecordGone when no row
+// has the key, kThreadFull when the thread cannot take the block, or what FailureText says of another
+// failure (kConnectionLost when the connection was cut).
 QString AppendComment(db::Connection& conn, const ThreadStatements& statements, const QVariant& key,
                       const QString& block);
 
@@ -48,13 +59,15 @@ struct CommentResult {
 CommentResult SendComment(db::Connection& conn, const ThreadStatements& statements, const QVariant& key,
                           const QString& block, const QString& shownThread);
 
-// The most of a thread a panel shows: its newest part. Laying out text costs more than linear time
-// when a line has no break in it, so a thread of megabytes (older data, or comments written without
-// line breaks) would freeze the window; this bound keeps any thread quick to show.
+// The most of a thread a panel shows: its head, the record's own description (kShownHeadChars at
+// most), and its newest part. Laying out text costs more than linear time when a line has no break in
+// it, so a thread of megabytes (older data, or comments written without line breaks) would freeze the
+// window; this bound keeps any thread quick to show.
 inline constexpr int kShownThreadChars = 20000;
-// Put in front of a thread that is shown cut.
+inline constexpr int kShownHeadChars = 5000;
+// Put between the head and the newest part of a thread that is shown cut.
 inline const QString kThreadCutNote =
-    QStringLiteral("… يعرض هنا اخر جزء من التعليقات فقط، والنص كاملا محفوظ");
+    QStringLiteral("… لا تعرض هنا التعليقات الاقدم من هذا الموضع، والنص كاملا محفوظ …");
 // A comment or description longer than this is refused when it is sent, with kTextTooLong; the text
 // stays in its box.
 inline constexpr int kMaxTypedChars = 4000;
@@ -62,7 +75,9 @@ inline const QString kTextTooLong =
     QStringLiteral("النص طويل جدا، اختصره الي %1 حرف على الاكثر ثم ارسله مرة اخري").arg(kMaxTypedChars);
 
 // Threads are stored with CR LF line ends; a text box wants plain line feeds. A thread longer than
-// kShownThreadChars gives its newest part, from a line start where one is near, behind kThreadCutNote.
+// kShownThreadChars gives its head (the description before the first comment), kThreadCutNote on a line
+// of its own, and the newest part that fits the rest of the bound, each cut at a line end where one is
+// near.
 QString ThreadForDisplay(const QString& thread);
 // A text box's text with the line ends a stored thread uses.
 QString TypedText(const QString& boxText);

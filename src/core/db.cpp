@@ -61,9 +61,11 @@ Error::Error(QString sqlState, int nativeCode, QString text)
       m_text(std::move(text)) {}
 
 // Native codes: the server's (1047 a cluster node not ready, 1062 duplicate entry, 1586 the same with the
-// key's name, 1205 lock wait timeout, 1213 deadlock, 1969 statement time limit, 3024 MySQL's execution time
-// limit) and the client library's (2002/2003 cannot connect, 2005 unknown host, 2006 server gone, 2013 lost
-// during a query, 2055 lost while reading); 11001 is the Windows form of an unknown host.
+// key's name, 1153 a packet over max_allowed_packet, 1205 lock wait timeout, 1213 deadlock, 1301 a result
+// over max_allowed_packet, 1406 data too long for its column, 1969 statement time limit, 3024 MySQL's
+// execution time limit) and the client library's (2002/2003 cannot connect, 2005 unknown host, 2006 server
+// gone, 2013 lost during a query, 2020 a packet over the client's limit, 2055 lost while reading); 11001 is
+// the Windows form of an unknown host.
 bool Error::isDuplicateKey() const {
     return m_native == 1062 || m_native == 1586;
 }
@@ -86,6 +88,18 @@ bool Error::isUnknownHost() const {
 
 bool Error::isDeadlock() const {
     return m_native == 1213 || m_state == QLatin1String("40001");
+}
+
+bool Error::isLockWait() const {
+    return m_native == 1205;
+}
+
+bool Error::isPacketTooLarge() const {
+    return m_native == 1153 || m_native == 1301 || m_native == 2020;
+}
+
+bool Error::isValueTooLong() const {
+    return m_native == 1406 || m_state == QLatin1String("22001");
 }
 
 // ---- Recordset ----

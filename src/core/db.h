@@ -30,6 +30,14 @@ class Error : public std::runtime_error {
     bool isUnknownHost() const;
     // The server chose this transaction as the loser of a deadlock (or a cluster's write conflict).
     bool isDeadlock() const;
+    // A row the statement needed stayed locked by another session until the server gave up waiting;
+    // the connection lives on.
+    bool isLockWait() const;
+    // A statement or its result (a thread with a comment joined on) was larger than the server takes
+    // in one packet.
+    bool isPacketTooLarge() const;
+    // A value was longer than its column holds.
+    bool isValueTooLong() const;
 
   private:
     QString m_state;

@@ -2,6 +2,7 @@
 
 #include "core/connection.h"
 #include "core/events.h"
+#include "core/failure_text.h"
 #include "core/text.h"
 
 #include <cfenv>
@@ -64,8 +65,9 @@ QString StoreControlFlags(db::Connection& conn, const FlagSet& flags) {
         }
         transaction.commit();
         return status;
-    } catch (const db::Error&) {
-        return kConnectionLost;
+    } catch (const db::Error& e) {
+        // What happened: a lost connection, or a row another session kept locked, among others.
+        return FailureText(e);
     }
 }
 

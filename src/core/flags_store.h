@@ -32,8 +32,8 @@ void LoadControlFlags(db::Connection& conn, ServiceFlags& flags);
 // A stored value as a 16-bit number, halves rounded to even (1.5 -> 2, 2.5 -> 2).
 bool FlagValue(const QString& text, qint16* out);
 // Stores the four values in one transaction, so that either all of them change or none does. Returns
-// the status of the last row written (kUpdateDone or kUpdateNoRow), or kConnectionLost when the
-// transaction failed and nothing was stored.
+// the status of the last row written (kUpdateDone or kUpdateNoRow), or what FailureText says (kConnectionLost
+// when the connection was cut) when the transaction failed and nothing was stored.
 QString StoreControlFlags(db::Connection& conn, const FlagSet& flags);
 
 } // namespace darvel

@@ -83,7 +83,14 @@ void FormWorkReader::ComboWorkType_Click() {
     const QString kind = ComboWorkType->currentText();
     if (kind.size() < 2)
         return;
+    m_searchingByKind = true;
     runSearch([&] { return SearchNoticesByKind(Conn(), kind); });
+    m_searchingByKind = false;
+}
+
+void FormWorkReader::newResultShown() {
+    if (!m_searchingByKind)
+        ComboWorkType->setCurrentIndex(0);
 }
 
 void FormWorkReader::Label3_Click() {

@@ -34,10 +34,13 @@ class FormWorkReader : public RecordBoard {
 
   protected:
     void forgetRecord() override { m_notice = WorkNotice{}; }
+    // The list of kinds shows the kind searched for, and its empty entry after any other search.
+    void newResultShown() override;
 
   private:
     const Session m_session;
     WorkNotice m_notice;
+    bool m_searchingByKind = false;
     QComboBox* ComboWorkType;
     ClickableLabel* Label3;
     ClickableLabel* Label5;

@@ -3,6 +3,7 @@
 #include "core/comment_thread.h"
 #include "core/connection.h"
 #include "core/dates.h"
+#include "core/failure_text.h"
 #include "core/messages.h"
 #include "core/text.h"
 #include "news/news_store.h"
@@ -101,7 +102,7 @@ void Form_Add_News::CmdSave_Click() {
         added = SaveNewsItem(Conn(), NumberText(TodayNumber()), title,
                              NeutraliseQuotes(TypedText(tttDetail->toPlainText())));
     } catch (const db::Error& e) {
-        ui::message(e.text());
+        ui::message(FailureText(e));
         return;
     }
     if (added <= 0) {
@@ -121,7 +122,7 @@ void Form_Add_News::Command1_Click() {
     try {
         deleted = DeleteNewsByTitle(Conn(), title);
     } catch (const db::Error& e) {
-        ui::message(e.text());
+        ui::message(FailureText(e));
         return;
     }
     if (deleted <= 0) {

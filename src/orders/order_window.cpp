@@ -4,6 +4,7 @@
 #include "core/connection.h"
 #include "core/dates.h"
 #include "core/events.h"
+#include "core/failure_text.h"
 #include "core/messages.h"
 #include "core/text.h"
 #include "orders/order_lookup_window.h"
@@ -26,6 +27,8 @@ namespace darvel {
 namespace {
 const QString kPlaced = QStringLiteral("تم نشر طلبك بنجاح يمكنك متابعته من شاشة البحث");
 const QString kNotPlaced = QStringLiteral("لم نتمكن من نشر طلبك حاول مرة اخري");
+const QString kDrugListNotRead =
+    QStringLiteral("لم نتمكن من تحميل قائمة الادوية من السيرفر، لذلك لا يمكن اختيار الدواء");
 } // namespace
 
 FormOrderus::FormOrderus(const Session& session, QWidget* parent) : QDialog(parent), m_session(session) {
@@ -87,20 +90,36 @@ FormOrderus::FormOrderus(const Session& session, QWidget* parent) : QDialog(pare
 }
 
 void FormOrderus::Form_Load() {
-    ComboDrugs->clear();
-    ComboDrugs->addItem(QString());
-    try {
-        ComboDrugs->addItems(OrderDrugNames(Conn()));
-    } catch (const db::Error&) {
-        // The window opens all the same, with the empty entry only.
-    }
+    // The window opens all the same, with the empty entry only, when the list cannot be read; a send
+    // then says why no drug can be chosen.
+    m_drugListFailure = loadDrugNames();
     ComboAgel->clear();
     ComboAgel->addItems({QStringLiteral("نقدي"), QStringLiteral("اجل")});
     ComboAgel->setCurrentIndex(0);
 }
 
+QString FormOrderus::loadDrugNames() {
+    ComboDrugs->clear();
+    ComboDrugs->addItem(QString());
+    try {
+        ComboDrugs->addItems(OrderDrugNames(Conn()));
+    } catch (const db::Error& e) {
+        return FailureText(e);
+    }
+    return QString();
+}
+
 void FormOrderus::Command1_Click() {
     ProcessEvents();
+    // No drug could be chosen from a list that was never read: read it again, and say why when that
+    // fails too, rather than ask for the fields.
+    if (!m_drugListFailure.isEmpty() && TrimText(ComboDrugs->currentText()).isEmpty()) {
+        m_drugListFailure = loadDrugNames();
+        if (!m_drugListFailure.isEmpty()) {
+            ui::message(kDrugListNotRead + QStringLiteral("\r\n") + m_drugListFailure);
+            return;
+        }
+    }
     bool complete = true;
     if (TrimText(ComboDrugs->currentText()).isEmpty())
         complete = false;

@@ -24,7 +24,12 @@ class FormOrderus : public QDialog {
     void Command2_Click(); // the order lookup
 
   private:
+    // Fills the drug list from the server; "" when it was read, otherwise what went wrong.
+    QString loadDrugNames();
+
     const Session m_session;
+    // Why the drug list could not be read; "" when it was.
+    QString m_drugListFailure;
     QComboBox* ComboDrugs;
     QLineEdit* tttQuant;
     QComboBox* ComboAgel;

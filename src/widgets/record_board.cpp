@@ -4,6 +4,7 @@
 #include "core/connection.h"
 #include "core/dates.h"
 #include "core/events.h"
+#include "core/failure_text.h"
 #include "core/messages.h"
 #include "core/text.h"
 #include "widgets/address_picker.h"
@@ -150,8 +151,10 @@ void RecordBoard::runSearch(const Search& search, const std::function<void()>& a
         ui::setWaitCursor(false);
     } catch (const db::Error& e) {
         ui::setWaitCursor(false);
-        ui::message(e.text());
+        ui::message(FailureText(e));
+        return;
     }
+    newResultShown();
 }
 
 void RecordBoard::searchSince(double day, const DaySearch& since) {
@@ -192,9 +195,14 @@ void RecordBoard::pickAddressAndSearch(const TextSearch& search) {
         ui::showModal(&picker);
         address = picker.ChosenAddress();
     }
-    if (!address || address->size() < 2)
+    if (!address)
         return;
-    runSearch([&] { return search(*address); });
+    // A few entries of the list end in a blank, which stored addresses do not (sign-up trims the
+    // address it stores): the part searched for is trimmed the same way.
+    const QString part = TrimText(*address);
+    if (part.size() < 2)
+        return;
+    runSearch([&] { return search(part); });
 }
 
 double RecordBoard::clickedKey() const {
@@ -264,7 +272,7 @@ void RecordBoard::withdrawShown(double key, const QString& owner, const std::fun
             return;
         }
     } catch (const db::Error& e) {
-        ui::message(e.text());
+        ui::message(FailureText(e));
         return;
     }
     ui::message(kWithdrawn);

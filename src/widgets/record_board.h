@@ -111,7 +111,7 @@ class RecordBoard : public QDialog {
                         const std::function<void()>& afterSort = {});
 
     // Runs a search of the store and loads its result; `afterFill` runs on the loaded grid; `busyAlready`
-    // when the caller has put up the busy pointer. Failures are shown with their own description.
+    // when the caller has put up the busy pointer. A failure is shown as what happened (FailureText).
     void runSearch(const Search& search, const std::function<void()>& afterFill = {},
                    bool busyAlready = false);
     // The records dated after `day` (YYYYMMDD), which ChosenDate() keeps.
@@ -121,7 +121,8 @@ class RecordBoard : public QDialog {
     void askDayAndSearch(const DaySearch& since);
     // Asks for a part of a name with an input box; two characters at least are searched.
     void askTextAndSearch(const QString& prompt, const TextSearch& search);
-    // Asks for an address or a part of one (a governorate or a district alone) with the address picker.
+    // Asks for an address or a part of one (a governorate or a district alone) with the address picker;
+    // the part is searched for without blanks at its ends.
     void pickAddressAndSearch(const TextSearch& search);
 
     // The key in the hidden last column of the current row (after the window's events have run).
@@ -149,6 +150,8 @@ class RecordBoard : public QDialog {
     void showRecord(const RecordFacts& facts, const QString& thread);
     // Forgets the board's current record.
     virtual void forgetRecord() = 0;
+    // A search has just replaced the grid's rows with its result.
+    virtual void newResultShown() {}
 
     // Sends the typed comment on the record `key` (0: none is shown) with `send`, the store's call. The
     // checks (connection, at least four characters without the blanks around them, the length bound, a

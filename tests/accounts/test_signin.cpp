@@ -246,16 +246,15 @@ class TestSignin : public QObject {
         QCOMPARE(signedInId(w), 0.0);
     }
 
-    void databaseErrorShowsItsText() {
+    // What happened, in Arabic: not the driver's English text, nor a wrong password.
+    void databaseErrorSaysWhatHappened() {
         addAccount(QStringLiteral("12345"), kMainName, QStringLiteral("pw"));
         test::ScriptedResponder r;
         FormSignin w(false);
         w.show();
         CloseConnection();
         submit(w, w.expectedAnswer(), QStringLiteral("12345"), QStringLiteral("pw"));
-        QCOMPARE(r.messages.size(), 1);
-        QVERIFY(!r.messages.first().isEmpty());
-        QVERIFY(r.messages.first() != kWrongLogin);
+        QCOMPARE(r.messages, QStringList{QStringLiteral("تم قطع الاتصال بالسرفر يمكنك متابعة مرة اخري")});
         QCOMPARE(signedInId(w), 0.0);
         QVERIFY(w.isVisible());
     }

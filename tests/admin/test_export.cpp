@@ -280,12 +280,40 @@ class TestExport : public QObject {
             OrdinaryUser user;
             ExportTableToCsv(ExportedTable::Pharmacists, 9);
         }
-        QCOMPARE(r.messages.size(), 1);
-        QVERIFY2(r.messages.first().startsWith(QStringLiteral("تعذر حفظ الملف pharmacists.csv\r\n")),
-                 qPrintable(r.messages.first()));
-        QVERIFY(!r.messages.first().contains(QLatin1String("saved to")));
+        QCOMPARE(r.messages, QStringList{QStringLiteral("تعذر حفظ الملف pharmacists.csv\r\n"
+                                                        "لا يسمح لك بالكتابة في هذا المجلد")});
         QCOMPARE(readAll(kPharmacistsFile), QByteArray("old\r\n"));
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{kPharmacistsFile});
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // A folder on a full disk: the message says so in Arabic (Qt's own text is "Unknown error"), and an
+    // earlier file of that name stays whole. A small file system is mounted for it where that is allowed.
+    void fullFolderKeepsTheOldFile() {
+        const QString full = m_dir->path() + QStringLiteral("/full");
+        QVERIFY(QDir().mkdir(full));
+        QProcess mount;
+        mount.start(QStringLiteral("mount"),
+                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                     QStringLiteral("size=64k"), QStringLiteral("tmpfs"), full});
+        if (!mount.waitForFinished() || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+            QSKIP("a small file system cannot be mounted here");
+        struct Unmount {
+            QString home, path;
+            ~Unmount() {
+                QDir::setCurrent(home);
+                QProcess::execute(QStringLiteral("umount"), {path});
+            }
+        } unmount{m_dir->path(), full};
+        QVERIFY(QDir::setCurrent(full));
+        writeFile(kBoardFile, "old\r\n");
+        addPost(5, QStringLiteral("Zantac"), QStringLiteral("اسوان.ادفو"), QString(200000, QLatin1Char('x')));
+        test::ScriptedResponder r;
+        ExportTableToCsv(ExportedTable::Board, 9);
+        QCOMPARE(r.messages, QStringList{QStringLiteral("تعذر حفظ الملف ") + kBoardFile +
+                                         QStringLiteral("\r\nلا توجد مساحة كافية في المجلد لحفظ الملف")});
+        QCOMPARE(readAll(kBoardFile), QByteArray("old\r\n"));
+        QCOMPARE(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList{kBoardFile});
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 

@@ -432,6 +432,13 @@ class TestMaster : public QObject {
                                                       << "  ABCDEFGHIJKLMNOP " << done << "ABCDEFGHIJKLMNOP";
         QTest::newRow("apostrophe becomes a blank") << "ok"
                                                     << "Dr. O'Brien Pharm" << done << "Dr. O Brien Pharm";
+        // Not a connection failure: the name column holds 100 characters.
+        QTest::newRow("longer than the name column")
+            << "ok" << QString(101, QLatin1Char('A'))
+            << QStringLiteral("الاسم الجديد اطول مما يتسع له حقل الاسم في قاعدة البيانات، ولم يتغير الاسم")
+            << old;
+        QTest::newRow("as long as the name column")
+            << "ok" << QString(100, QLatin1Char('A')) << done << QString(100, QLatin1Char('A'));
         QTest::newRow("cancel") << "cancel"
                                 << "ABCDEFGHIJKLMNOPQ" << tooShort << old;
         QTest::newRow("close box") << "close"

@@ -109,6 +109,26 @@ void chooseKind(FormWorkReader& w, int index) {
     QCOMPARE(list->currentIndex(), index);
 }
 
+// Runs the search `trigger` names; `answer` is what the input box or the address picker answers, or the
+// index of the kind chosen.
+void search(FormWorkReader& w, test::ScriptedResponder& r, const QString& trigger, const QString& answer) {
+    r.inputs.push_back(answer);
+    if (trigger == QLatin1String("LLLSA"))
+        r.modalActions.push_back(test::pickAddress(answer + QStringLiteral(".الباويطي"), 2));
+    if (trigger == QLatin1String("ComboWorkType"))
+        DARVEL_CHECKED(chooseKind(w, answer.toInt()));
+    else if (trigger == QLatin1String("Label3"))
+        w.Label3_Click();
+    else if (trigger == QLatin1String("Label5"))
+        w.Label5_Click();
+    else if (trigger == QLatin1String("Label6"))
+        w.Label6_Click();
+    else if (trigger == QLatin1String("LLLSA"))
+        w.LLLSA_Click();
+    else
+        w.LLLSearchName_Click();
+}
+
 // Every notice in the grid: the search since the first day the date dialog offers.
 void showAll(FormWorkReader& w, test::ScriptedResponder& r) {
     r.modalActions.push_back(
@@ -244,21 +264,7 @@ class TestJobBoard : public QObject {
         box(w, "tttDetail")->setPlainText(QStringLiteral("old"));
         test::child<QLabel>(&w, QStringLiteral("LLLNeed"))->setText(QStringLiteral("old"));
         r.clear();
-        r.inputs.push_back(answer);
-        if (trigger == QLatin1String("LLLSA"))
-            r.modalActions.push_back(test::pickAddress(answer + QStringLiteral(".الباويطي"), 2));
-        if (trigger == QLatin1String("ComboWorkType"))
-            DARVEL_CHECKED(chooseKind(w, answer.toInt()));
-        else if (trigger == QLatin1String("Label3"))
-            w.Label3_Click();
-        else if (trigger == QLatin1String("Label5"))
-            w.Label5_Click();
-        else if (trigger == QLatin1String("Label6"))
-            w.Label6_Click();
-        else if (trigger == QLatin1String("LLLSA"))
-            w.LLLSA_Click();
-        else
-            w.LLLSearchName_Click();
+        DARVEL_CHECKED(search(w, r, trigger, answer));
         QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('|')));
         QCOMPARE(sorted(test::gridColumn(w.grid(), 5)), ids);
         DARVEL_CHECKED(checkGridShows(w.grid(), query, params));
@@ -271,6 +277,37 @@ class TestJobBoard : public QObject {
         if (trigger == QLatin1String("LLLSA"))
             QCOMPARE(r.modalNames, QStringList{QStringLiteral("FFFAdress")});
         QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // The list of kinds shows the kind of the result on show: the empty entry after any other search.
+    void kindListFollowsTheSearch_data() {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("newest") << "Label3"
+                                << "";
+        QTest::newRow("me") << "Label5"
+                            << "";
+        QTest::newRow("my address") << "Label6"
+                                    << "";
+        QTest::newRow("address through the picker") << "LLLSA"
+                                                    << "الجيزة";
+        QTest::newRow("pharmacist names") << "LLLSearchName"
+                                          << "Hany";
+        QTest::newRow("another kind") << "ComboWorkType"
+                                      << "1";
+    }
+    void kindListFollowsTheSearch() {
+        QFETCH(QString, trigger);
+        QFETCH(QString, answer);
+        test::ScriptedResponder r;
+        FormWorkReader w(m_session);
+        DARVEL_CHECKED(showWindow(w));
+        auto* list = test::child<QComboBox>(&w, QStringLiteral("ComboWorkType"));
+        DARVEL_CHECKED(chooseKind(w, 6));
+        QCOMPARE(test::gridColumn(w.grid(), 5), QStringList{"4"});
+        DARVEL_CHECKED(search(w, r, trigger, answer));
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('|')));
+        QCOMPARE(list->currentIndex(), trigger == QLatin1String("ComboWorkType") ? answer.toInt() : 0);
     }
 
     // The empty entry of the list of kinds searches nothing: the notices are deleted behind the window's
@@ -293,8 +330,8 @@ class TestJobBoard : public QObject {
         QVERIFY(w.CurrentNotice().orderid != 0);
     }
 
-    // The newest notices without a connection: the failure's own description, and the grid as it was.
-    void newestFailureShowsItsDescription() {
+    // The newest notices without a connection: what happened, in Arabic, and the grid as it was.
+    void newestFailureSaysWhatHappened() {
         test::ScriptedResponder r;
         FormWorkReader w(m_session);
         r.inputs.push_back(QStringLiteral("Hany"));
@@ -302,8 +339,7 @@ class TestJobBoard : public QObject {
         QCOMPARE(test::gridColumn(w.grid(), 5).size(), 3);
         CloseConnection();
         w.Label3_Click();
-        QCOMPARE(r.messages.size(), 1);
-        QVERIFY(!r.messages.first().isEmpty());
+        QCOMPARE(r.messages, QStringList{QStringLiteral("تم قطع الاتصال بالسرفر يمكنك متابعة مرة اخري")});
         QVERIFY(r.modalNames.isEmpty());
         QCOMPARE(test::gridColumn(w.grid(), 5).size(), 3);
         QVERIFY(!QGuiApplication::overrideCursor());

@@ -93,13 +93,28 @@ class TestOrderPlace : public QObject {
         QCOMPARE(agel->currentIndex(), 0);
     }
 
+    // The window opens without the list; a send says why no drug can be chosen, not that a field is
+    // missing, and reads the list again once the connection is back.
     void unreadableDrugListLeavesTheEmptyEntry() {
         CloseConnection();
         test::ScriptedResponder r;
         FormOrderus w(m_session);
+        w.show();
         QCOMPARE(combo(&w, "ComboDrugs")->count(), 1);
         QCOMPARE(combo(&w, "ComboDrugs")->itemText(0), QString());
         QVERIFY(r.messages.isEmpty());
+        quantity(&w)->setText(QStringLiteral("3"));
+        place(&w);
+        QCOMPARE(r.messages,
+                 QStringList{QStringLiteral("لم نتمكن من تحميل قائمة الادوية من السيرفر، لذلك لا يمكن اختيار "
+                                            "الدواء\r\nتم قطع الاتصال بالسرفر يمكنك متابعة مرة اخري")});
+        QCOMPARE(quantity(&w)->text(), QStringLiteral("3"));
+        r.messages.clear();
+        test::connectShared();
+        place(&w);
+        QCOMPARE(combo(&w, "ComboDrugs")->count(), 1 + int(kDrugs.size()));
+        QCOMPARE(r.messages, QStringList{QStringLiteral("All Felds required!")});
+        QCOMPARE(test::column(QStringLiteral("select count(*) from orders")), QStringList{"0"});
     }
 
     void incompleteOrdersAreRefused_data() {

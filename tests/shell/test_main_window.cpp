@@ -659,7 +659,8 @@ class TestMainWindow : public QObject {
     }
 
     void controlsWindowStoresAllOrNothing() {
-        // The third of the four stores fails: none of them is kept, and the window says so.
+        // The third of the four stores is refused: none of them is kept, and the window says so (the
+        // connection lives on: it does not say it was cut).
         setFlags(QStringLiteral("2"), 0, 0, 0);
         DARVEL_CHECKED(test::connectShared());
         test::sql(QStringLiteral("CREATE TRIGGER control_refuse BEFORE UPDATE ON control FOR EACH ROW "
@@ -670,7 +671,7 @@ class TestMainWindow : public QObject {
         test::ScriptedResponder r;
         test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
         test::sql(QStringLiteral("DROP TRIGGER control_refuse"));
-        QCOMPARE(r.messages, QStringList{QStringLiteral("تم قطع الاتصال بالسرفر يمكنك متابعة مرة اخري")});
+        QCOMPARE(r.messages, QStringList{QStringLiteral("رفض السيرفر تنفيذ طلبك ولم يتم")});
         QCOMPARE(test::column(QStringLiteral("SELECT CONCAT(function, '=', value) FROM control")),
                  (QStringList{QStringLiteral("Version=2"), QStringLiteral("WriteStatus=0"),
                               QStringLiteral("ReadStatus=0"), QStringLiteral("NewAccounts=0")}));

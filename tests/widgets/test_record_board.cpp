@@ -3,19 +3,23 @@
 // comment panel (its checks, the thread as stored, others' comments kept) and the withdrawal of the
 // record shown. Each case is one table over both boards.
 #include "board/drug_board_window.h"
+#include "core/address_list.h"
 #include "core/clock.h"
 #include "core/connection.h"
 #include "jobs/job_board_window.h"
+#include "shell/main_window.h"
 #include "support/fixtures.h"
 #include "widgets/clickable_label.h"
 #include "widgets/result_grid.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 
@@ -274,12 +278,12 @@ class TestRecordBoard : public QObject {
     void searchFailures_data() {
         QTest::addColumn<int>("board");
         QTest::addColumn<QString>("trigger");
-        QTest::addColumn<QString>("message"); // exact text, or "*" for the driver's own description
+        QTest::addColumn<QString>("message");
         for (int b : {Drugs, Jobs}) {
             row(b, "since a date: the connection is tested first")
                 << "date" << QStringLiteral("تم قطع الاتصال بالانترنت");
-            row(b, "name: the failure's own description") << "name"
-                                                          << "*";
+            row(b, "name: what happened, in Arabic")
+                << "name" << QStringLiteral("تم قطع الاتصال بالسرفر يمكنك متابعة مرة اخري");
         }
     }
     void searchFailures() {
@@ -295,11 +299,7 @@ class TestRecordBoard : public QObject {
             emit test::child<ClickableLabel>(w.get(), QStringLiteral("LLLDate"))->clicked();
         else
             searchName(board, w.get(), r, QStringLiteral("Omar"));
-        QCOMPARE(r.messages.size(), 1);
-        if (message == QLatin1String("*"))
-            QVERIFY(!r.messages.first().isEmpty());
-        else
-            QCOMPARE(r.messages.first(), message);
+        QCOMPARE(r.messages, QStringList{message});
         QVERIFY(r.modalNames.isEmpty());
         QCOMPARE(keys(w.get()).size(), 2);
         QVERIFY(!QGuiApplication::overrideCursor());
@@ -498,40 +498,90 @@ class TestRecordBoard : public QObject {
         QCOMPARE(stored(board, 5), QStringLiteral("x"));
     }
 
+    // A comment that is not stored says why, in the status line, and stays in its box to be sent again.
     void commentRefusals_data() {
         QTest::addColumn<int>("board");
-        QTest::addColumn<bool>("connected");
-        QTest::addColumn<bool>("withdrawn");
+        QTest::addColumn<QString>("fault"); // "closed", "withdrawn" or "locked"
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QString>("status");
         for (int b : {Drugs, Jobs}) {
             row(b, "connection closed")
-                << false << false << QStringList{QStringLiteral("تم قطع الاتصال بالانترنت")} << "";
+                << "closed" << QStringList{QStringLiteral("تم قطع الاتصال بالانترنت")} << "";
+            // Not an input error: the record is gone.
             row(b, "record withdrawn meanwhile")
-                << true << true << QStringList{kSending}
-                << QStringLiteral("لا يمكن اتمام طلبك ربما  لخطأ في تكوين المدخل");
+                << "withdrawn" << QStringList{kSending}
+                << QStringLiteral("لم يعد هذا الطلب موجودا على السيرفر، ربما حذفه صاحبه، ولم يرسل تعليقك");
+            // The server ends the wait for the row lock after 4 s and the connection lives on: it was
+            // not cut.
+            row(b, "record locked by another session")
+                << "locked" << QStringList{kSending}
+                << QStringLiteral(
+                       "السجل مشغول الان بتعديل اخر على السيرفر ولم يتم طلبك، حاول مرة اخري بعد لحظات");
         }
     }
     void commentRefusals() {
         QFETCH(int, board);
-        QFETCH(bool, connected);
-        QFETCH(bool, withdrawn);
+        QFETCH(QString, fault);
         QFETCH(QStringList, messages);
         QFETCH(QString, status);
         test::ScriptedResponder r;
         auto w = openBoard(board, m_session);
         searchName(board, w.get(), r, QStringLiteral("Hany"));
         test::clickRow(w->grid(), rowOf(w.get(), 6));
-        if (withdrawn)
-            test::sql(QStringLiteral("DELETE FROM ") + table(board) + QStringLiteral(" WHERE ") +
-                      keyColumn(board) + QStringLiteral(" = 6"));
-        if (!connected)
+        const QString one = QStringLiteral(" WHERE ") + keyColumn(board) + QStringLiteral(" = 6");
+        if (fault == QLatin1String("withdrawn"))
+            test::sql(QStringLiteral("DELETE FROM ") + table(board) + one);
+        if (fault == QLatin1String("closed"))
             CloseConnection();
+        if (fault == QLatin1String("locked")) {
+            test::direct().setAutoCommit(false);
+            test::sql(QStringLiteral("UPDATE ") + table(board) + QStringLiteral(" SET tel = tel") + one);
+        }
         send(w.get(), QStringLiteral("anyone there?"));
+        if (fault == QLatin1String("locked")) {
+            test::direct().rollback();
+            test::direct().setAutoCommit(true);
+            QVERIFY(IsConnected());
+            QCOMPARE(stored(board, 6), QStringLiteral("y"));
+        }
         QCOMPARE(r.messages, messages);
         QCOMPARE(test::labelText(w.get(), QStringLiteral("LLLStatus")), status);
         QCOMPARE(box(w.get(), "tttAdd")->toPlainText(), QStringLiteral("anyone there?"));
         QCOMPARE(box(w.get(), "tttDetail")->toPlainText(), QStringLiteral("y"));
+    }
+
+    // A thread that cannot take one more comment: the join would be larger than the server's
+    // max_allowed_packet (16 MB). A strict server refuses the statement; one that is not strict would
+    // make the thread Null. Either way the thread stays whole and the status line says why.
+    void threadTooLongForTheServer_data() {
+        QTest::addColumn<int>("board");
+        QTest::addColumn<bool>("strict");
+        for (int b : {Drugs, Jobs}) {
+            row(b, "strict server") << true;
+            row(b, "server that is not strict") << false;
+        }
+    }
+    void threadTooLongForTheServer() {
+        QFETCH(int, board);
+        QFETCH(bool, strict);
+        const QString one = QStringLiteral(" WHERE ") + keyColumn(board) + QStringLiteral(" = 6");
+        test::sql(QStringLiteral("UPDATE ") + table(board) +
+                  QStringLiteral(" SET detail = CONCAT('y', REPEAT('x', 16777150))") + one);
+        test::ScriptedResponder r;
+        auto w = openBoard(board, m_session);
+        searchName(board, w.get(), r, QStringLiteral("Hany"));
+        test::clickRow(w->grid(), rowOf(w.get(), 6));
+        QCOMPARE(current(w.get()).thread.size(), 16777151);
+        if (!strict)
+            Conn().exec(QStringLiteral("SET SESSION sql_mode = ''"));
+        send(w.get(), QStringLiteral("anyone there?"));
+        QCOMPARE(r.messages, QStringList{kSending});
+        QCOMPARE(test::labelText(w.get(), QStringLiteral("LLLStatus")),
+                 QStringLiteral("اصبحت التعليقات على هذا الطلب اطول مما يقبله السيرفر، ولم يرسل تعليقك"));
+        QVERIFY(IsConnected());
+        QCOMPARE(test::column(QStringLiteral("SELECT LENGTH(detail) FROM ") + table(board) + one),
+                 QStringList{QStringLiteral("16777151")});
+        QCOMPARE(box(w.get(), "tttAdd")->toPlainText(), QStringLiteral("anyone there?"));
     }
 
     // Another pharmacist comments after the click and before the send: both comments are kept, and the
@@ -578,23 +628,33 @@ class TestRecordBoard : public QObject {
     void longThreadReadWhole_data() {
         QTest::addColumn<int>("board");
         QTest::addColumn<QString>("thread");
-        auto comments = [](int n) {
-            QString t;
-            for (int i = 0; i < n; ++i)
-                t += QStringLiteral("\r\nتعليق رقم %1 - comment number %1").arg(i);
-            return t;
-        };
+        QTest::addColumn<QString>("head");       // what the panel shows before the cut; "" for no cut
+        QTest::addColumn<QString>("tailBegins"); // how the newest part after the cut begins
+        const QString description = QStringLiteral("مطلوب 10 علب\r\nNeed 10 boxes, the description");
+        QString comments;
+        for (int i = 0; i < 2000; ++i)
+            comments += QStringLiteral("\r\n") + QString(33, QLatin1Char('=')) +
+                        QStringLiteral("\r\nOmar\r\n2014-03-15 10:00:00  القاهرة.شبرا   0100\r\n") +
+                        QStringLiteral("تعليق رقم %1 - comment number %1").arg(i);
+        const QString line(2 * 1024 * 1024, QLatin1Char('x'));
         for (int b : {Drugs, Jobs}) {
-            row(b, "a little over a kilobyte") << comments(60);
-            row(b, "several read chunks") << comments(2000);
-            row(b, "one line of 2 MB") << QString(2 * 1024 * 1024, QLatin1Char('x')) + QStringLiteral("end");
+            row(b, "a little over a kilobyte, shown whole")
+                << description + comments.left(1200) << QString() << QString();
+            // The description on top, then the newest comments from a whole comment on.
+            row(b, "many comments") << description + comments << QString(description).replace("\r\n", "\n")
+                                    << QString(33, QLatin1Char('=')) + QStringLiteral("\nOmar\n");
+            // A description of one endless line: its first part, then the end.
+            row(b, "one line of 2 MB")
+                << line + QStringLiteral("end") << line.left(5000) << QStringLiteral("xxx");
         }
     }
     void longThreadReadWhole() {
-        // The whole thread is read; the panel shows its newest part, marked as cut, so that a thread of
-        // any size opens at once.
+        // The whole thread is read; the panel shows the record's own description and the newest
+        // comments, the cut marked between them, so that a thread of any size opens at once.
         QFETCH(int, board);
         QFETCH(QString, thread);
+        QFETCH(QString, head);
+        QFETCH(QString, tailBegins);
         test::sql(QStringLiteral("UPDATE ") + table(board) + QStringLiteral(" SET detail = ? WHERE ") +
                       keyColumn(board) + QStringLiteral(" = 5"),
                   {thread});
@@ -606,13 +666,19 @@ class TestRecordBoard : public QObject {
         QCOMPARE(current(w.get()).thread, thread);
         const QString shown = box(w.get(), "tttDetail")->toPlainText();
         const QString whole = QString(thread).replace("\r\n", "\n");
-        const QString cutNote = QStringLiteral("… يعرض هنا اخر جزء من التعليقات فقط، والنص كاملا محفوظ");
-        if (thread.size() <= 20000) {
+        if (head.isEmpty()) {
             QCOMPARE(shown, whole);
         } else {
-            QVERIFY(shown.startsWith(cutNote + QLatin1Char('\n')));
-            QVERIFY(shown.size() <= 20000 + cutNote.size() + 1);
-            QVERIFY(whole.endsWith(shown.mid(cutNote.size() + 1)));
+            const QString cutNote =
+                QStringLiteral("… لا تعرض هنا التعليقات الاقدم من هذا الموضع، والنص كاملا محفوظ …");
+            const QString top = head + QLatin1Char('\n') + cutNote + QLatin1Char('\n');
+            QVERIFY2(shown.startsWith(top), qPrintable(shown.left(200)));
+            const QString tail = shown.mid(top.size());
+            QVERIFY2(tail.startsWith(tailBegins), qPrintable(tail.left(80)));
+            QVERIFY(whole.endsWith(tail));
+            // Most of what the panel may show is the newest part; never more than its bound.
+            QVERIFY(shown.size() <= 20000 + cutNote.size() + 2);
+            QVERIFY(tail.size() >= 12000);
         }
         QCOMPARE(test::labelText(w.get(), kindLabel(board)), kindOf(board, kRecords[4]));
     }
@@ -681,11 +747,176 @@ class TestRecordBoard : public QObject {
         test::clickRow(w->grid(), rowOf(w.get(), 5));
         CloseConnection();
         withdraw(board, w.get());
-        QCOMPARE(r.messages.size(), 1);
-        QVERIFY(!r.messages.first().isEmpty());
-        QVERIFY(r.messages.first() != QStringLiteral("تم حذف الطلب بنجاح"));
+        QCOMPARE(r.messages, QStringList{QStringLiteral("تم قطع الاتصال بالسرفر يمكنك متابعة مرة اخري")});
         QCOMPARE(keys(w.get()).size(), 2);
         QCOMPARE(count(board), kRecordCount);
+    }
+
+    // Nine entries of the address list end in a blank; stored addresses do not (sign-up trims what it
+    // stores). The search by address finds them, whether the whole entry or its district is picked.
+    void addressEndingInABlank_data() {
+        QTest::addColumn<int>("board");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("button"); // 0 the whole entry, 1 its district
+        const QStringList entries = {QStringLiteral("قنا.قفط "),          QStringLiteral("بورسعيد.بورفؤاد "),
+                                     QStringLiteral("المنوفية.أشمون "),   QStringLiteral("الفيوم.الفيوم "),
+                                     QStringLiteral("الغربية.قطور "),     QStringLiteral("الغربية.سمنود "),
+                                     QStringLiteral("الشرقية.الزقازيق "), QStringLiteral("اسيوط.أبو تيج "),
+                                     QStringLiteral("اسيوط.صدفا ")};
+        for (int b : {Drugs, Jobs})
+            for (const QString& e : entries)
+                for (int button : {0, 1})
+                    QTest::addRow("%s: %s, %s", boardName(b), qPrintable(e),
+                                  button == 0 ? "whole" : "district")
+                        << b << e << button;
+    }
+    void addressEndingInABlank() {
+        QFETCH(int, board);
+        QFETCH(QString, entry);
+        QFETCH(int, button);
+        // These are entries of the list, and the only ones that end in a blank.
+        QCOMPARE(FindAddress(entry), qint16(1));
+        int endingInBlank = 0;
+        for (int i = 1; i <= 308; ++i)
+            endingInBlank += AddressList()[size_t(i)].endsWith(QLatin1Char(' '));
+        QCOMPARE(endingInBlank, 9);
+        const QString stored = entry.trimmed();
+        test::sql(QStringLiteral("UPDATE ") + table(board) + QStringLiteral(" SET adress = ? WHERE ") +
+                      keyColumn(board) + QStringLiteral(" = 4"),
+                  {stored});
+        test::ScriptedResponder r;
+        auto w = openBoard(board, m_session);
+        r.modalActions.push_back(test::pickAddress(entry, button));
+        emit test::child<ClickableLabel>(w.get(), QStringLiteral("LLLSA"))->clicked();
+        QVERIFY(r.messages.isEmpty());
+        QCOMPARE(keys(w.get()), QStringList{QStringLiteral("4")});
+    }
+
+    // The record on show belongs to one opening of a board: a comment typed into a board opened again
+    // from the main window has no record to go to, whatever was clicked in the earlier opening.
+    void reopenedBoardHasNoRecord_data() { bothBoards(); }
+    void reopenedBoardHasNoRecord() {
+        QFETCH(int, board);
+        FormMain main;
+        main.setSession(m_session);
+        test::ScriptedResponder r;
+        double clicked = 0;
+        r.modalActions.push_back([&](QDialog* d) {
+            auto* w = static_cast<RecordBoard*>(d);
+            searchName(board, w, r, QStringLiteral("Hany"));
+            test::clickRow(w->grid(), rowOf(w, 6));
+            clicked = current(w).key;
+        });
+        QString panel;
+        r.modalActions.push_back([&](QDialog* d) {
+            auto* w = static_cast<RecordBoard*>(d);
+            panel = box(w, "tttDetail")->toPlainText();
+            send(w, QStringLiteral("is it still there?"));
+        });
+        const auto open = [&] {
+            if (board == Drugs)
+                main.Command2_Click();
+            else
+                main.Command7_Click();
+        };
+        open();
+        QCOMPARE(clicked, 6.0);
+        open();
+        const QString window =
+            board == Drugs ? QStringLiteral("FormSearch") : QStringLiteral("FormWorkReader");
+        QCOMPARE(r.modalNames, (QStringList{window, window}));
+        QVERIFY(panel.isEmpty());
+        QCOMPARE(r.messages, QStringList{kNoRecord});
+        QCOMPARE(stored(board, 6), QStringLiteral("y"));
+    }
+
+    // A new result starts at the top, wherever the earlier one was scrolled to.
+    void newResultStartsAtTheTop_data() { bothBoards(); }
+    void newResultStartsAtTheTop() {
+        QFETCH(int, board);
+        for (int id = 100; id < 160; ++id)
+            test::sql(QStringLiteral("INSERT INTO ") + table(board) + QStringLiteral(" (") +
+                          keyColumn(board) + QStringLiteral(", ") +
+                          (board == Drugs ? QStringLiteral("pharmacyname") : QStringLiteral("name")) +
+                          QStringLiteral(", date, adress, tel) VALUES (?, 'Bulk', '20140310', 'a.b', '0')"),
+                      {id});
+        test::ScriptedResponder r;
+        auto w = openBoard(board, m_session);
+        ResultGrid* g = w->grid();
+        searchName(board, w.get(), r, QStringLiteral("Bulk"));
+        QCOMPARE(keys(w.get()).size(), 60);
+        g->scrollToBottom();
+        QTest::qWait(50);
+        QVERIFY(g->verticalScrollBar()->value() > 0);
+        searchName(board, w.get(), r, QStringLiteral("Mona"));
+        QTest::qWait(50);
+        QCOMPARE(keys(w.get()), QStringList{QStringLiteral("4")});
+        QCOMPARE(g->verticalScrollBar()->value(), 0);
+        const QRect hit = g->visualRect(g->model()->index(1, 1));
+        QVERIFY(g->viewport()->rect().contains(hit.center()));
+    }
+
+    // The keyboard opens a row as a click does: the arrow keys move, Enter or Space loads the row.
+    void keyboardOpensTheRow_data() {
+        QTest::addColumn<int>("board");
+        QTest::addColumn<int>("key");
+        for (int b : {Drugs, Jobs}) {
+            row(b, "Enter") << int(Qt::Key_Return);
+            row(b, "Enter of the keypad") << int(Qt::Key_Enter);
+            row(b, "Space") << int(Qt::Key_Space);
+        }
+    }
+    void keyboardOpensTheRow() {
+        QFETCH(int, board);
+        QFETCH(int, key);
+        test::ScriptedResponder r;
+        auto w = openBoard(board, m_session);
+        DARVEL_CHECKED(showAll(w.get(), r));
+        ResultGrid* g = w->grid();
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Down);
+        QTest::keyClick(g, Qt::Key_Down);
+        const int row = g->currentRow();
+        QVERIFY(row >= 1);
+        QCOMPARE(current(w.get()).key, 0.0);
+        QVERIFY(box(w.get(), "tttDetail")->toPlainText().isEmpty());
+        QTest::keyClick(g, Qt::Key(key));
+        QCOMPARE(g->currentRow(), row);
+        const int id = g->textMatrix(row, keyCol(w.get())).toInt();
+        QCOMPARE(current(w.get()).key, double(id));
+        QCOMPARE(test::labelText(w.get(), kindLabel(board)), kindOf(board, kRecords[id - 1]));
+        // And the comment goes to it.
+        send(w.get(), QStringLiteral("from the keyboard"));
+        QVERIFY(stored(board, id).endsWith(QStringLiteral("\r\nfrom the keyboard")));
+    }
+
+    // A screen reader hears the values of the panel and the outcome of a send, not fixed captions.
+    void screenReaderHearsTheValues_data() { bothBoards(); }
+    void screenReaderHearsTheValues() {
+        QFETCH(int, board);
+        test::ScriptedResponder r;
+        auto w = openBoard(board, m_session);
+        searchName(board, w.get(), r, QStringLiteral("Hany"));
+        test::clickRow(w->grid(), rowOf(w.get(), 6));
+        const Record& rec = kRecords[5];
+        const auto heard = [&](const QString& name) {
+            QAccessibleInterface* a =
+                QAccessible::queryAccessibleInterface(test::child<QWidget>(w.get(), name));
+            return a ? a->text(QAccessible::Name) : QString();
+        };
+        const auto described = [&](const QString& name) {
+            QAccessibleInterface* a =
+                QAccessible::queryAccessibleInterface(test::child<QWidget>(w.get(), name));
+            return a ? a->text(QAccessible::Description) : QString();
+        };
+        QCOMPARE(heard(kindLabel(board)), kindOf(board, rec));
+        QCOMPARE(heard(QStringLiteral("LLLPharmacistNameV")), QString::fromUtf8(rec.name));
+        QCOMPARE(heard(QStringLiteral("LLLADress")), QString::fromUtf8(rec.adress));
+        QCOMPARE(heard(QStringLiteral("LLLDateNormal")), QStringLiteral("2014-03-15"));
+        QCOMPARE(described(QStringLiteral("LLLADress")), QStringLiteral("العنوان"));
+        QCOMPARE(described(QStringLiteral("LLLStatus")), QStringLiteral("حالة الارسال"));
+        send(w.get(), QStringLiteral("anyone there?"));
+        QCOMPARE(heard(QStringLiteral("LLLStatus")), kStored);
     }
 
   private:

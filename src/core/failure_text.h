@@ -1,0 +1,35 @@
+#pragma once
+// What the user is told when the server refuses or breaks off an operation: what happened, in the
+// interface's language. The driver's own description is English, carries the server's version and may
+// quote the values that were sent (a password among them), so it never reaches a message.
+
+#include "core/db.h"
+
+#include <QString>
+
+namespace darvel {
+
+// A row was locked by another session for longer than the server waits (the connection lives on).
+inline const QString kRecordBusy =
+    QStringLiteral("السجل مشغول الان بتعديل اخر على السيرفر ولم يتم طلبك، حاول مرة اخري بعد لحظات");
+// The server ended a statement that ran past its time limit.
+inline const QString kServerTooSlow =
+    QStringLiteral("لم ينته السيرفر من طلبك في الوقت المسموح ولم يتم، حاول مرة اخري بعد قليل");
+// The statement lost a deadlock (or a cluster's write conflict) every time it was tried.
+inline const QString kWriteConflict =
+    QStringLiteral("تعارض طلبك مع تعديل اخر في نفس اللحظة ولم يتم، حاول مرة اخري");
+// A statement or its result was larger than the server takes at once.
+inline const QString kTooLargeForServer = QStringLiteral("النص اكبر مما يقبله السيرفر ولم يحفظ");
+// A value was longer than its column holds.
+inline const QString kTooLongForColumn =
+    QStringLiteral("النص اطول مما يتسع له مكانه في قاعدة البيانات ولم يحفظ");
+// A unique key holds the value already.
+inline const QString kAlreadyStored = QStringLiteral("هذه البيانات مسجلة من قبل ولم تحفظ مرة ثانية");
+// Any other refusal.
+inline const QString kServerRefused = QStringLiteral("رفض السيرفر تنفيذ طلبك ولم يتم");
+
+// What happened, for a failure of a statement: the connection cut (kConnectionLost), a busy record, the
+// time limit, a write conflict, a text too large or too long, a value stored already, or a refusal.
+QString FailureText(const db::Error& e);
+
+} // namespace darvel
