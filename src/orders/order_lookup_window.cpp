@@ -3,6 +3,7 @@
 #include "core/connection.h"
 #include "core/dates.h"
 #include "core/events.h"
+#include "core/failure_text.h"
 #include "core/messages.h"
 #include "core/text.h"
 #include "orders/orders_store.h"
@@ -13,7 +14,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -43,8 +43,10 @@ FormOrederSearch::FormOrederSearch(const Session& session, QWidget* parent)
     xxx = new ResultGrid(this, 30, 10);
     xxx->setObjectName(QStringLiteral("xxx"));
     xxx->setAccessibleName(QStringLiteral("طلبياتي"));
-    xxx->installEventFilter(this);
     connect(xxx, &ResultGrid::cellClicked, this, &FormOrederSearch::xxx_Click);
+    // The details follow the highlighted row as the arrow keys move it: what is highlighted is what is
+    // shown, and what a withdrawal removes.
+    connect(xxx, &ResultGrid::currentRowMoved, this, &FormOrederSearch::xxx_Click);
 
     LLLDrugName = valueLabel(this, QStringLiteral("LLLDrugName"), QStringLiteral("اسم الدواء"));
     LLLADress = valueLabel(this, QStringLiteral("LLLADress"), QStringLiteral("العنوان"));
@@ -97,18 +99,6 @@ void FormOrederSearch::setUpGrid() {
     LeftAlignColumn(xxx, 1);
 }
 
-bool FormOrederSearch::eventFilter(QObject* watched, QEvent* event) {
-    // Enter on a row shows that order, as a click does; the arrow keys alone only move.
-    if (watched == xxx && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && xxx->currentRow() >= 1) {
-            xxx_Click();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void FormOrederSearch::Command1_Click() {
     QString failure;
     {
@@ -123,8 +113,10 @@ void FormOrederSearch::Command1_Click() {
                 rs->close();
             }
             SortGrid(xxx, 5, SortMode::TextAscending);
+            // No row is highlighted in the new list: nor is an order of the earlier one on show.
+            clearDetails();
         } catch (const db::Error& e) {
-            failure = e.text();
+            failure = FailureText(e);
         }
     }
     if (!failure.isEmpty())
@@ -143,6 +135,11 @@ void FormOrederSearch::xxx_Click() {
 void FormOrederSearch::Command2_Click() {
     if (xxx->currentRow() == 0)
         return;
+    // The highlighted order is the one withdrawn, and it is on show when the answer comes.
+    xxx_Click();
+    // An empty row holds no order.
+    if (xxx->textMatrix(xxx->currentRow(), kIdColumn).isEmpty())
+        return;
     // An order can be withdrawn on the calendar day it was placed only.
     if (DateWithDashes(NumberText(TodayNumber())) != LLLDateNormal->text()) {
         ui::message(QStringLiteral("لا يمكنك حذف هذا الدواء لقدم اضافته"));
@@ -153,7 +150,7 @@ void FormOrederSearch::Command2_Click() {
     try {
         deleted = WithdrawOrder(Conn(), id);
     } catch (const db::Error& e) {
-        ui::message(e.text());
+        ui::message(FailureText(e));
         return;
     }
     if (deleted <= 0) {

@@ -19,15 +19,13 @@ class FormOrederSearch : public QDialog {
     explicit FormOrederSearch(const Session& session, QWidget* parent = nullptr);
 
     ResultGrid* grid() const { return xxx; }
-    // The id of the order last clicked, as the withdrawal uses it; "" before any click.
+    // The id of the order on show (the row last clicked or moved to with the arrow keys); "" before
+    // any, and after a lookup.
     const QString& clickedOrderId() const { return m_clickedOrderId; }
 
     void Command1_Click(); // my orders
-    void Command2_Click(); // withdraw the clicked order
-    void xxx_Click();
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void Command2_Click(); // withdraw the highlighted order
+    void xxx_Click();      // show the highlighted order
 
   private:
     void setUpGrid();

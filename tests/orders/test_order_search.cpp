@@ -202,25 +202,41 @@ class TestOrderSearch : public QObject {
         QVERIFY(w.clickedOrderId().isEmpty());
     }
 
-    void withdrawalAfterAnArrowKeyRemovesTheClickedOrder() {
+    // What is highlighted is what is shown and what is withdrawn: the arrow keys move the details with
+    // the highlight, and a second lookup leaves no order of the first on show.
+    void withdrawalRemovesTheHighlightedOrder_data() {
+        QTest::addColumn<QString>("highlighted");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("remaining");
+        QTest::newRow("an order of today")
+            << "39999999996" << kGone << QStringList{"111", "222", "333", "444"};
+        QTest::newRow("an older order: nothing is withdrawn")
+            << "222" << kTooOld << QStringList{"111", "222", "333", "444", "39999999996"};
+    }
+    void withdrawalRemovesTheHighlightedOrder() {
+        QFETCH(QString, highlighted);
+        QFETCH(QString, message);
+        QFETCH(QStringList, remaining);
         test::ScriptedResponder r;
         FormOrederSearch w(m_session);
         DARVEL_CHECKED(listMine(w));
         ResultGrid* g = w.grid();
-        const int clicked = FindRowByKey(g, 9, QStringLiteral("111"));
-        test::clickRow(g, clicked);
-        // The arrow keys move the current row but load nothing: the withdrawal is still about 111.
+        test::clickRow(g, FindRowByKey(g, 9, QStringLiteral("111")));
+        QCOMPARE(w.clickedOrderId(), QStringLiteral("111"));
+        // A second lookup: nothing of the first is on show.
+        press(w, "Command1");
+        QVERIFY(w.clickedOrderId().isEmpty());
+        QVERIFY(test::labelText(&w, QStringLiteral("LLLDrugName")).isEmpty());
         g->setFocus();
-        QTest::keyClick(g, clicked == 1 ? Qt::Key_Down : Qt::Key_Up);
-        QVERIFY(g->currentRow() != clicked);
-        const QString other = g->textMatrix(g->currentRow(), 9);
+        const int target = FindRowByKey(g, 9, highlighted);
+        for (int i = 0; i < 5 && g->currentRow() < target; ++i)
+            QTest::keyClick(g, Qt::Key_Down);
+        QCOMPARE(g->currentRow(), target);
+        QCOMPARE(w.clickedOrderId(), highlighted);
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLDrugName")), g->textMatrix(target, 1));
         press(w, "Command2");
-        QCOMPARE(r.messages, QStringList{kGone});
-        QCOMPARE(remainingIds(), (QStringList{"222", "333", "444", "39999999996"}));
-        QCOMPARE(FindRowByKey(g, 9, QStringLiteral("111")), -1);
-        QVERIFY(FindRowByKey(g, 9, other) >= 1);
-        QCOMPARE(sorted(test::gridColumn(g, 9)), (QStringList{"222", "39999999996"}));
-        QCOMPARE(g->currentRow(), 0);
+        QCOMPARE(r.messages, QStringList{message});
+        QCOMPARE(remainingIds(), remaining);
     }
 
     void enterOnARowShowsIt() {
@@ -288,9 +304,7 @@ class TestOrderSearch : public QObject {
         const QStringList shown = test::gridColumn(w.grid(), 9);
         CloseConnection();
         press(w, qPrintable(button));
-        QCOMPARE(r.messages.size(), 1);
-        QVERIFY(!r.messages.first().isEmpty());
-        QVERIFY(r.messages.first() != kGone);
+        QCOMPARE(r.messages, QStringList{QStringLiteral("تم قطع الاتصال بالسرفر يمكنك متابعة مرة اخري")});
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(test::gridColumn(w.grid(), 9), shown);
         QCOMPARE(remainingIds().size(), 5);
