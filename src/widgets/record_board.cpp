@@ -147,6 +147,7 @@ void RecordBoard::runSearch(const Search& search, const std::function<void()>& a
         }
         if (afterFill)
             afterFill();
+        searchLoaded();
         ui::setWaitCursor(false);
     } catch (const db::Error& e) {
         ui::setWaitCursor(false);

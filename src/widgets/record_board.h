@@ -149,6 +149,9 @@ class RecordBoard : public QDialog {
     void showRecord(const RecordFacts& facts, const QString& thread);
     // Forgets the board's current record.
     virtual void forgetRecord() = 0;
+    // Runs after every search has loaded the grid (and after its own afterFill): a board that orders or
+    // marks rows by what they hold does it here.
+    virtual void searchLoaded() {}
 
     // Sends the typed comment on the record `key` (0: none is shown) with `send`, the store's call. The
     // checks (connection, at least four characters without the blanks around them, the length bound, a
