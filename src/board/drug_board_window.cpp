@@ -19,7 +19,8 @@ const BoardLayout kLayout{
     QStringLiteral("تبادل ادوية"),
     QStringLiteral("نتائج البحث"),
     kBoardGridFields,
-    {800, 3000, 1000, 800, 1100, 1800, 2000, 1300, 1600, 0},
+    // The expiry column is wide enough for its mark ("202703 ينتهي قريبا"), the grid as wide as ever.
+    {800, 3000, 800, 800, 2000, 1700, 1800, 1100, 1400, 0},
     {QString(), QStringLiteral("Drug name"), QStringLiteral("سعر"), QStringLiteral("كمية"),
      QStringLiteral("صلاحية"), QStringLiteral("الصيدلية"), QStringLiteral("العنوان"), QStringLiteral("تاريخ"),
      QStringLiteral("تلفون")},
