@@ -68,6 +68,12 @@ void loadPosts(const QList<Post>& posts) {
                    QString::fromLatin1(p.expire), QString::fromLatin1(p.kind)});
 }
 
+// The statements the server has run that read rows, over every connection.
+int selectCount() {
+    auto rs = test::direct().execute(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Com_select'"));
+    return rs && !rs->eof() ? rs->field(1).toInt() : -1;
+}
+
 QStringList column(const ResultGrid* g, int col) {
     return test::gridColumn(g, col);
 }
@@ -115,8 +121,11 @@ class TestBoardMatch : public QObject {
     void matchesOfOwnPostsNearestFirst() {
         test::ScriptedResponder r;
         FormSearch w(m_session);
+        const int selects = selectCount();
         w.LLLMatches_Click();
         QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('|')));
+        // Sara's three posts are read, then matched by one statement.
+        QCOMPARE(selectCount() - selects, 2);
         // The same district, the same governorate, then the rest, the newest first within each; the offer
         // of another brand of the same ingredients and strength is among them, and one expiring this month.
         // Another strength, an expired offer, a need met by a need and Sara's own posts are left out.
