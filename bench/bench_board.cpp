@@ -4,6 +4,9 @@
 #include "bench.h"
 
 #include "board/board_store.h"
+#include "board/match_store.h"
+#include "board/post_expiry.h"
+#include "board/post_matching.h"
 #include "core/clock.h"
 #include "core/comment_thread.h"
 #include "core/connection.h"
@@ -73,6 +76,52 @@ double clientFetchMs(int port) {
     if (!p.waitForFinished(120000) || p.exitCode() != 0)
         return -1;
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The matches of one pharmacy's 20 posts among the 100,000, as the board's matches search runs them: the
+// own posts read, the names looked for worked out, the one statement's cursor loaded into a reset grid and
+// the expired offers put below the others. A tenth of the posts carry the 20 names the pharmacy posted,
+// half of them of the kind opposite to the pharmacy's post of that name. Returns the median of kRounds
+// rounds, or -1 when it failed.
+double matchMs(ResultGrid& grid) {
+    const QString pharmacy = QStringLiteral("Bench pharmacy");
+    const QString adress = QStringLiteral("القاهرة.المعادي");
+    Conn().exec(
+        QStringLiteral("UPDATE rakid SET drugname = CONCAT('Drug match ', (postid DIV 10) % 20), HaveNeed = "
+                       "IF((postid DIV 200) % 2, 'I Have', 'I Need') WHERE postid % 10 = 0"));
+    for (int i = 0; i < 20; ++i)
+        Conn().exec(QStringLiteral(
+                        "INSERT INTO rakid (postid, drugname, pharmacyname, date, adress, expire, HaveNeed) "
+                        "VALUES (?, CONCAT('Drug match ', ?), ?, '20140101', ?, '201412', ?)"),
+                    {NumberText(kStressPost + 1 + i), QString::number(i), pharmacy, adress,
+                     i % 2 ? QStringLiteral("I Need") : QStringLiteral("I Have")});
+    // The generated expiries are months of 2014: on this day none has passed yet.
+    setFixedNow(QDateTime(QDate(2014, 1, 1), QTime(10, 0)));
+    auto match = [&] {
+        const QDate today = currentDateTime().date();
+        const MatchQuery query = MatchQueryFor(ReadOwnPosts(Conn(), pharmacy), pharmacy, adress, today);
+        ResetResultGrid(&grid);
+        auto rs = SearchMatches(Conn(), query);
+        FillResultGrid(&grid, *rs, kBoardGridFields);
+        grid.gridModel()->moveRowsLast([&](int row) {
+            return PostExpiry(grid.textMatrix(row, 0), grid.textMatrix(row, 4), today) ==
+                   ExpiryState::Expired;
+        });
+    };
+    std::vector<double> rounds;
+    match();
+    for (int round = 0; round < kRounds; ++round) {
+        QElapsedTimer t;
+        t.start();
+        match();
+        rounds.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    setFixedNow(QDateTime());
+    if (grid.rowCount() != kPosts / 20 + 30) {
+        std::fprintf(stderr, "board: the matches search found %d rows\n", grid.rowCount() - 30);
+        return -1;
+    }
+    return median(rounds);
 }
 
 // Eight connections append their comments to one post at the same moment, through the board's own
@@ -186,6 +235,18 @@ bool runBoard() {
             return false;
     }
     darvel::bench::report("board_sort_100k", slowest, "ms");
+
+    try {
+        const double ms = matchMs(grid);
+        if (ms < 0)
+            return false;
+        darvel::bench::report("board_match_100k", ms, "ms");
+        darvel::bench::report("board_match_100k_ratio", ms / fillMs, "x");
+    } catch (const db::Error& e) {
+        setFixedNow(QDateTime());
+        std::fprintf(stderr, "board: %s\n", qPrintable(e.text()));
+        return false;
+    }
 
     try {
         darvel::bench::report("comments_lost", commentsLost(), "count");

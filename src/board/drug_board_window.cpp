@@ -1,5 +1,7 @@
 #include "board/drug_board_window.h"
 
+#include "board/post_expiry.h"
+#include "board/post_matching.h"
 #include "core/clock.h"
 #include "core/connection.h"
 #include "core/events.h"
@@ -17,7 +19,8 @@ const BoardLayout kLayout{
     QStringLiteral("تبادل ادوية"),
     QStringLiteral("نتائج البحث"),
     kBoardGridFields,
-    {800, 3000, 1000, 800, 1100, 1800, 2000, 1300, 1600, 0},
+    // The expiry column is wide enough for its mark ("202703 ينتهي قريبا"), the grid as wide as ever.
+    {800, 3000, 800, 800, 2000, 1700, 1800, 1100, 1400, 0},
     {QString(), QStringLiteral("Drug name"), QStringLiteral("سعر"), QStringLiteral("كمية"),
      QStringLiteral("صلاحية"), QStringLiteral("الصيدلية"), QStringLiteral("العنوان"), QStringLiteral("تاريخ"),
      QStringLiteral("تلفون")},
@@ -26,6 +29,21 @@ const BoardLayout kLayout{
     QStringLiteral("الصيدلية"),
     QStringLiteral("تاريخ"),
 };
+
+const QString kNoOwnPosts = QStringLiteral("ليس لديك طلبات منشورة على المعرض للبحث عما يطابقها");
+
+// The expiry marks of the grid's rows: the post's kind is in column 0, its expiry in column 4.
+std::optional<RowMark> expiryMark(const GridModel& grid, int row) {
+    switch (PostExpiry(grid.text(row, 0), grid.text(row, 4), currentDateTime().date())) {
+    case ExpiryState::Expired:
+        return RowMark{4, QStringLiteral("منتهي"), QColor(0x9c, 0x1c, 0x1c), QColor(0xfb, 0xe1, 0xe1)};
+    case ExpiryState::Near:
+        return RowMark{4, QStringLiteral("ينتهي قريبا"), QColor(0x7a, 0x4a, 0x00), QColor(0xff, 0xf1, 0xcc)};
+    case ExpiryState::Good:
+        break;
+    }
+    return std::nullopt;
+}
 } // namespace
 
 FormSearch::FormSearch(const Session& session, QWidget* parent)
@@ -40,8 +58,10 @@ FormSearch::FormSearch(const Session& session, QWidget* parent)
     LLLPharmacist =
         addSearch("LLLPharmacist", QStringLiteral("في اسماء الصيادلة"), &FormSearch::LLLPharmacist_Click);
     LLLSA = addSearch("LLLSA", QStringLiteral("بحث بالعنوان"), &FormSearch::LLLSA_Click);
+    LLLMatches = addSearch("LLLMatches", QStringLiteral("مطابقات طلباتي"), &FormSearch::LLLMatches_Click);
     buildBoard();
     LeftAlignColumn(xxx, 1);
+    xxx->gridModel()->setRowMarker(expiryMark);
 
     QMenu* veiw = addMenu(nullptr, "mnuveiw", QStringLiteral("Veiw"));
     addSortEntries(addMenu(veiw, "mnu83453453", QStringLiteral("ترتيب الجدول")),
@@ -125,6 +145,41 @@ void FormSearch::Label1_Click() {
 void FormSearch::mnu983474_Click() {
     const double id = m_post.postid;
     withdrawShown(id, m_post.pharmacyname, [id] { return WithdrawPost(Conn(), id); });
+}
+
+void FormSearch::searchLoaded() {
+    const QDate today = currentDateTime().date();
+    xxx->gridModel()->moveRowsLast([this, &today](int row) {
+        return PostExpiry(xxx->textMatrix(row, 0), xxx->textMatrix(row, 4), today) == ExpiryState::Expired;
+    });
+}
+
+void FormSearch::LLLMatches_Click() {
+    ProcessEvents();
+    std::vector<OwnPost> posts;
+    try {
+        ui::WaitCursor wait;
+        posts = ReadOwnPosts(Conn(), m_session.name);
+    } catch (const db::Error& e) {
+        ui::message(e.text());
+        return;
+    }
+    if (posts.empty()) {
+        ui::message(kNoOwnPosts);
+        return;
+    }
+    showMatchesFor(posts);
+}
+
+void FormSearch::showMatchesFor(const std::vector<OwnPost>& posts) {
+    ui::setWaitCursor(true);
+    // The names to look for come from the drug index, before the one statement runs.
+    const MatchQuery query = MatchQueryFor(posts, m_session.name, m_session.adress, currentDateTime().date());
+    runSearch([&] { return SearchMatches(Conn(), query); }, {}, true);
+}
+
+void FormSearch::showPosts(const std::vector<double>& ids) {
+    runSearch([&] { return SearchPostsByIds(Conn(), ids); });
 }
 
 } // namespace darvel

@@ -4,6 +4,7 @@
 
 #include "accounts/session.h"
 #include "board/board_store.h"
+#include "board/match_store.h"
 #include "widgets/record_board.h"
 
 namespace darvel {
@@ -23,12 +24,22 @@ class FormSearch : public RecordBoard {
     void LLLDrugNameSearch_Click();
     void LLLPharmacist_Click();
     void LLLSA_Click();
+    // The posts of other pharmacies that meet the pharmacy's own posts, the nearest first.
+    void LLLMatches_Click();
     void xxx_Click() override;
     void Label1_Click() override;
     void mnu983474_Click(); // withdraw the post shown
 
+    // Loads the posts that meet these posts of the pharmacy (the one just published, say), as the matches
+    // search does.
+    void showMatchesFor(const std::vector<OwnPost>& posts);
+    // Loads the posts with these ids (the own posts with new comments, say).
+    void showPosts(const std::vector<double>& ids);
+
   protected:
     void forgetRecord() override { m_post = BoardPost{}; }
+    // Offers whose expiry has passed go below the others.
+    void searchLoaded() override;
 
   private:
     const Session m_session;
@@ -40,6 +51,7 @@ class FormSearch : public RecordBoard {
     ClickableLabel* LLLDrugNameSearch;
     ClickableLabel* LLLPharmacist;
     ClickableLabel* LLLSA;
+    ClickableLabel* LLLMatches;
 };
 
 } // namespace darvel

@@ -1,6 +1,9 @@
 #include "board/drug_post_window.h"
 
 #include "board/board_store.h"
+#include "board/post_expiry.h"
+#include "board/post_matching.h"
+#include "core/clock.h"
 #include "core/comment_thread.h"
 #include "core/connection.h"
 #include "core/dates.h"
@@ -186,6 +189,12 @@ void FormAddQuesFromEnUser::Command1_Click() {
         ui::message(kTextTooLong);
         return;
     }
+    const QDate today = currentDateTime().date();
+    if (LLLHaveNeed->text() == kHaveKind && MonthHasPassed(tttExpire->text(), today) &&
+        !ui::askYesNo(QStringLiteral("انتهت صلاحية هذا الدواء (%1)، هل تريد نشره رغم ذلك؟")
+                          .arg(NumberText(LeadingNumber(tttExpire->text()))))) {
+        return;
+    }
     NewPost post;
     post.drugname = NeutraliseQuotes(tttDrugName->text());
     post.price = NumberText(LeadingNumber(tttPrice->text()));
@@ -213,7 +222,27 @@ void FormAddQuesFromEnUser::Command1_Click() {
         return;
     }
     ui::message(QStringLiteral("تم نشر طلبك بنجاح يمكنك متابعته من شاشة البحث"));
+    offerMatches({TrimText(post.drugname), post.haveNeed, post.expire}, today);
     accept();
+}
+
+void FormAddQuesFromEnUser::offerMatches(const OwnPost& published, const QDate& today) {
+    qint64 pharmacies = 0;
+    try {
+        ui::WaitCursor wait;
+        pharmacies = CountMatchingPharmacies(
+            Conn(), MatchQueryFor({published}, m_session.name, m_session.adress, today));
+    } catch (const db::Error&) {
+        return; // the post is published; the offer is only a help
+    }
+    if (pharmacies < 1)
+        return;
+    const QString count =
+        published.haveNeed == kHaveKind
+            ? QStringLiteral("عدد الصيدليات التي تحتاج هذا الدواء او مثيله بنفس المادة والتركيز: %1")
+            : QStringLiteral("عدد الصيدليات التي لديها هذا الدواء او مثيله بنفس المادة والتركيز: %1");
+    if (ui::askYesNo(count.arg(pharmacies) + QStringLiteral("\r\n") + QStringLiteral("هل تريد عرضها الان؟")))
+        m_showMatches = published;
 }
 
 } // namespace darvel

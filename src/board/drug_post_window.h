@@ -2,8 +2,11 @@
 // The posting window: one "I Have" / "I Need" post on the drug exchange board.
 
 #include "accounts/session.h"
+#include "board/match_store.h"
 
+#include <QDate>
 #include <QDialog>
+#include <optional>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -24,10 +27,16 @@ class FormAddQuesFromEnUser : public QDialog {
     void tttExpire_Click();
     void Command1_Click();
 
+    // The post just published, when the pharmacist asked to see the posts that meet it.
+    const std::optional<OwnPost>& MatchesToShow() const { return m_showMatches; }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // After a publish: how many pharmacies have a post that meets it, and whether to show them.
+    void offerMatches(const OwnPost& published, const QDate& today);
+
     const Session m_session;
     QLineEdit* tttDrugName;
     QLineEdit* tttPrice;
@@ -38,6 +47,7 @@ class FormAddQuesFromEnUser : public QDialog {
     ClickableLabel* Label6;
     QPushButton* Command1;
     QPushButton* Command2;
+    std::optional<OwnPost> m_showMatches;
 };
 
 } // namespace darvel

@@ -92,4 +92,31 @@ QString TypedText(const QString& boxText) {
     return s;
 }
 
+QList<CommentStamp> ThreadCommentStamps(const QString& thread) {
+    QList<CommentStamp> stamps;
+    const QString crlf = QStringLiteral("\r\n");
+    const QString head = crlf + kCommentSeparator + crlf;
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    for (qsizetype at = thread.indexOf(head); at >= 0; at = thread.indexOf(head, at + 1)) {
+        const qsizetype nameStart = at + head.size();
+        const qsizetype nameEnd = thread.indexOf(crlf, nameStart);
+        if (nameEnd < 0)
+            break;
+        const QDateTime when =
+            QDateTime::fromString(thread.mid(nameEnd + crlf.size(), format.size()), format);
+        if (when.isValid())
+            stamps.append({thread.mid(nameStart, nameEnd - nameStart), when});
+    }
+    return stamps;
+}
+
+int CommentsByOthersSince(const QString& thread, const QDateTime& since, const QString& self) {
+    int count = 0;
+    const QString me = self.trimmed();
+    for (const CommentStamp& c : ThreadCommentStamps(thread))
+        if (c.when > since && c.author.trimmed() != me)
+            ++count;
+    return count;
+}
+
 } // namespace darvel

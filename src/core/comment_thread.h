@@ -6,6 +6,7 @@
 #include "core/db.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -81,5 +82,16 @@ inline const QString kTextTooLong =
 QString ThreadForDisplay(const QString& thread);
 // A text box's text with the line ends a stored thread uses.
 QString TypedText(const QString& boxText);
+
+// Who wrote a comment of a thread, and when (the commenter's local time, as the block carries it).
+struct CommentStamp {
+    QString author;
+    QDateTime when;
+};
+// The comments of a stored thread, oldest first, read from the head of each block (see CommentBlock). A
+// block whose date cannot be read is left out.
+QList<CommentStamp> ThreadCommentStamps(const QString& thread);
+// How many comments of the thread were written after `since` by someone other than `self`.
+int CommentsByOthersSince(const QString& thread, const QDateTime& since, const QString& self);
 
 } // namespace darvel

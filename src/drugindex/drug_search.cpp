@@ -267,4 +267,30 @@ Substitutes SearchSubstitutes(const QString& genericName, int of) {
     return s;
 }
 
+QStringList SameMedicineNames(const QString& drugName) {
+    const QString name = drugName.trimmed();
+    QStringList names{name};
+    if (name.isEmpty())
+        return names;
+    const DrugTable& table = DrugTableData();
+    const std::string wanted = FileBytes(name, true);
+    int entry = 0;
+    for (const qint16 n : table.listOrder()) {
+        const std::string_view trade = table.tradeNameBytes(n);
+        if (trade.size() == wanted.size() && ContainsFolded(trade, wanted)) {
+            entry = n;
+            break;
+        }
+    }
+    if (entry == 0 || table.genericName(entry).isEmpty() || DrugStrength(table.tradeName(entry)).isEmpty())
+        return names;
+    const Substitutes same = SearchSubstitutes(table.genericName(entry), entry);
+    for (int i = 0; i < same.sameStrength; ++i) {
+        const QString other = table.tradeName(same.entries[size_t(i)]);
+        if (!names.contains(other, Qt::CaseInsensitive))
+            names << other;
+    }
+    return names;
+}
+
 } // namespace darvel

@@ -3,6 +3,7 @@
 // the searchable ones, in the order lists show them (DrugTable::listOrder).
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <string>
 #include <vector>
@@ -51,5 +52,11 @@ struct Substitutes {
 // The entries whose trimmed generic name is exactly `genericName`: first those of the strength of
 // entry `of` (DrugStrength), cheapest first, then the others in list order.
 Substitutes SearchSubstitutes(const QString& genericName, int of);
+
+// The trade names a post of `drugName` is matched with: the name itself, and, when the name is a product
+// of the index (trimmed, in any letter case) whose name states a strength, the trade names of the other
+// products of the same ingredients and strength (the substitutes of the same strength). A product whose
+// name states no strength is matched by its own name only: pack sizes and forms cannot be told apart then.
+QStringList SameMedicineNames(const QString& drugName);
 
 } // namespace darvel

@@ -1,10 +1,14 @@
 #include "jobs/job_board_window.h"
 
+#include "core/account_settings.h"
 #include "core/clock.h"
 #include "core/connection.h"
 #include "core/events.h"
 #include "core/text.h"
 #include "jobs/job_post_window.h"
+#include "jobs/saved_job_search.h"
+#include "jobs/saved_search_window.h"
+#include "widgets/window_facade.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -52,6 +56,8 @@ FormWorkReader::FormWorkReader(const Session& session, QWidget* parent)
     LLLSA = addSearch("LLLSA", QStringLiteral("في عنوان"), &FormWorkReader::LLLSA_Click);
     LLLSearchName =
         addSearch("LLLSearchName", QStringLiteral("في اسماء الصيادلة"), &FormWorkReader::LLLSearchName_Click);
+    LLLSavedSearch =
+        addSearch("LLLSavedSearch", QStringLiteral("بحثي المحفوظ"), &FormWorkReader::LLLSavedSearch_Click);
     buildBoard();
 
     QMenu* tools = addMenu(nullptr, "mn835634", QStringLiteral("أدوات"));
@@ -88,7 +94,7 @@ void FormWorkReader::ComboWorkType_Click() {
     m_searchingByKind = false;
 }
 
-void FormWorkReader::newResultShown() {
+void FormWorkReader::searchLoaded() {
     if (!m_searchingByKind)
         ComboWorkType->setCurrentIndex(0);
 }
@@ -139,6 +145,39 @@ void FormWorkReader::Label1_Click() {
 void FormWorkReader::mnu345634_Click() {
     const double id = m_notice.orderid;
     withdrawShown(id, m_notice.name, [id] { return WithdrawNotice(Conn(), id); });
+}
+
+void FormWorkReader::LLLSavedSearch_Click() {
+    ProcessEvents();
+    AccountSettings settings(m_session.id);
+    std::optional<SavedJobSearch> search;
+    bool forgotten = false;
+    {
+        FormSavedJobSearch dialog(ReadSavedJobSearch(settings), this);
+        ui::showModal(&dialog);
+        search = dialog.chosen();
+        forgotten = dialog.forgotten();
+    }
+    if (!search && !forgotten)
+        return;
+    StoreSavedJobSearch(settings, search);
+    if (search) {
+        try {
+            // The board shows what the search finds now: the next sign-in counts what comes after.
+            MarkSavedSearchSeen(Conn(), settings, m_session.name, currentDateTime().date());
+        } catch (const db::Error&) {
+            // Then the next sign-in counts today's notices of the search as new.
+        }
+    }
+    if (!settings.save())
+        ui::message(QStringLiteral("تعذر حفظ البحث على هذا الجهاز") + QStringLiteral("\r\n") +
+                    accountSettingsFilePath());
+    if (search)
+        runSearch([&] { return SearchNoticesBySavedSearch(Conn(), *search, m_session.name); });
+}
+
+void FormWorkReader::showNotices(const std::vector<double>& ids) {
+    runSearch([&] { return SearchNoticesByIds(Conn(), ids); });
 }
 
 } // namespace darvel

@@ -28,14 +28,19 @@ class FormWorkReader : public RecordBoard {
     void LLLDate_Click();
     void LLLSA_Click();
     void LLLSearchName_Click();
+    // Opens the saved search (a kind and a governorate) to save or change it, then shows what it finds.
+    void LLLSavedSearch_Click();
     void xxx_Click() override;
     void Label1_Click() override;
     void mnu345634_Click(); // withdraw the notice shown
 
+    // Loads the notices with these ids (the new notices of the saved search, say).
+    void showNotices(const std::vector<double>& ids);
+
   protected:
     void forgetRecord() override { m_notice = WorkNotice{}; }
     // The list of kinds shows the kind searched for, and its empty entry after any other search.
-    void newResultShown() override;
+    void searchLoaded() override;
 
   private:
     const Session m_session;
@@ -48,6 +53,7 @@ class FormWorkReader : public RecordBoard {
     ClickableLabel* LLLDate;
     ClickableLabel* LLLSA;
     ClickableLabel* LLLSearchName;
+    ClickableLabel* LLLSavedSearch;
 };
 
 } // namespace darvel

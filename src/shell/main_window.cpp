@@ -7,6 +7,7 @@
 #include "admin/table_export.h"
 #include "board/drug_board_window.h"
 #include "board/drug_post_window.h"
+#include "core/clock.h"
 #include "core/connection.h"
 #include "core/desktop.h"
 #include "core/events.h"
@@ -19,6 +20,7 @@
 #include "orders/order_window.h"
 #include "widgets/clickable_label.h"
 #include "widgets/image_button.h"
+#include "widgets/labels.h"
 #include "widgets/window_facade.h"
 
 #include <QGridLayout>
@@ -67,6 +69,24 @@ FormMain::FormMain(QWidget* parent) : QMainWindow(parent) {
         ++i;
     }
     layout->addLayout(grid);
+
+    // What is new since the last visit: hidden until a sign-in has counted it.
+    auto newsLine = [&](const char* name, void (FormMain::*slot)()) {
+        ClickableLabel* l = searchLabel(central, QLatin1String(name), QString());
+        l->setWordWrap(true);
+        l->hide();
+        connect(l, &ClickableLabel::clicked, this, slot);
+        layout->addWidget(l);
+        return l;
+    };
+    LLLNewComments = newsLine("LLLNewComments", &FormMain::LLLNewComments_Click);
+    LLLNewNoticeComments = newsLine("LLLNewNoticeComments", &FormMain::LLLNewNoticeComments_Click);
+    LLLNewNotices = newsLine("LLLNewNotices", &FormMain::LLLNewNotices_Click);
+    LLLNothingNew = new QLabel(QStringLiteral("لا جديد على طلباتك منذ زيارتك الاخيرة"), central);
+    LLLNothingNew->setObjectName(QStringLiteral("LLLNothingNew"));
+    LLLNothingNew->setWordWrap(true);
+    LLLNothingNew->hide();
+    layout->addWidget(LLLNothingNew);
 
     m_headline = new ClickableLabel(QString(), central);
     m_headline->setObjectName(QStringLiteral("lll_livenews_title"));
@@ -183,8 +203,10 @@ void FormMain::Command4_Click() {
         if (m_session.SessionId() <= 0) {
             FormSignin signIn(m_flags.NewAccountsBlocked != 0);
             ui::showModal(&signIn);
-            if (signIn.signedIn())
+            if (signIn.signedIn()) {
                 m_session = *signIn.signedIn();
+                checkWhatIsNew();
+            }
         }
     } else {
         ui::message(QStringLiteral("You Lost the Connection To sevrer try to reconnect"));
@@ -192,8 +214,20 @@ void FormMain::Command4_Click() {
 }
 
 void FormMain::Command1_Click() {
-    if (passGate(m_flags.WriteBlocked))
-        openWindow<FormAddQuesFromEnUser>(m_session);
+    if (!passGate(m_flags.WriteBlocked))
+        return;
+    std::optional<OwnPost> published;
+    {
+        FormAddQuesFromEnUser post(m_session);
+        ui::showModal(&post);
+        published = post.MatchesToShow();
+    }
+    // The pharmacist asked to see the posts that meet the post just published.
+    if (!published || !passGate(m_flags.ReadBlocked))
+        return;
+    FormSearch board(m_session);
+    board.showMatchesFor({*published});
+    ui::showModal(&board);
 }
 
 void FormMain::Command2_Click() {
@@ -235,6 +269,8 @@ void FormMain::mnu7845636_Click() {
     }
     CloseConnection();
     m_session = Session{};
+    m_news = WhatIsNew{};
+    showWhatIsNew();
 }
 
 void FormMain::mnu_news_dash_boad_Click() {
@@ -305,6 +341,57 @@ void FormMain::lll_livenews_title_Click() {
     // The headline stays on the item last read.
     m_headlineIndex = qint16(news.SelectedNewsIndex());
     showHeadline();
+}
+
+void FormMain::checkWhatIsNew() {
+    try {
+        ui::WaitCursor wait;
+        m_news = CheckWhatIsNew(Conn(), m_session, currentDateTime());
+    } catch (const db::Error&) {
+        // Nothing is told, and the next sign-in counts from the same last visit.
+        m_news = WhatIsNew{};
+    }
+    showWhatIsNew();
+}
+
+void FormMain::showWhatIsNew() {
+    auto show = [](ClickableLabel* l, const QString& text, int count) {
+        l->setText(text.arg(count));
+        l->setAccessibleName(l->text());
+        l->setVisible(count > 0);
+    };
+    show(LLLNewComments, QStringLiteral("تعليقات جديدة على طلبات ادويتك منذ زيارتك الاخيرة: %1"),
+         m_news.postComments);
+    show(LLLNewNoticeComments,
+         QStringLiteral("تعليقات جديدة على طلبات العمل الخاصة بك منذ زيارتك الاخيرة: %1"),
+         m_news.noticeComments);
+    show(LLLNewNotices, QStringLiteral("طلبات عمل جديدة تطابق بحثك المحفوظ: %1"),
+         int(m_news.newNotices.size()));
+    LLLNothingNew->setVisible(m_session.SessionId() > 0 && !m_news.firstVisit && !m_news.anything());
+}
+
+void FormMain::LLLNewComments_Click() {
+    if (m_news.posts.empty() || !passGate(m_flags.ReadBlocked))
+        return;
+    FormSearch board(m_session);
+    board.showPosts(m_news.posts);
+    ui::showModal(&board);
+}
+
+void FormMain::LLLNewNoticeComments_Click() {
+    openNotices(m_news.notices);
+}
+
+void FormMain::LLLNewNotices_Click() {
+    openNotices(m_news.newNotices);
+}
+
+void FormMain::openNotices(const std::vector<double>& ids) {
+    if (ids.empty() || !passGate(m_flags.ReadBlocked))
+        return;
+    FormWorkReader board(m_session);
+    board.showNotices(ids);
+    ui::showModal(&board);
 }
 
 } // namespace darvel

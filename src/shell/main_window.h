@@ -6,6 +6,7 @@
 #include "core/flags_store.h"
 #include "core/messages.h"
 #include "news/news_store.h"
+#include "shell/whats_new.h"
 
 #include <QMainWindow>
 
@@ -63,11 +64,21 @@ class FormMain : public QMainWindow {
     void mnu345343_Click();     // latest version web page
     void Timer1_Timer();
     void lll_livenews_title_Click();
+    // What is new since the last visit, told under the buttons after a sign-in: each line opens the board
+    // on the records it counts.
+    void LLLNewComments_Click();       // the own posts with new comments
+    void LLLNewNoticeComments_Click(); // the own job notices with new comments
+    void LLLNewNotices_Click();        // the new notices of the saved job search
+    // Counts what is new for the pharmacist who just signed in, and shows it (the sign-in calls it).
+    void checkWhatIsNew();
 
   private:
     void buildMenus();
     // Shows the headline at HeadlineIndex().
     void showHeadline();
+    void showWhatIsNew();
+    // The job board on these notices.
+    void openNotices(const std::vector<double>& ids);
     template <typename Window, typename... Args> void openWindow(Args&&... args);
 
     Session m_session;
@@ -77,6 +88,11 @@ class FormMain : public QMainWindow {
     QLabel* m_version;
     ClickableLabel* m_headline;
     QTimer* m_timer;
+    WhatIsNew m_news;
+    ClickableLabel* LLLNewComments;
+    ClickableLabel* LLLNewNoticeComments;
+    ClickableLabel* LLLNewNotices;
+    QLabel* LLLNothingNew;
 };
 
 } // namespace darvel

@@ -148,13 +148,12 @@ void RecordBoard::runSearch(const Search& search, const std::function<void()>& a
         }
         if (afterFill)
             afterFill();
+        searchLoaded();
         ui::setWaitCursor(false);
     } catch (const db::Error& e) {
         ui::setWaitCursor(false);
         ui::message(FailureText(e));
-        return;
     }
-    newResultShown();
 }
 
 void RecordBoard::searchSince(double day, const DaySearch& since) {

@@ -150,8 +150,9 @@ class RecordBoard : public QDialog {
     void showRecord(const RecordFacts& facts, const QString& thread);
     // Forgets the board's current record.
     virtual void forgetRecord() = 0;
-    // A search has just replaced the grid's rows with its result.
-    virtual void newResultShown() {}
+    // Runs after every search has replaced the grid's rows with its result (and after its own afterFill):
+    // a board that orders or marks rows by what they hold, or resets its search boxes, does it here.
+    virtual void searchLoaded() {}
 
     // Sends the typed comment on the record `key` (0: none is shown) with `send`, the store's call. The
     // checks (connection, at least four characters without the blanks around them, the length bound, a

@@ -3,6 +3,7 @@
 #include "core/db.h"
 #include "core/text.h"
 
+#include <QBrush>
 #include <QEvent>
 #include <QFont>
 #include <QHeaderView>
@@ -169,6 +170,30 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
+    if (m_marker && index.row() > 0) {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+        case Qt::AccessibleDescriptionRole:
+        case Qt::ToolTipRole:
+        case Qt::ForegroundRole:
+        case Qt::BackgroundRole:
+            if (const std::optional<RowMark> mark = markOf(index.row())) {
+                const bool marked = index.column() == mark->col;
+                if (role == Qt::BackgroundRole)
+                    return QBrush(mark->background);
+                if (role == Qt::ForegroundRole)
+                    return marked ? QVariant(QBrush(mark->foreground)) : QVariant();
+                if (role == Qt::AccessibleDescriptionRole || role == Qt::ToolTipRole)
+                    return mark->word;
+                if (marked)
+                    return text(index.row(), index.column()) + QLatin1Char(' ') + mark->word;
+            }
+            break;
+        default:
+            break;
+        }
+    }
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
@@ -372,6 +397,34 @@ void GridModel::sortRange(int first, int last, int col, bool numeric, bool desce
         sorted.push_back(std::move(m_rows[size_t(first) + i]));
     std::move(sorted.begin(), sorted.end(), m_rows.begin() + first);
     emit dataChanged(index(first, 0), index(last, std::max(m_cols - 1, 0)));
+}
+
+void GridModel::moveRowsLast(const std::function<bool(int row)>& last) {
+    // The filled rows: an empty row (a reset grid's) holds no packed cells.
+    int end = int(m_rows.size());
+    while (end > 1 && m_rows[size_t(end - 1)].isEmpty())
+        --end;
+    if (end <= 2)
+        return;
+    std::vector<QString> before, after;
+    for (int r = 1; r < end; ++r)
+        (last(r) ? after : before).push_back(m_rows[size_t(r)]);
+    if (after.empty() || before.empty())
+        return;
+    std::move(after.begin(), after.end(), std::move(before.begin(), before.end(), m_rows.begin() + 1));
+    emit dataChanged(index(1, 0), index(end - 1, std::max(m_cols - 1, 0)));
+}
+
+void GridModel::setRowMarker(RowMarker marker) {
+    m_marker = std::move(marker);
+    if (m_rows.size() > 1)
+        emit dataChanged(index(1, 0), index(int(m_rows.size()) - 1, std::max(m_cols - 1, 0)));
+}
+
+std::optional<RowMark> GridModel::markOf(int row) const {
+    if (row < 1 || row >= int(m_rows.size()) || m_rows[size_t(row)].isEmpty())
+        return std::nullopt;
+    return m_marker(*this, row);
 }
 
 // ---- ResultGrid ----

@@ -6,9 +6,11 @@
 // whose section edges the user drags to widen a column; every cell reads in its own text's direction.
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QStringList>
 #include <QTableView>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace darvel {
@@ -16,6 +18,22 @@ namespace darvel {
 namespace db {
 class Recordset;
 }
+
+class GridModel;
+
+// A mark a listing puts on a row from what the row holds (a post whose expiry has passed, say): a word
+// shown and read out after the text of one of its cells, in a colour of its own, and a colour for the
+// whole row, whose cells carry the word as their accessible description too. The cells keep their
+// texts (textMatrix), so sorting and reading them stay as they were.
+struct RowMark {
+    int col = 0;
+    QString word;
+    QColor foreground; // of the marked cell's text
+    QColor background; // of the row
+};
+// Worked out for a row when it is drawn or read out, so for the rows in sight only: filling and sorting
+// the grid cost nothing more. Rows 1 on; none for an unmarked row.
+using RowMarker = std::function<std::optional<RowMark>(const GridModel& model, int row)>;
 
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -46,14 +64,20 @@ class GridModel : public QAbstractTableModel {
     void removeRowAt(int row);
     // Reorders rows first .. last by the cells of one column; see SortGrid for the modes.
     void sortRange(int first, int last, int col, bool numeric, bool descending);
+    // Moves the filled rows from row 1 on for which `last` holds below the other filled rows, each part
+    // in the order it had; the empty rows stay below them.
+    void moveRowsLast(const std::function<bool(int row)>& last);
+    void setRowMarker(RowMarker marker);
 
   private:
     void headerRowChanged();
+    std::optional<RowMark> markOf(int row) const;
 
     // Packed rows (see packRow); an empty string stands for a row of empty cells.
     std::vector<QString> m_rows;
     std::vector<int> m_align;
     int m_cols = 0;
+    RowMarker m_marker;
 };
 
 class ResultGrid : public QTableView {

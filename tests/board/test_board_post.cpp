@@ -547,7 +547,10 @@ class TestBoardPost : public QObject {
         edit(&w, "tttDrugName")->setText(QStringLiteral("CONGESTAL 20 TABS."));
         edit(&w, "tttPrice")->setText(QStringLiteral("50"));
         edit(&w, "tttQuant")->setText(QStringLiteral("2"));
+        // A month before this one (January 2014) is confirmed first.
+        r.answers.push_back(true);
         test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
+        QCOMPARE(r.prompts.size(), expire < QLatin1String("201401") ? 1 : 0);
         QCOMPARE(test::column(QStringLiteral("select expire from rakid")), QStringList{expire});
     }
 

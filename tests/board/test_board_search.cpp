@@ -54,12 +54,18 @@ void loadPosts() {
                    p.detail ? QVariant(QString::fromUtf8(p.detail)) : QVariant()});
 }
 
-// The grid holds the rows of `query` in reverse order, the header, and 29 empty rows below.
+// The grid holds the rows of `query` in reverse order, the offers whose expiry month has passed below the
+// others, the header, and 29 empty rows below.
 void checkGridShows(const ResultGrid* g, const QString& query, const QVariantList& params) {
-    QStringList expected;
+    QStringList expected, expired;
+    const int month = currentDateTime().date().year() * 100 + currentDateTime().date().month();
     auto rs = test::direct().execute(query, params);
-    for (; rs && !rs->eof(); rs->moveNext())
-        expected.prepend(rs->field(QStringLiteral("postid")));
+    for (; rs && !rs->eof(); rs->moveNext()) {
+        const bool past = rs->field(QStringLiteral("HaveNeed")) == QLatin1String("I Have") &&
+                          rs->field(QStringLiteral("expire")).toInt() < month;
+        (past ? expired : expected).prepend(rs->field(QStringLiteral("postid")));
+    }
+    expected += expired;
     QCOMPARE(g->rowCount(), 30 + int(expected.size()));
     QCOMPARE(test::gridColumn(g, 9), expected);
     QCOMPARE(g->textMatrix(0, 1), QStringLiteral("Drug name"));

@@ -1,0 +1,100 @@
+#include "jobs/saved_search_window.h"
+
+#include "core/address_list.h"
+#include "jobs/jobs_store.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace darvel {
+
+QStringList Governorates() {
+    QStringList names;
+    const auto& list = AddressList();
+    for (size_t i = 1; i < list.size(); ++i) {
+        const QString governorate = list[i].section(QLatin1Char('.'), 0, 0);
+        if (!names.contains(governorate))
+            names << governorate;
+    }
+    return names;
+}
+
+FormSavedJobSearch::FormSavedJobSearch(const std::optional<SavedJobSearch>& saved, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("FormSavedJobSearch"));
+    setWindowTitle(QStringLiteral("بحثي المحفوظ في طلبات العمل"));
+    setLayoutDirection(Qt::RightToLeft);
+
+    // Each list starts with the entry that stands for any; the entries hold what is stored as data.
+    ComboWorkType = new QComboBox(this);
+    ComboWorkType->setObjectName(QStringLiteral("ComboWorkType"));
+    ComboWorkType->setAccessibleName(QStringLiteral("نوع الطلب"));
+    ComboWorkType->addItem(QStringLiteral("كل الانواع"), QString());
+    for (const QString& kind : kWorkTypes)
+        if (!kind.isEmpty())
+            ComboWorkType->addItem(kind, kind);
+    ComboGovernorate = new QComboBox(this);
+    ComboGovernorate->setObjectName(QStringLiteral("ComboGovernorate"));
+    ComboGovernorate->setAccessibleName(QStringLiteral("المحافظة"));
+    ComboGovernorate->addItem(QStringLiteral("كل المحافظات"), QString());
+    for (const QString& governorate : Governorates())
+        ComboGovernorate->addItem(governorate, governorate);
+    if (saved) {
+        ComboWorkType->setCurrentIndex(std::max(ComboWorkType->findData(saved->kind), 0));
+        ComboGovernorate->setCurrentIndex(std::max(ComboGovernorate->findData(saved->governorate), 0));
+    }
+
+    CmdSave = new QPushButton(QStringLiteral("حفظ البحث"), this);
+    CmdSave->setObjectName(QStringLiteral("CmdSave"));
+    CmdSave->setDefault(true);
+    CmdForget = new QPushButton(QStringLiteral("الغاء البحث المحفوظ"), this);
+    CmdForget->setObjectName(QStringLiteral("CmdForget"));
+    CmdForget->setAutoDefault(false);
+    CmdForget->setEnabled(saved.has_value());
+    CmdClose = new QPushButton(QStringLiteral("اغلاق"), this);
+    CmdClose->setObjectName(QStringLiteral("CmdClose"));
+    CmdClose->setAutoDefault(false);
+    connect(CmdSave, &QPushButton::clicked, this, &FormSavedJobSearch::CmdSave_Click);
+    connect(CmdForget, &QPushButton::clicked, this, &FormSavedJobSearch::CmdForget_Click);
+    connect(CmdClose, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* hint = new QLabel(
+        QStringLiteral("عند تسجيل دخولك يخبرك البرنامج بعدد طلبات العمل الجديدة التي تطابق هذا البحث"), this);
+    hint->setObjectName(QStringLiteral("LabelHint"));
+    hint->setWordWrap(true);
+    auto* form = new QFormLayout;
+    auto addRow = [&](const char* name, const QString& caption, QComboBox* box) {
+        auto* l = new QLabel(caption, this);
+        l->setObjectName(QLatin1String(name));
+        l->setBuddy(box);
+        form->addRow(l, box);
+    };
+    addRow("LabelKind", QStringLiteral("نوع الطلب"), ComboWorkType);
+    addRow("LabelGovernorate", QStringLiteral("المحافظة"), ComboGovernorate);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CmdSave);
+    buttons->addWidget(CmdForget);
+    buttons->addWidget(CmdClose);
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(hint);
+    top->addLayout(form);
+    top->addLayout(buttons);
+    ComboWorkType->setFocus();
+}
+
+void FormSavedJobSearch::CmdSave_Click() {
+    m_chosen =
+        SavedJobSearch{ComboWorkType->currentData().toString(), ComboGovernorate->currentData().toString()};
+    accept();
+}
+
+void FormSavedJobSearch::CmdForget_Click() {
+    m_forgotten = true;
+    accept();
+}
+
+} // namespace darvel
