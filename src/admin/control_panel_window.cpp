@@ -179,13 +179,12 @@ void FormMaster::runSearch(const std::function<std::unique_ptr<db::Recordset>()>
     {
         ui::WaitCursor wait;
         xxx->setRowCount(1);
-        m_listedPw.clear();
+        m_listed.clear();
         try {
             auto rs = search();
             if (rs) {
                 const auto keep = [this](const db::Recordset& record) {
-                    m_listedPw.insert(TrimText(record.field(QStringLiteral("id"))),
-                                      record.field(kListedPasswordField));
+                    m_listed.insert(TrimText(record.field(QStringLiteral("id"))), ListedAccountOf(record));
                 };
                 FillResultGrid(xxx, *rs, kMasterGridFields, CellRule{true, true}, keep);
                 rs->close();
@@ -259,8 +258,8 @@ void FormMaster::xxx_Click() {
     const QString id = xxx->textMatrix(r, 1);
     LLLSyId->setText(id);
     LLLName->setText(xxx->textMatrix(r, 0));
-    m_selectedPw = m_listedPw.value(id);
-    LLLPassWord->setText(m_selectedPw.isEmpty() ? QString() : kMasterHiddenPassword);
+    m_selected = m_listed.value(id);
+    LLLPassWord->setText(m_selected.pw.isEmpty() ? QString() : kMasterHiddenPassword);
     LLLEmail->setText(xxx->textMatrix(r, 7));
     putOnClipboard(xxx->textMatrix(r, xxx->currentCol()));
 }
@@ -281,8 +280,7 @@ void FormMaster::LLLEmail_Click() {
 }
 
 void FormMaster::Command1_Click() {
-    const double id = LeadingNumber(LLLSyId->text());
-    if (id == 0)
+    if (m_selected.id.isNull())
         return;
     QString name;
     {
@@ -297,7 +295,7 @@ void FormMaster::Command1_Click() {
         return;
     }
     try {
-        if (RenamePharmacist(Conn(), id, m_selectedPw, NeutraliseQuotes(name)) > 0)
+        if (RenamePharmacist(Conn(), m_selected, NeutraliseQuotes(name)) > 0)
             ui::message(kRenamed);
     } catch (const db::Error&) {
         ui::message(kChangeFailed);
@@ -305,8 +303,7 @@ void FormMaster::Command1_Click() {
 }
 
 void FormMaster::Command3_Click() {
-    const double id = LeadingNumber(LLLSyId->text());
-    if (id == 0)
+    if (m_selected.id.isNull())
         return;
     const QString name = LLLName->text();
     const QString crlf = QStringLiteral("\r\n");
@@ -314,7 +311,7 @@ void FormMaster::Command3_Click() {
                       QStringLiteral("هل تريد فعلا تنفيذ ذلك؟") + crlf))
         return;
     try {
-        const qint64 deleted = DeletePharmacist(Conn(), id, name, m_selectedPw);
+        const qint64 deleted = DeletePharmacist(Conn(), m_selected);
         if (deleted > 0)
             ui::message(QStringLiteral("We Deleted ") + QString::number(deleted) + QStringLiteral(" User"));
     } catch (const db::Error&) {
