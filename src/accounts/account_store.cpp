@@ -48,6 +48,29 @@ QString storedPassword(const QHash<QString, qint64>& widths, const QString& pass
 
 } // namespace
 
+QString NameClash(db::Connection& conn, const QString& name, const QString& ownId) {
+    const QString folded = FoldedName(name);
+    const auto other = [&](const db::Recordset& rs) {
+        const QString id = rs.field(0);
+        return ownId.isNull() || id != ownId;
+    };
+    // The server's own equality first (one indexed look-up), then every name folded here.
+    auto same = conn.execute(QStringLiteral("SELECT id, name FROM pharmacy WHERE name = ?"), {name});
+    for (; same && !same->eof(); same->moveNext())
+        if (other(*same))
+            return same->field(1);
+    auto all = conn.execute(QStringLiteral("SELECT id, name FROM pharmacy"));
+    for (; all && !all->eof(); all->moveNext())
+        if (other(*all) && FoldedName(all->field(1)) == folded)
+            return all->field(1);
+    return QString();
+}
+
+QString NameClashMessage(const QString& clash) {
+    return QStringLiteral("هذا الاسم يشبه اسم صيدلية مسجلة من قبل: \"%1\"\r\nاختر اسما يميز صيدليتك")
+        .arg(TrimText(clash));
+}
+
 bool PasswordsCanBeHashed(db::Connection& conn) {
     const QHash<QString, qint64> widths = columnWidths(conn);
     const auto w = widths.constFind(QStringLiteral("pw"));
@@ -104,6 +127,12 @@ SaveResult CreateAccount(db::Connection& conn, const NewAccount& account, QStrin
         if (field)
             *field = longValue;
         return SaveResult::TooLong;
+    }
+    const QString clash = NameClash(conn, account.name);
+    if (!clash.isNull()) {
+        if (field)
+            *field = clash;
+        return SaveResult::NameTaken;
     }
     qint64 affected = 0;
     try {

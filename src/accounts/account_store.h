@@ -35,7 +35,16 @@ enum class SaveResult {
     NumberTaken, // a new account whose number is already registered
     NotSaved,    // no row written or matched
     TooLong,     // a value longer than its column holds; nothing was written
+    NameTaken,   // a name that looks like another account's; nothing was written
 };
+
+// The stored name of another account whose name looks like `name`: the same once folded (FoldedName),
+// or equal as the server compares names (which also ignores accents and tells no emoji apart), since
+// posts, notices and orders belong to a pharmacy by its name. The account numbered `ownId` (exactly as
+// stored) is not another. A null text when none. Throws db::Error.
+QString NameClash(db::Connection& conn, const QString& name, const QString& ownId = QString());
+// The message that refuses a name because it looks like the stored name `clash`.
+QString NameClashMessage(const QString& clash);
 
 // Whether the `pw` column is wide enough for a password hash. A network whose column is narrower keeps
 // its passwords as they are stored today (in the clear), since a hash cut short would lock the account
@@ -47,7 +56,8 @@ bool PasswordsCanBeHashed(db::Connection& conn);
 // wins. An account from before passwords were hashed is accepted on an exact match, and its password is
 // replaced by a hash at once where the column can hold one. nullopt when none matches. Throws db::Error.
 std::optional<Account> SignIn(db::Connection& conn, const QString& user, const QString& password);
-// `field` receives the column of a value that is too long. Throws db::Error for other failures.
+// `field` receives the column of a value that is too long, or for NameTaken the stored name the new
+// one looks like. Throws db::Error for other failures.
 SaveResult CreateAccount(db::Connection& conn, const NewAccount& account, QString* field = nullptr);
 // Sets the password, e-mail and telephone of the account whose number (exactly as stored) and name
 // match. Throws db::Error.

@@ -203,6 +203,10 @@ void FormSignUp::createAccount() {
         ui::message(fieldTooLong(field));
         return;
     }
+    if (result == SaveResult::NameTaken) {
+        ui::message(NameClashMessage(field));
+        return;
+    }
     if (result != SaveResult::Saved) {
         ui::message(kCreateFailed);
         return;

@@ -1,5 +1,6 @@
 #include "admin/control_panel_window.h"
 
+#include "accounts/account_store.h"
 #include "admin/admin_store.h"
 #include "core/clock.h"
 #include "core/connection.h"
@@ -295,6 +296,11 @@ void FormMaster::Command1_Click() {
         return;
     }
     try {
+        const QString clash = NameClash(Conn(), NeutraliseQuotes(name), m_selected.id);
+        if (!clash.isNull()) {
+            ui::message(NameClashMessage(clash));
+            return;
+        }
         if (RenamePharmacist(Conn(), m_selected, NeutraliseQuotes(name)) > 0)
             ui::message(kRenamed);
     } catch (const db::Error&) {

@@ -38,6 +38,27 @@ QString CleanCsvField(const QString& value) {
     return s;
 }
 
+QString FoldedName(const QString& name) {
+    QString kept;
+    kept.reserve(name.size());
+    bool blank = false;
+    const QList<uint> points = name.toUcs4();
+    for (const uint c : points) {
+        if (QChar::category(char32_t(c)) == QChar::Other_Format)
+            continue;
+        if (QChar::isSpace(char32_t(c))) {
+            blank = !kept.isEmpty();
+            continue;
+        }
+        if (blank)
+            kept += QLatin1Char(' ');
+        blank = false;
+        const char32_t point = c;
+        kept += QString::fromUcs4(&point, 1);
+    }
+    return kept.toCaseFolded();
+}
+
 QString LikeContains(const QString& part) {
     QString escaped;
     escaped.reserve(part.size() + 2);

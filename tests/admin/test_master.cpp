@@ -458,6 +458,45 @@ class TestMaster : public QObject {
         QCOMPARE(test::labelText(&w, QStringLiteral("LLLName")), QStringLiteral("Sara Pharmacy"));
     }
 
+    // A new name that looks like another account's is refused with that name; an account may take
+    // another spelling of its own name.
+    void renameToALookAlike_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("another's name in capitals")
+            << "12"
+            << "KAFR OMAR PHARMACY"
+            << QStringLiteral("هذا الاسم يشبه اسم صيدلية مسجلة من قبل: \"Kafr Omar Pharmacy\"\r\n"
+                              "اختر اسما يميز صيدليتك")
+            << "  Sara Pharmacy  ";
+        QTest::newRow("another's name with a mark")
+            << "12" << QStringLiteral("Kafr Omar\u200B Pharmacy")
+            << QStringLiteral("هذا الاسم يشبه اسم صيدلية مسجلة من قبل: \"Kafr Omar Pharmacy\"\r\n"
+                              "اختر اسما يميز صيدليتك")
+            << "  Sara Pharmacy  ";
+        QTest::newRow("its own name in capitals")
+            << "30003"
+            << "KAFR OMAR PHARMACY" << QStringLiteral("تم تغيير الاسم بنجاح") << "KAFR OMAR PHARMACY";
+    }
+    void renameToALookAlike() {
+        QFETCH(QString, id);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        test::ScriptedResponder r;
+        FormMaster w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        DARVEL_CHECKED(listAndSelect(w, id));
+        QString prompt;
+        r.modalActions.push_back(answerName(QStringLiteral("ok"), typed, &prompt));
+        button(w, "Command1")->click();
+        QCOMPARE(r.messages, QStringList{message});
+        QCOMPARE(nameOf(id), stored);
+    }
+
     void deleteAsksFirst_data() {
         QTest::addColumn<bool>("yes");
         QTest::newRow("yes") << true;
