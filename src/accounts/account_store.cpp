@@ -79,19 +79,26 @@ bool PasswordsCanBeHashed(db::Connection& conn) {
     return w == widths.cend() || *w >= hashLength;
 }
 
-std::optional<Account> SignIn(db::Connection& conn, const QString& user, const QString& password) {
+std::optional<Account> SignIn(db::Connection& conn, const QString& user, const QString& password,
+                              bool* damaged) {
     qint64 affected = 0;
     auto rs = conn.execute(QStringLiteral("select * from pharmacy where ( id = ? OR name = ? )"),
                            {user, user}, &affected, db::Cursor::Static);
     for (; rs && !rs->eof(); rs->moveNext()) {
         const QString stored = rs->field(QStringLiteral("pw"));
+        if (IsDamagedPasswordHash(stored)) {
+            // A hash cut short (a column narrowed on a server that cuts values) is the same text for
+            // every account it hit: taken as a clear password, anybody could type it.
+            if (damaged)
+                *damaged = true;
+            continue;
+        }
         if (IsPasswordHash(stored)) {
             if (!VerifyPassword(stored, password))
                 continue;
         } else {
-            // An account from before passwords were hashed (its clear password may even begin like a
-            // hash): accepted on an exact match, and its password replaced by a hash straight away
-            // where the column can hold one.
+            // An account from before passwords were hashed: accepted on an exact match, and its
+            // password replaced by a hash straight away where the column can hold one.
             if (TrimText(stored).isEmpty() || TrimText(stored) != password)
                 continue;
             const QString replacement = storedPassword(columnWidths(conn), password);
@@ -109,6 +116,16 @@ std::optional<Account> SignIn(db::Connection& conn, const QString& user, const Q
         return a;
     }
     return std::nullopt;
+}
+
+QStringList DamagedPasswordAccounts(db::Connection& conn) {
+    QStringList ids;
+    auto rs = conn.execute(QStringLiteral("SELECT id, pw FROM pharmacy WHERE pw LIKE ?"),
+                           {QStringLiteral("$argon2%")});
+    for (; rs && !rs->eof(); rs->moveNext())
+        if (IsDamagedPasswordHash(rs->field(1)))
+            ids << TrimText(rs->field(0));
+    return ids;
 }
 
 SaveResult CreateAccount(db::Connection& conn, const NewAccount& account, QString* field) {

@@ -5,6 +5,7 @@
 #include "core/db.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace darvel {
@@ -54,8 +55,14 @@ bool PasswordsCanBeHashed(db::Connection& conn);
 // The account whose membership number or name is `user` and whose password is `password`. Accounts
 // that share the identifier are tried in the server's order, and the first whose password matches
 // wins. An account from before passwords were hashed is accepted on an exact match, and its password is
-// replaced by a hash at once where the column can hold one. nullopt when none matches. Throws db::Error.
-std::optional<Account> SignIn(db::Connection& conn, const QString& user, const QString& password);
+// replaced by a hash at once where the column can hold one. A stored password that begins like a hash
+// but is not a whole one (IsDamagedPasswordHash) matches nothing; `damaged` is set when such an account
+// had the identifier. nullopt when none matches. Throws db::Error.
+std::optional<Account> SignIn(db::Connection& conn, const QString& user, const QString& password,
+                              bool* damaged = nullptr);
+// The membership numbers of the accounts whose stored password is damaged (IsDamagedPasswordHash), in
+// the server's order. Throws db::Error.
+QStringList DamagedPasswordAccounts(db::Connection& conn);
 // `field` receives the column of a value that is too long, or for NameTaken the stored name the new
 // one looks like. Throws db::Error for other failures.
 SaveResult CreateAccount(db::Connection& conn, const NewAccount& account, QString* field = nullptr);
