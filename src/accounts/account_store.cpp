@@ -4,6 +4,7 @@
 #include "core/text.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -31,6 +32,31 @@ QString tooLong(const QHash<QString, qint64>& widths,
     for (const auto& [column, value] : values) {
         const auto w = widths.constFind(column);
         if (w != widths.cend() && value.size() > *w)
+            return column;
+    }
+    return QString();
+}
+
+// The first of the values that its column's character set cannot hold, so that it would read back as
+// another text (an Arabic password in a latin1 column comes back as question marks, which would then
+// be the password); "" when all are held. The server converts each value as the column would.
+QString cannotHold(db::Connection& conn, const std::vector<std::pair<QString, QString>>& values) {
+    QHash<QString, QString> charsets;
+    auto rs = conn.execute(QStringLiteral("SELECT COLUMN_NAME, CHARACTER_SET_NAME FROM "
+                                          "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                                          "TABLE_NAME = 'pharmacy'"));
+    for (; rs && !rs->eof(); rs->moveNext())
+        charsets.insert(rs->field(0).toLower(), rs->field(1).toLower());
+    static const QRegularExpression charsetName(QStringLiteral("^[a-z0-9_]+$"));
+    for (const auto& [column, value] : values) {
+        const QString charset = charsets.value(column);
+        // utf8mb4 holds every text; a name the server did not give as a plain word is not pasted.
+        if (charset.isEmpty() || charset == QLatin1String("utf8mb4") ||
+            !charsetName.match(charset).hasMatch())
+            continue;
+        auto back = conn.execute(
+            QStringLiteral("SELECT CONVERT(CONVERT(? USING %1) USING utf8mb4)").arg(charset), {value});
+        if (!back || back->eof() || back->field(0) != value)
             return column;
     }
     return QString();
@@ -145,6 +171,17 @@ SaveResult CreateAccount(db::Connection& conn, const NewAccount& account, QStrin
             *field = longValue;
         return SaveResult::TooLong;
     }
+    const QString unheld = cannotHold(conn, {{QStringLiteral("name"), account.name},
+                                             {QStringLiteral("pw"), pw},
+                                             {QStringLiteral("id"), account.id},
+                                             {QStringLiteral("email"), account.email},
+                                             {QStringLiteral("tel"), account.tel},
+                                             {QStringLiteral("adress"), account.adress}});
+    if (!unheld.isEmpty()) {
+        if (field)
+            *field = unheld;
+        return SaveResult::CannotHold;
+    }
     const QString clash = NameClash(conn, account.name);
     if (!clash.isNull()) {
         if (field)
@@ -178,6 +215,13 @@ SaveResult UpdateAccount(db::Connection& conn, const QString& id, const QString&
         if (field)
             *field = longValue;
         return SaveResult::TooLong;
+    }
+    const QString unheld = cannotHold(
+        conn, {{QStringLiteral("pw"), pw}, {QStringLiteral("email"), email}, {QStringLiteral("tel"), tel}});
+    if (!unheld.isEmpty()) {
+        if (field)
+            *field = unheld;
+        return SaveResult::CannotHold;
     }
     const qint64 affected = conn.exec(QStringLiteral("UPDATE pharmacy SET ") + QStringLiteral(" pw = ? , ") +
                                           QStringLiteral(" email = ? , ") + QStringLiteral(" tel = ? ") +

@@ -37,6 +37,7 @@ enum class SaveResult {
     NotSaved,    // no row written or matched
     TooLong,     // a value longer than its column holds; nothing was written
     NameTaken,   // a name that looks like another account's; nothing was written
+    CannotHold,  // a value its column's character set cannot hold (it would read back otherwise)
 };
 
 // The stored name of another account whose name looks like `name`: the same once folded (FoldedName),
@@ -63,11 +64,11 @@ std::optional<Account> SignIn(db::Connection& conn, const QString& user, const Q
 // The membership numbers of the accounts whose stored password is damaged (IsDamagedPasswordHash), in
 // the server's order. Throws db::Error.
 QStringList DamagedPasswordAccounts(db::Connection& conn);
-// `field` receives the column of a value that is too long, or for NameTaken the stored name the new
-// one looks like. Throws db::Error for other failures.
+// `field` receives the column of a value that is too long or cannot be held, or for NameTaken the stored name
+// the new one looks like. Throws db::Error for other failures.
 SaveResult CreateAccount(db::Connection& conn, const NewAccount& account, QString* field = nullptr);
 // Sets the password, e-mail and telephone of the account whose number (exactly as stored) and name
-// match. Throws db::Error.
+// match; `field` as for CreateAccount. Throws db::Error.
 SaveResult UpdateAccount(db::Connection& conn, const QString& id, const QString& name,
                          const QString& password, const QString& email, const QString& tel,
                          QString* field = nullptr);

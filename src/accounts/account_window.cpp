@@ -27,8 +27,7 @@ namespace darvel {
 const QString kMaskedPassword = QStringLiteral("********");
 
 namespace {
-// A value longer than the database keeps is refused, not cut short; the message names the box.
-QString fieldTooLong(const QString& column) {
+QString fieldCaption(const QString& column) {
     static const QHash<QString, QString> captions = {
         {QStringLiteral("name"), QStringLiteral("اسم الصيدلي")},
         {QStringLiteral("pw"), QStringLiteral("كلمة المرور")},
@@ -36,8 +35,17 @@ QString fieldTooLong(const QString& column) {
         {QStringLiteral("email"), QStringLiteral("الايميل")},
         {QStringLiteral("tel"), QStringLiteral("التلفون")},
         {QStringLiteral("adress"), QStringLiteral("العنوان")}};
+    return captions.value(column, column);
+}
+
+// A value longer than the database keeps, or one it would keep as other characters, is refused, not
+// stored otherwise; the message names the box.
+QString notStored(SaveResult result, const QString& column) {
+    if (result == SaveResult::CannotHold)
+        return QStringLiteral("القيمة المكتوبة في حقل \"%1\" فيها حروف لا تحفظها قاعدة البيانات، لم يحفظ شيء")
+            .arg(fieldCaption(column));
     return QStringLiteral("القيمة المكتوبة في حقل \"%1\" اطول مما تحفظه قاعدة البيانات")
-        .arg(captions.value(column, column));
+        .arg(fieldCaption(column));
 }
 } // namespace
 
@@ -191,16 +199,17 @@ void FormSignUp::createAccount() {
     try {
         ui::WaitCursor wait;
         result = CreateAccount(Conn(), account, &field);
-    } catch (const db::Error& e) {
-        ui::message(e.text());
+    } catch (const db::Error&) {
+        // The server's text can quote the values sent, the password among them: never shown.
+        ui::message(kCreateFailed);
         return;
     }
     if (result == SaveResult::NumberTaken) {
         ui::message(kNumberTaken);
         return;
     }
-    if (result == SaveResult::TooLong) {
-        ui::message(fieldTooLong(field));
+    if (result == SaveResult::TooLong || result == SaveResult::CannotHold) {
+        ui::message(notStored(result, field));
         return;
     }
     if (result == SaveResult::NameTaken) {
@@ -227,12 +236,13 @@ void FormSignUp::updateAccount() {
         // The row is found by the number as it is stored: "012345" is not the number 12345.
         result = UpdateAccount(Conn(), m_session.id, m_session.name, TrimText(m_password->text()),
                                NeutraliseQuotes(m_email->text()), NeutraliseQuotes(m_tel->text()), &field);
-    } catch (const db::Error& e) {
-        ui::message(e.text());
+    } catch (const db::Error&) {
+        // The server's text can quote the values sent, the password among them: never shown.
+        ui::message(kUpdateFailed);
         return;
     }
-    if (result == SaveResult::TooLong) {
-        ui::message(fieldTooLong(field));
+    if (result == SaveResult::TooLong || result == SaveResult::CannotHold) {
+        ui::message(notStored(result, field));
         return;
     }
     if (result != SaveResult::Saved) {

@@ -129,6 +129,37 @@ class TestAccountSafety : public QObject {
         QCOMPARE(m_session.SessionId(), 50005.0);
     }
 
+    // A password the column's character set cannot hold (Arabic in latin1, where it would be kept as
+    // question marks that then sign in) is refused naming the field, and nothing is stored, on a strict
+    // server and on one that would cut the value alike.
+    void passwordTheColumnCannotHold_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("strict") << "STRICT_ALL_TABLES";
+        QTest::newRow("not strict") << "";
+    }
+    void passwordTheColumnCannotHold() {
+        QFETCH(QString, mode);
+        test::sql(QStringLiteral(
+            "ALTER TABLE pharmacy MODIFY pw VARCHAR(50) CHARACTER SET latin1 NOT NULL DEFAULT ''"));
+        Conn().exec(QStringLiteral("SET SESSION sql_mode = ?"), {mode});
+        addAccount(QStringLiteral("40004"), QStringLiteral("old-clear"));
+        QCOMPARE(signInWindow(m_session, QStringLiteral("40004"), QStringLiteral("old-clear")).size(), 1);
+        const QString arabic = QStringLiteral("كلمة سر");
+        QCOMPARE(
+            editOwnAccount(m_session, arabic),
+            QStringList{QStringLiteral(
+                "القيمة المكتوبة في حقل \"كلمة المرور\" فيها حروف لا تحفظها قاعدة البيانات، لم يحفظ شيء")});
+        QCOMPARE(storedPw(QStringLiteral("40004")), QStringLiteral("old-clear"));
+        for (const QString& typed : {arabic, QStringLiteral("???? ??")}) {
+            QCOMPARE(signInWindow(m_session, QStringLiteral("40004"), typed), QStringList{kWrongLogin});
+            QCOMPARE(m_session.SessionId(), 0.0);
+        }
+        QCOMPARE(signInWindow(m_session, QStringLiteral("40004"), QStringLiteral("old-clear")).size(), 1);
+        // A password the column holds is stored as ever.
+        QCOMPARE(editOwnAccount(m_session, QStringLiteral("plain-new")), QStringList{kEdited});
+        QCOMPARE(storedPw(QStringLiteral("40004")), QStringLiteral("plain-new"));
+    }
+
     void administratorIsToldOnceAboutANarrowColumn() {
         test::sql(QStringLiteral("ALTER TABLE pharmacy MODIFY pw VARCHAR(50) NOT NULL DEFAULT ''"));
         addAccount(QStringLiteral("90009"), QStringLiteral("admin-pw"), QStringLiteral("9"));
