@@ -85,8 +85,16 @@ class TestBoardPost : public QObject {
         SetRecordIdSource(nullptr);
     }
 
+    // Eight pharmacist sessions of the same pharmacy send the same drug at the same moment: one post is
+    // stored whatever the isolation level (under READ COMMITTED the test before the insert takes no
+    // locks, and the table's unique key refuses the second row).
+    void simultaneousPostingsStoreOnePost_data() {
+        QTest::addColumn<QString>("isolation");
+        QTest::newRow("repeatable read") << "REPEATABLE READ";
+        QTest::newRow("read committed") << "READ COMMITTED";
+    }
     void simultaneousPostingsStoreOnePost() {
-        // Eight pharmacist sessions of the same pharmacy send the same drug at the same moment.
+        QFETCH(QString, isolation);
         constexpr int kSenders = 8;
         std::latch start(kSenders);
         std::atomic<int> published{0}, duplicates{0}, failures{0};
@@ -96,6 +104,7 @@ class TestBoardPost : public QObject {
             senders.emplace_back([&] {
                 db::Connection c;
                 c.open(connString);
+                c.exec(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL ") + isolation);
                 NewPost post;
                 post.drugname = QStringLiteral("PANADOL ADVANCE 500 MG 24 F.C.TABS.");
                 post.price = QStringLiteral("46");

@@ -324,15 +324,15 @@ class TestDatabase : public QObject {
         test::truncate({QStringLiteral("rakid")});
         {
             db::Transaction t(Conn());
-            Conn().exec(QStringLiteral("INSERT INTO rakid (postid) VALUES (1)"));
-            Conn().exec(QStringLiteral("INSERT INTO rakid (postid) VALUES (2)"));
+            Conn().exec(QStringLiteral("INSERT INTO rakid (postid, drugname) VALUES (1, 'drug 1')"));
+            Conn().exec(QStringLiteral("INSERT INTO rakid (postid, drugname) VALUES (2, 'drug 2')"));
             // Left without a commit: both rows are rolled back.
         }
         QCOMPARE(test::column(QStringLiteral("SELECT COUNT(*) FROM rakid")), QStringList{"0"});
         try {
             db::Transaction t(Conn());
-            Conn().exec(QStringLiteral("INSERT INTO rakid (postid) VALUES (3)"));
-            Conn().exec(QStringLiteral("INSERT INTO rakid (postid) VALUES (3)"));
+            Conn().exec(QStringLiteral("INSERT INTO rakid (postid, drugname) VALUES (3, 'drug 3')"));
+            Conn().exec(QStringLiteral("INSERT INTO rakid (postid, drugname) VALUES (3, 'drug 3')"));
             t.commit();
             QFAIL("no error");
         } catch (const db::Error& e) {
