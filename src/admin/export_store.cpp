@@ -3,8 +3,13 @@
 #include "core/events.h"
 #include "core/text.h"
 
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
 #include <vector>
 
 namespace darvel {
@@ -33,7 +38,7 @@ QStringList ReadTableLines(db::Connection& conn, const QString& statement) {
             if (i > 0)
                 line += QLatin1Char(',');
             if (!blank[size_t(i)])
-                line += CleanCsvField(rs->field(i));
+                line += CsvCell(rs->field(i));
         }
         lines.append(line);
         if (++sinceEvents == kRecordsBetweenEvents) {
@@ -57,26 +62,29 @@ QStringList ReadExportedTable(db::Connection& conn, ExportedTable table) {
 }
 
 QString WriteLinesToFile(const QStringList& lines, const QString& fileName) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Written beside the final name and then renamed over it: a rename replaces the name itself, so a
+    // symbolic link put there is replaced and the file it points to is never written (a QSaveFile
+    // would follow the link).
+    const QFileInfo target(fileName);
+    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                        QStringLiteral(".XXXXXX"));
+    if (!file.open())
         return file.errorString();
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return why;
-    }
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return file.errorString();
     QByteArray data("\xEF\xBB\xBF");
     for (const QString& line : lines) {
         data += line.toUtf8();
         data += "\r\n";
     }
-    if (file.write(data) != data.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return why;
-    }
-    if (!file.commit())
+    if (file.write(data) != data.size() || !file.flush())
         return file.errorString();
+    if (::fsync(file.handle()) != 0 ||
+        std::rename(QFile::encodeName(file.fileName()).constData(),
+                    QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    // Renamed: nothing left for the temporary file to remove.
+    file.setAutoRemove(false);
     return QString(QLatin1String(""));
 }
 

@@ -38,6 +38,18 @@ QString CleanCsvField(const QString& value) {
     return s;
 }
 
+QString CsvCell(const QString& value) {
+    QString s = CleanCsvField(value);
+    static const QString formulaStarts = QStringLiteral("=+-@\t");
+    if (!s.isEmpty() && formulaStarts.contains(s.front()))
+        s.prepend(QLatin1Char('\''));
+    if (s.contains(QLatin1Char('"'))) {
+        s.replace(QLatin1String("\""), QLatin1String("\"\""));
+        s = QLatin1Char('"') + s + QLatin1Char('"');
+    }
+    return s;
+}
+
 QString FoldedName(const QString& name) {
     QString kept;
     kept.reserve(name.size());
