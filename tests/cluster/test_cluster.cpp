@@ -4,6 +4,7 @@
 #include "accounts/password.h"
 #include "accounts/session.h"
 #include "accounts/sign_in_window.h"
+#include "board/board_store.h"
 #include "board/drug_board_window.h"
 #include "board/drug_post_window.h"
 #include "core/connection.h"
@@ -18,7 +19,11 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
+#include <atomic>
 #include <csignal>
+#include <latch>
+#include <thread>
+#include <vector>
 
 using namespace darvel;
 
@@ -72,6 +77,49 @@ class TestCluster : public QObject {
                            "('صيدلية العنقود', ?, '33333', 'c@example.com', '0100', '20260101', "
                            "'القاهرة.شبرا', 0)"),
             {HashPassword(QStringLiteral("cluster-pw"))});
+    }
+
+    // Sessions of one pharmacy on the three nodes (which share no row locks) send the same drug at the
+    // same moment: the unique key, checked across the cluster, keeps one post, and every other sender
+    // is told that it exists.
+    void onePostPerDrugAcrossNodes() {
+        constexpr int kSenders = 6;
+        constexpr int kRounds = 5;
+        for (int round = 0; round < kRounds; ++round) {
+            std::latch start(kSenders);
+            std::atomic<int> published{0}, duplicates{0}, failures{0};
+            std::vector<std::thread> senders;
+            const QString drug = QStringLiteral("CLUSTER DRUG %1").arg(round);
+            for (int i = 0; i < kSenders; ++i)
+                senders.emplace_back([&, i] {
+                    db::Connection c;
+                    c.open(BuildConnectionString(ServerList(appSettings()).at(1 + i % 3)));
+                    NewPost post;
+                    post.drugname = drug;
+                    post.price = QStringLiteral("10");
+                    post.quant = QStringLiteral("1");
+                    post.pharmacyname = QStringLiteral("صيدلية العنقود");
+                    post.date = QStringLiteral("20260101");
+                    post.expire = QStringLiteral("202712");
+                    post.haveNeed = QStringLiteral("I Have");
+                    start.arrive_and_wait();
+                    try {
+                        (PublishPost(c, post) == PublishResult::Published ? published : duplicates)++;
+                    } catch (const db::Error&) {
+                        failures++;
+                    }
+                });
+            for (auto& t : senders)
+                t.join();
+            QCOMPARE(failures.load(), 0);
+            QCOMPARE(published.load(), 1);
+            QCOMPARE(duplicates.load(), kSenders - 1);
+        }
+        db::Connection c;
+        c.open(BuildConnectionString(ServerList(appSettings()).at(3)));
+        QTRY_COMPARE(c.execute(QStringLiteral("SELECT COUNT(*) FROM rakid"))->field(0),
+                     QString::number(kRounds));
+        c.exec(QStringLiteral("DELETE FROM rakid"));
     }
 
     void postSurvivesTheLossOfItsNode() {
