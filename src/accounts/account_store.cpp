@@ -13,6 +13,9 @@ namespace darvel {
 
 namespace {
 
+// Values to store, each with its column.
+using ColumnValues = std::vector<std::pair<QString, QString>>;
+
 // The widest text each column of `pharmacy` holds, as the server describes the table; a column the
 // server gives no length for is left out.
 QHash<QString, qint64> columnWidths(db::Connection& conn) {
@@ -27,8 +30,7 @@ QHash<QString, qint64> columnWidths(db::Connection& conn) {
 }
 
 // The first of the values that its column cannot hold whole; "" when all fit.
-QString tooLong(const QHash<QString, qint64>& widths,
-                const std::vector<std::pair<QString, QString>>& values) {
+QString tooLong(const QHash<QString, qint64>& widths, const ColumnValues& values) {
     for (const auto& [column, value] : values) {
         const auto w = widths.constFind(column);
         if (w != widths.cend() && value.size() > *w)
@@ -40,7 +42,7 @@ QString tooLong(const QHash<QString, qint64>& widths,
 // The first of the values that its column's character set cannot hold, so that it would read back as
 // another text (an Arabic password in a latin1 column comes back as question marks, which would then
 // be the password); "" when all are held. The server converts each value as the column would.
-QString cannotHold(db::Connection& conn, const std::vector<std::pair<QString, QString>>& values) {
+QString cannotHold(db::Connection& conn, const ColumnValues& values) {
     QHash<QString, QString> charsets;
     auto rs = conn.execute(QStringLiteral("SELECT COLUMN_NAME, CHARACTER_SET_NAME FROM "
                                           "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
@@ -60,6 +62,23 @@ QString cannotHold(db::Connection& conn, const std::vector<std::pair<QString, QS
             return column;
     }
     return QString();
+}
+
+// Why the values cannot be stored as they are (TooLong, CannotHold), with the column in `field`; Saved
+// when every value can be.
+SaveResult unstorable(db::Connection& conn, const QHash<QString, qint64>& widths, const ColumnValues& values,
+                      QString* field) {
+    QString column = tooLong(widths, values);
+    SaveResult why = SaveResult::TooLong;
+    if (column.isEmpty()) {
+        column = cannotHold(conn, values);
+        why = SaveResult::CannotHold;
+    }
+    if (column.isEmpty())
+        return SaveResult::Saved;
+    if (field)
+        *field = column;
+    return why;
 }
 
 // What goes into `pw` for a password: its hash, or where the column cannot hold one, the password as
@@ -159,29 +178,17 @@ SaveResult CreateAccount(db::Connection& conn, const NewAccount& account, QStrin
     const QString pw = storedPassword(widths, account.password);
     if (pw.isEmpty())
         return SaveResult::NotSaved;
-    const QString longValue = tooLong(widths, {{QStringLiteral("name"), account.name},
-                                               {QStringLiteral("pw"), pw},
-                                               {QStringLiteral("id"), account.id},
-                                               {QStringLiteral("email"), account.email},
-                                               {QStringLiteral("tel"), account.tel},
-                                               {QStringLiteral("joindate"), account.joindate},
-                                               {QStringLiteral("adress"), account.adress}});
-    if (!longValue.isEmpty()) {
-        if (field)
-            *field = longValue;
-        return SaveResult::TooLong;
-    }
-    const QString unheld = cannotHold(conn, {{QStringLiteral("name"), account.name},
-                                             {QStringLiteral("pw"), pw},
-                                             {QStringLiteral("id"), account.id},
-                                             {QStringLiteral("email"), account.email},
-                                             {QStringLiteral("tel"), account.tel},
-                                             {QStringLiteral("adress"), account.adress}});
-    if (!unheld.isEmpty()) {
-        if (field)
-            *field = unheld;
-        return SaveResult::CannotHold;
-    }
+    const SaveResult why = unstorable(conn, widths,
+                                      {{QStringLiteral("name"), account.name},
+                                       {QStringLiteral("pw"), pw},
+                                       {QStringLiteral("id"), account.id},
+                                       {QStringLiteral("email"), account.email},
+                                       {QStringLiteral("tel"), account.tel},
+                                       {QStringLiteral("joindate"), account.joindate},
+                                       {QStringLiteral("adress"), account.adress}},
+                                      field);
+    if (why != SaveResult::Saved)
+        return why;
     const QString clash = NameClash(conn, account.name);
     if (!clash.isNull()) {
         if (field)
@@ -209,20 +216,11 @@ SaveResult UpdateAccount(db::Connection& conn, const QString& id, const QString&
     const QString pw = storedPassword(widths, password);
     if (pw.isEmpty())
         return SaveResult::NotSaved;
-    const QString longValue = tooLong(
-        widths, {{QStringLiteral("pw"), pw}, {QStringLiteral("email"), email}, {QStringLiteral("tel"), tel}});
-    if (!longValue.isEmpty()) {
-        if (field)
-            *field = longValue;
-        return SaveResult::TooLong;
-    }
-    const QString unheld = cannotHold(
-        conn, {{QStringLiteral("pw"), pw}, {QStringLiteral("email"), email}, {QStringLiteral("tel"), tel}});
-    if (!unheld.isEmpty()) {
-        if (field)
-            *field = unheld;
-        return SaveResult::CannotHold;
-    }
+    const SaveResult why = unstorable(
+        conn, widths,
+        {{QStringLiteral("pw"), pw}, {QStringLiteral("email"), email}, {QStringLiteral("tel"), tel}}, field);
+    if (why != SaveResult::Saved)
+        return why;
     const qint64 affected = conn.exec(QStringLiteral("UPDATE pharmacy SET ") + QStringLiteral(" pw = ? , ") +
                                           QStringLiteral(" email = ? , ") + QStringLiteral(" tel = ? ") +
                                           QStringLiteral(" WHERE id = ? And name = ?"),

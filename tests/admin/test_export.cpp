@@ -84,6 +84,21 @@ void addAccount(const QString& name, const QString& pw, const QString& id, const
               {name, pw, id, adress});
 }
 
+// The records of a CSV file as Python's csv module reads them.
+void readWithPython(const QString& path, QJsonArray* rows) {
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv, json, sys\n"
+                                 "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
+                                 "    rows = list(csv.reader(f))\n"
+                                 "sys.stdout.buffer.write(json.dumps(rows).encode('ascii'))\n"),
+                  QDir::current().absoluteFilePath(path)});
+    QVERIFY2(python.waitForFinished(30000), "python3 did not finish");
+    QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+    *rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+}
+
 // While it lives, file permissions are checked for an ordinary user, also when the tests run as root
 // (whom a read-only folder does not stop).
 class OrdinaryUser {
@@ -246,17 +261,8 @@ class TestExport : public QObject {
         ExportTableToCsv(ExportedTable::Pharmacists, 9);
         QCOMPARE(r.messages, QStringList{QStringLiteral("saved to program path/pharmacists.csv")});
 
-        QProcess python;
-        python.start(QStringLiteral("python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("import csv, json, sys\n"
-                                     "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
-                                     "    rows = list(csv.reader(f))\n"
-                                     "sys.stdout.buffer.write(json.dumps(rows).encode('ascii'))\n"),
-                      QDir::current().absoluteFilePath(kPharmacistsFile)});
-        QVERIFY2(python.waitForFinished(30000), "python3 did not finish");
-        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
-        const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+        QJsonArray rows;
+        DARVEL_CHECKED(readWithPython(kPharmacistsFile, &rows));
         QCOMPARE(rows.size(), 2);
         QStringList names, addresses;
         for (const auto& row : rows) {
@@ -286,17 +292,8 @@ class TestExport : public QObject {
         ExportTableToCsv(ExportedTable::Pharmacists, 9);
         QCOMPARE(r.messages, QStringList{QStringLiteral("saved to program path/pharmacists.csv")});
 
-        QProcess python;
-        python.start(QStringLiteral("python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("import csv, json, sys\n"
-                                     "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
-                                     "    rows = list(csv.reader(f))\n"
-                                     "sys.stdout.buffer.write(json.dumps(rows).encode('ascii'))\n"),
-                      QDir::current().absoluteFilePath(kPharmacistsFile)});
-        QVERIFY2(python.waitForFinished(30000), "python3 did not finish");
-        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
-        const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+        QJsonArray rows;
+        DARVEL_CHECKED(readWithPython(kPharmacistsFile, &rows));
         QCOMPARE(rows.size(), names.size());
         QHash<QString, QString> nameOfId;
         for (const auto& row : rows) {

@@ -23,10 +23,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <atomic>
-#include <latch>
-#include <thread>
-#include <vector>
 
 using namespace darvel;
 
@@ -96,36 +92,22 @@ class TestBoardPost : public QObject {
     void simultaneousPostingsStoreOnePost() {
         QFETCH(QString, isolation);
         constexpr int kSenders = 8;
-        std::latch start(kSenders);
-        std::atomic<int> published{0}, duplicates{0}, failures{0};
-        const QString connString = BuildConnectionString();
-        std::vector<std::thread> senders;
-        for (int i = 0; i < kSenders; ++i)
-            senders.emplace_back([&] {
-                db::Connection c;
-                c.open(connString);
-                c.exec(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL ") + isolation);
-                NewPost post;
-                post.drugname = QStringLiteral("PANADOL ADVANCE 500 MG 24 F.C.TABS.");
-                post.price = QStringLiteral("46");
-                post.quant = QStringLiteral("2");
-                post.pharmacyname = QStringLiteral("Sara");
-                post.date = QStringLiteral("20140106");
-                post.expire = QStringLiteral("201406");
-                post.haveNeed = QStringLiteral("I Have");
-                start.arrive_and_wait();
-                try {
-                    (PublishPost(c, post) == PublishResult::Published ? published : duplicates)++;
-                } catch (const db::Error&) {
-                    failures++;
-                }
-            });
-        for (auto& t : senders)
-            t.join();
+        NewPost post;
+        post.drugname = QStringLiteral("PANADOL ADVANCE 500 MG 24 F.C.TABS.");
+        post.price = QStringLiteral("46");
+        post.quant = QStringLiteral("2");
+        post.pharmacyname = QStringLiteral("Sara");
+        post.date = QStringLiteral("20140106");
+        post.expire = QStringLiteral("201406");
+        post.haveNeed = QStringLiteral("I Have");
+        const test::SendOutcome sent = test::sendAtOnce(
+            kSenders, [](int) { return BuildConnectionString(); },
+            QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL ") + isolation,
+            [&](db::Connection& c, int) { return PublishPost(c, post) == PublishResult::Published; });
         QCOMPARE(test::column(QStringLiteral("SELECT COUNT(*) FROM rakid")), QStringList{"1"});
-        QCOMPARE(published.load(), 1);
-        QCOMPARE(duplicates.load(), kSenders - 1);
-        QCOMPARE(failures.load(), 0);
+        QCOMPARE(sent.stored, 1);
+        QCOMPARE(sent.refused, kSenders - 1);
+        QCOMPARE(sent.failed, 0);
     }
 
     void checksInTheirOrder_data() {

@@ -19,11 +19,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
-#include <atomic>
 #include <csignal>
-#include <latch>
-#include <thread>
-#include <vector>
 
 using namespace darvel;
 
@@ -86,34 +82,22 @@ class TestCluster : public QObject {
         constexpr int kSenders = 6;
         constexpr int kRounds = 5;
         for (int round = 0; round < kRounds; ++round) {
-            std::latch start(kSenders);
-            std::atomic<int> published{0}, duplicates{0}, failures{0};
-            std::vector<std::thread> senders;
-            const QString drug = QStringLiteral("CLUSTER DRUG %1").arg(round);
-            for (int i = 0; i < kSenders; ++i)
-                senders.emplace_back([&, i] {
-                    db::Connection c;
-                    c.open(BuildConnectionString(ServerList(appSettings()).at(1 + i % 3)));
-                    NewPost post;
-                    post.drugname = drug;
-                    post.price = QStringLiteral("10");
-                    post.quant = QStringLiteral("1");
-                    post.pharmacyname = QStringLiteral("صيدلية العنقود");
-                    post.date = QStringLiteral("20260101");
-                    post.expire = QStringLiteral("202712");
-                    post.haveNeed = QStringLiteral("I Have");
-                    start.arrive_and_wait();
-                    try {
-                        (PublishPost(c, post) == PublishResult::Published ? published : duplicates)++;
-                    } catch (const db::Error&) {
-                        failures++;
-                    }
-                });
-            for (auto& t : senders)
-                t.join();
-            QCOMPARE(failures.load(), 0);
-            QCOMPARE(published.load(), 1);
-            QCOMPARE(duplicates.load(), kSenders - 1);
+            NewPost post;
+            post.drugname = QStringLiteral("CLUSTER DRUG %1").arg(round);
+            post.price = QStringLiteral("10");
+            post.quant = QStringLiteral("1");
+            post.pharmacyname = QStringLiteral("صيدلية العنقود");
+            post.date = QStringLiteral("20260101");
+            post.expire = QStringLiteral("202712");
+            post.haveNeed = QStringLiteral("I Have");
+            const test::SendOutcome sent = test::sendAtOnce(
+                kSenders,
+                [](int i) { return BuildConnectionString(ServerList(appSettings()).at(1 + i % 3)); },
+                QString(),
+                [&](db::Connection& c, int) { return PublishPost(c, post) == PublishResult::Published; });
+            QCOMPARE(sent.failed, 0);
+            QCOMPARE(sent.stored, 1);
+            QCOMPARE(sent.refused, kSenders - 1);
         }
         db::Connection c;
         c.open(BuildConnectionString(ServerList(appSettings()).at(3)));

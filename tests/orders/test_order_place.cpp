@@ -15,10 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <atomic>
-#include <latch>
-#include <thread>
-#include <vector>
 
 using namespace darvel;
 
@@ -224,34 +220,22 @@ class TestOrderPlace : public QObject {
     // the insert takes no locks): the table's unique key keeps one order, the others are told it exists.
     void simultaneousOrdersStoreOne() {
         constexpr int kSenders = 8;
-        std::latch start(kSenders);
-        std::atomic<int> placed{0}, duplicates{0}, failures{0};
-        const QString connString = BuildConnectionString();
-        std::vector<std::thread> senders;
-        for (int i = 0; i < kSenders; ++i)
-            senders.emplace_back([&, i] {
-                db::Connection c;
-                c.open(connString);
-                c.exec(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+        const test::SendOutcome sent = test::sendAtOnce(
+            kSenders, [](int) { return BuildConnectionString(); },
+            QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"),
+            [](db::Connection& c, int i) {
                 NewOrder order;
                 order.drug = QStringLiteral("PANADOL 500MG");
                 order.quant = QString::number(i + 1);
                 order.name = QStringLiteral("Sara");
                 order.date = QStringLiteral("20140106");
                 order.agel = QStringLiteral("0");
-                start.arrive_and_wait();
-                try {
-                    (PlaceOrder(c, order) == OrderResult::Placed ? placed : duplicates)++;
-                } catch (const db::Error&) {
-                    failures++;
-                }
+                return PlaceOrder(c, order) == OrderResult::Placed;
             });
-        for (auto& t : senders)
-            t.join();
         QCOMPARE(test::column(QStringLiteral("select count(*) from orders")), QStringList{"1"});
-        QCOMPARE(placed.load(), 1);
-        QCOMPARE(duplicates.load(), kSenders - 1);
-        QCOMPARE(failures.load(), 0);
+        QCOMPARE(sent.stored, 1);
+        QCOMPARE(sent.refused, kSenders - 1);
+        QCOMPARE(sent.failed, 0);
     }
 
     void takenOrderIdIsDrawnAgain() {
