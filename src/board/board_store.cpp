@@ -8,7 +8,8 @@ namespace darvel {
 namespace {
 const QString kSelectPost = QStringLiteral("select * from rakid where  postid   =  ? ");
 const ThreadStatements kPostThread{
-    QStringLiteral("UPDATE rakid SET detail = CONCAT(COALESCE(detail, ''), ?) WHERE postid = ? "),
+    QStringLiteral("UPDATE rakid SET detail = CONCAT(COALESCE(detail, ''), ?) WHERE postid = ? "
+                   "AND INSTR(BINARY COALESCE(detail, ''), BINARY ?) = 0"),
     kSelectPost};
 } // namespace
 

@@ -17,8 +17,12 @@ QString AppendComment(db::Connection& conn, const ThreadStatements& statements, 
     try {
         // The server joins the block onto whatever is stored at that moment: no read-then-write gap
         // in which another pharmacist's comment could be overwritten.
-        const qint64 n = conn.exec(statements.append, {block, key});
-        return n > 0 ? kUpdateDone : kUpdateNoRow;
+        const qint64 n = conn.exec(statements.append, {block, key, block});
+        if (n > 0)
+            return kUpdateDone;
+        // Nothing changed: the row is gone, or the block is there already (sent before, and the reply
+        // to that send was lost).
+        return StoredThread(conn, statements, key).contains(block) ? kUpdateDone : kUpdateNoRow;
     } catch (const db::Error&) {
         return kConnectionLost;
     }

@@ -20,17 +20,20 @@ QString CommentBlock(const QString& name, const QString& adress, const QString& 
                      const QString& text);
 
 // The two statements a table's comment threads are kept with, written by the table's store. `append`
-// takes the block and then the row's key: it joins the block onto the row's `detail` on the server
-// ("UPDATE t SET detail = CONCAT(COALESCE(detail, ''), ?) WHERE key = ? "), so that comments sent at the
-// same moment from different places are all kept. `read` takes the key and gives the row with its
-// `detail`.
+// takes the block, the row's key and the block again: it joins the block onto the row's `detail` on the
+// server unless the thread holds that block already ("UPDATE t SET detail = CONCAT(COALESCE(detail, ''),
+// ?) WHERE key = ? AND INSTR(BINARY COALESCE(detail, ''), BINARY ?) = 0"), so that comments sent at the
+// same moment from different places are all kept, and a comment sent again (its author, time to the
+// second and text the same: its reply was lost) is stored once. `read` takes the key and gives the row
+// with its `detail`.
 struct ThreadStatements {
     QString append;
     QString read;
 };
 
 // Appends a block to the thread of the row whose key matches. Returns the update helper's texts:
-// kUpdateDone, kUpdateNoRow, or kConnectionLost on a database failure.
+// kUpdateDone (also when the thread held the block already), kUpdateNoRow, or kConnectionLost on a
+// database failure.
 QString AppendComment(db::Connection& conn, const ThreadStatements& statements, const QVariant& key,
                       const QString& block);
 

@@ -8,7 +8,8 @@ namespace darvel {
 namespace {
 const QString kSelectNotice = QStringLiteral("select * from work where  orderid   =  ? ");
 const ThreadStatements kNoticeThread{
-    QStringLiteral("UPDATE work SET detail = CONCAT(COALESCE(detail, ''), ?) WHERE orderid = ? "),
+    QStringLiteral("UPDATE work SET detail = CONCAT(COALESCE(detail, ''), ?) WHERE orderid = ? "
+                   "AND INSTR(BINARY COALESCE(detail, ''), BINARY ?) = 0"),
     kSelectNotice};
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "board/board_store.h"
 #include "board/drug_post_window.h"
 #include "core/clock.h"
+#include "core/comment_thread.h"
 #include "core/connection.h"
 #include "core/dates.h"
 #include "core/record_insert.h"
@@ -108,6 +109,25 @@ class TestBoardPost : public QObject {
         QCOMPARE(sent.stored, 1);
         QCOMPARE(sent.refused, kSenders - 1);
         QCOMPARE(sent.failed, 0);
+    }
+
+    // A comment sent again after its reply was lost (the same author, time and text) is stored once and
+    // reported stored; another comment, even one second later, is appended as ever.
+    void commentSentAgainIsStoredOnce() {
+        test::sql(QStringLiteral("INSERT INTO rakid (postid, drugname, pharmacyname, detail) VALUES "
+                                 "(77, 'Panadol', 'Sara', 'Need 10 boxes')"));
+        const QDateTime when(QDate(2014, 1, 6), QTime(14, 7, 9));
+        const QString block = CommentBlock(QStringLiteral("Omar"), QStringLiteral("Giza"),
+                                           QStringLiteral("0100"), when, QStringLiteral("still there?"));
+        const QString later =
+            CommentBlock(QStringLiteral("Omar"), QStringLiteral("Giza"), QStringLiteral("0100"),
+                         when.addSecs(1), QStringLiteral("still there?"));
+        QCOMPARE(AppendPostComment(Conn(), 77, block), kUpdateDone);
+        QCOMPARE(AppendPostComment(Conn(), 77, block), kUpdateDone);
+        QCOMPARE(AppendPostComment(Conn(), 77, later), kUpdateDone);
+        QCOMPARE(test::column(QStringLiteral("SELECT detail FROM rakid WHERE postid = 77")),
+                 QStringList{QStringLiteral("Need 10 boxes") + block + later});
+        QCOMPARE(AppendPostComment(Conn(), 78, block), kUpdateNoRow);
     }
 
     void checksInTheirOrder_data() {
