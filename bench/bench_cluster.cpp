@@ -1,7 +1,8 @@
 // Cluster figures, against a private three-node Galera cluster: comments appended to one post by eight
-// writers spread over the nodes (each write certified against the others'; goal: none lost), and how
-// long connecting takes through a host list whose first node is down (goal: at most one connection
-// timeout plus a second).
+// writers spread over the nodes while the first node is killed mid-run (each write certified against
+// the others'; a writer whose append failed connects to another node and sends the comment again, as a
+// pharmacist would; goals: none lost, none stored twice), and how long connecting takes through a host
+// list whose first node is down (goal: at most one connection timeout plus a second).
 #include "bench.h"
 
 #include "board/board_store.h"
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <cstdio>
 #include <latch>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -26,7 +28,9 @@ using namespace darvel;
 namespace {
 
 constexpr int kWriters = 8;
-constexpr int kCommentsEach = 25;
+constexpr int kCommentsEach = 60;
+// Each comment is sent at most this many times.
+constexpr int kSends = 4;
 constexpr double kPost = 987650001;
 
 bool runCluster() {
@@ -54,59 +58,90 @@ bool runCluster() {
         return false;
     }
 
+    const QString firstPid = dir + QStringLiteral("/node1/mysqld.pid");
+    QFile pidFile(firstPid);
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 pid = QString::fromLatin1(pidFile.readAll()).trimmed().toLongLong();
+    if (pid <= 0)
+        return false;
+
     std::latch start(kWriters);
-    std::atomic<int> failed{0};
+    std::atomic<int> failed{0}, sent{0};
+    std::atomic<bool> killed{false};
     std::vector<std::thread> writers;
     for (int w = 0; w < kWriters; ++w) {
         writers.emplace_back([&, w] {
-            db::Connection c;
-            try {
-                c.open(BuildConnectionString(servers[w % servers.size()]));
-                ApplySessionLimits(c);
-            } catch (const db::Error&) {
+            int server = w % int(servers.size());
+            auto c = std::make_unique<db::Connection>();
+            const auto connect = [&] {
+                for (int tries = 0; tries < int(servers.size()); ++tries) {
+                    try {
+                        c = std::make_unique<db::Connection>();
+                        c->open(BuildConnectionString(servers[server]));
+                        ApplySessionLimits(*c);
+                        return true;
+                    } catch (const db::Error&) {
+                        server = (server + 1) % int(servers.size());
+                    }
+                }
+                return false;
+            };
+            const bool connected = connect();
+            start.arrive_and_wait();
+            if (!connected) {
                 failed += kCommentsEach;
-                start.count_down();
                 return;
             }
-            start.arrive_and_wait();
             for (int i = 0; i < kCommentsEach; ++i) {
                 const QString block = CommentBlock(
                     QStringLiteral("Pharmacist %1").arg(w), QStringLiteral("a.b"), QStringLiteral("0100"),
                     currentDateTime(), QStringLiteral("comment %1-%2;").arg(w).arg(i));
-                if (AppendPostComment(c, kPost, block) != kUpdateDone)
+                bool done = false;
+                for (int send = 0; send < kSends && !done; ++send) {
+                    done = AppendPostComment(*c, kPost, block) == kUpdateDone;
+                    if (!done) {
+                        server = (server + 1) % int(servers.size());
+                        connect();
+                    }
+                }
+                if (!done)
                     ++failed;
+                // Halfway through, the first node is killed.
+                if (++sent == kWriters * kCommentsEach / 2 && !killed.exchange(true))
+                    QProcess::execute(QStringLiteral("kill"),
+                                      {QStringLiteral("-KILL"), QString::number(pid)});
             }
         });
     }
     for (auto& t : writers)
         t.join();
-    int found = 0;
+    if (!killed)
+        QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-KILL"), QString::number(pid)});
+    int found = 0, duplicated = 0;
     try {
-        // Read on another node than the first: every comment must have reached it.
+        // Read on another node than the first: every comment must have reached it, once.
         db::Connection check;
         check.open(BuildConnectionString(servers.last()));
         ApplySessionLimits(check);
         const QString thread = PostThread(check, kPost);
         for (int w = 0; w < kWriters; ++w)
-            for (int i = 0; i < kCommentsEach; ++i)
-                if (thread.contains(QStringLiteral("\r\ncomment %1-%2;").arg(w).arg(i)))
-                    ++found;
+            for (int i = 0; i < kCommentsEach; ++i) {
+                const int copies = int(thread.count(QStringLiteral("\r\ncomment %1-%2;").arg(w).arg(i)));
+                found += copies > 0 ? 1 : 0;
+                duplicated += copies > 1 ? copies - 1 : 0;
+            }
     } catch (const db::Error& e) {
         std::fprintf(stderr, "cluster: %s\n", qPrintable(e.text()));
         return false;
     }
     if (failed > 0)
-        std::fprintf(stderr, "cluster: %d appends reported a failure\n", failed.load());
+        std::fprintf(stderr, "cluster: %d comments were never reported stored\n", failed.load());
     bench::report("cluster_comments_lost", kWriters * kCommentsEach - found, "count");
+    bench::report("cluster_comments_duplicated", duplicated, "count");
 
-    // Failover: the first node of the list is stopped, and the client connects through the list.
-    const QString first = dir + QStringLiteral("/node1/mysqld.pid");
-    QFile pidFile(first);
-    if (!pidFile.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 pid = QString::fromLatin1(pidFile.readAll()).trimmed().toLongLong();
-    if (pid <= 0 || QProcess::execute(QStringLiteral("kill"), {QString::number(pid)}) != 0)
-        return false;
+    // Failover: the first node of the list is down (killed above), and the client connects through the
+    // list.
     for (int i = 0; i < 300 && QFile::exists(QStringLiteral("/proc/%1").arg(pid)); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     QElapsedTimer t;

@@ -27,7 +27,8 @@ CREATE TABLE IF NOT EXISTS rakid (
     HaveNeed     VARCHAR(10)  NOT NULL DEFAULT '',
     detail       MEDIUMTEXT,
     UNIQUE KEY rakid_postid (postid),
-    KEY rakid_pharmacy_drug (pharmacyname, drugname),
+    -- One post per drug and pharmacy, also under READ COMMITTED and across the nodes of a cluster.
+    UNIQUE KEY rakid_pharmacy_drug (pharmacyname, drugname),
     KEY rakid_date (date)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
@@ -53,7 +54,9 @@ CREATE TABLE IF NOT EXISTS orders (
     tel    VARCHAR(50)  NOT NULL DEFAULT '',
     agel   VARCHAR(50)  NOT NULL DEFAULT '',
     detail MEDIUMTEXT,
-    UNIQUE KEY orders_postid (postid)
+    UNIQUE KEY orders_postid (postid),
+    -- One order per drug and pharmacy, as for the posts.
+    UNIQUE KEY orders_name_drug (name, drug)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE IF NOT EXISTS livenews (

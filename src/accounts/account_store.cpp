@@ -4,6 +4,7 @@
 #include "core/text.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -11,6 +12,9 @@
 namespace darvel {
 
 namespace {
+
+// Values to store, each with its column.
+using ColumnValues = std::vector<std::pair<QString, QString>>;
 
 // The widest text each column of `pharmacy` holds, as the server describes the table; a column the
 // server gives no length for is left out.
@@ -26,14 +30,55 @@ QHash<QString, qint64> columnWidths(db::Connection& conn) {
 }
 
 // The first of the values that its column cannot hold whole; "" when all fit.
-QString tooLong(const QHash<QString, qint64>& widths,
-                const std::vector<std::pair<QString, QString>>& values) {
+QString tooLong(const QHash<QString, qint64>& widths, const ColumnValues& values) {
     for (const auto& [column, value] : values) {
         const auto w = widths.constFind(column);
         if (w != widths.cend() && value.size() > *w)
             return column;
     }
     return QString();
+}
+
+// The first of the values that its column's character set cannot hold, so that it would read back as
+// another text (an Arabic password in a latin1 column comes back as question marks, which would then
+// be the password); "" when all are held. The server converts each value as the column would.
+QString cannotHold(db::Connection& conn, const ColumnValues& values) {
+    QHash<QString, QString> charsets;
+    auto rs = conn.execute(QStringLiteral("SELECT COLUMN_NAME, CHARACTER_SET_NAME FROM "
+                                          "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                                          "TABLE_NAME = 'pharmacy'"));
+    for (; rs && !rs->eof(); rs->moveNext())
+        charsets.insert(rs->field(0).toLower(), rs->field(1).toLower());
+    static const QRegularExpression charsetName(QStringLiteral("^[a-z0-9_]+$"));
+    for (const auto& [column, value] : values) {
+        const QString charset = charsets.value(column);
+        // utf8mb4 holds every text; a name the server did not give as a plain word is not pasted.
+        if (charset.isEmpty() || charset == QLatin1String("utf8mb4") ||
+            !charsetName.match(charset).hasMatch())
+            continue;
+        auto back = conn.execute(
+            QStringLiteral("SELECT CONVERT(CONVERT(? USING %1) USING utf8mb4)").arg(charset), {value});
+        if (!back || back->eof() || back->field(0) != value)
+            return column;
+    }
+    return QString();
+}
+
+// Why the values cannot be stored as they are (TooLong, CannotHold), with the column in `field`; Saved
+// when every value can be.
+SaveResult unstorable(db::Connection& conn, const QHash<QString, qint64>& widths, const ColumnValues& values,
+                      QString* field) {
+    QString column = tooLong(widths, values);
+    SaveResult why = SaveResult::TooLong;
+    if (column.isEmpty()) {
+        column = cannotHold(conn, values);
+        why = SaveResult::CannotHold;
+    }
+    if (column.isEmpty())
+        return SaveResult::Saved;
+    if (field)
+        *field = column;
+    return why;
 }
 
 // What goes into `pw` for a password: its hash, or where the column cannot hold one, the password as
@@ -48,6 +93,29 @@ QString storedPassword(const QHash<QString, qint64>& widths, const QString& pass
 
 } // namespace
 
+QString NameClash(db::Connection& conn, const QString& name, const QString& ownId) {
+    const QString folded = FoldedName(name);
+    const auto other = [&](const db::Recordset& rs) {
+        const QString id = rs.field(0);
+        return ownId.isNull() || id != ownId;
+    };
+    // The server's own equality first (one indexed look-up), then every name folded here.
+    auto same = conn.execute(QStringLiteral("SELECT id, name FROM pharmacy WHERE name = ?"), {name});
+    for (; same && !same->eof(); same->moveNext())
+        if (other(*same))
+            return same->field(1);
+    auto all = conn.execute(QStringLiteral("SELECT id, name FROM pharmacy"));
+    for (; all && !all->eof(); all->moveNext())
+        if (other(*all) && FoldedName(all->field(1)) == folded)
+            return all->field(1);
+    return QString();
+}
+
+QString NameClashMessage(const QString& clash) {
+    return QStringLiteral("هذا الاسم يشبه اسم صيدلية مسجلة من قبل: \"%1\"\r\nاختر اسما يميز صيدليتك")
+        .arg(TrimText(clash));
+}
+
 bool PasswordsCanBeHashed(db::Connection& conn) {
     const QHash<QString, qint64> widths = columnWidths(conn);
     const auto w = widths.constFind(QStringLiteral("pw"));
@@ -56,19 +124,26 @@ bool PasswordsCanBeHashed(db::Connection& conn) {
     return w == widths.cend() || *w >= hashLength;
 }
 
-std::optional<Account> SignIn(db::Connection& conn, const QString& user, const QString& password) {
+std::optional<Account> SignIn(db::Connection& conn, const QString& user, const QString& password,
+                              bool* damaged) {
     qint64 affected = 0;
     auto rs = conn.execute(QStringLiteral("select * from pharmacy where ( id = ? OR name = ? )"),
                            {user, user}, &affected, db::Cursor::Static);
     for (; rs && !rs->eof(); rs->moveNext()) {
         const QString stored = rs->field(QStringLiteral("pw"));
+        if (IsDamagedPasswordHash(stored)) {
+            // A hash cut short (a column narrowed on a server that cuts values) is the same text for
+            // every account it hit: taken as a clear password, anybody could type it.
+            if (damaged)
+                *damaged = true;
+            continue;
+        }
         if (IsPasswordHash(stored)) {
             if (!VerifyPassword(stored, password))
                 continue;
         } else {
-            // An account from before passwords were hashed (its clear password may even begin like a
-            // hash): accepted on an exact match, and its password replaced by a hash straight away
-            // where the column can hold one.
+            // An account from before passwords were hashed: accepted on an exact match, and its
+            // password replaced by a hash straight away where the column can hold one.
             if (TrimText(stored).isEmpty() || TrimText(stored) != password)
                 continue;
             const QString replacement = storedPassword(columnWidths(conn), password);
@@ -88,22 +163,37 @@ std::optional<Account> SignIn(db::Connection& conn, const QString& user, const Q
     return std::nullopt;
 }
 
+QStringList DamagedPasswordAccounts(db::Connection& conn) {
+    QStringList ids;
+    auto rs = conn.execute(QStringLiteral("SELECT id, pw FROM pharmacy WHERE pw LIKE ?"),
+                           {QStringLiteral("$argon2%")});
+    for (; rs && !rs->eof(); rs->moveNext())
+        if (IsDamagedPasswordHash(rs->field(1)))
+            ids << TrimText(rs->field(0));
+    return ids;
+}
+
 SaveResult CreateAccount(db::Connection& conn, const NewAccount& account, QString* field) {
     const QHash<QString, qint64> widths = columnWidths(conn);
     const QString pw = storedPassword(widths, account.password);
     if (pw.isEmpty())
         return SaveResult::NotSaved;
-    const QString longValue = tooLong(widths, {{QStringLiteral("name"), account.name},
-                                               {QStringLiteral("pw"), pw},
-                                               {QStringLiteral("id"), account.id},
-                                               {QStringLiteral("email"), account.email},
-                                               {QStringLiteral("tel"), account.tel},
-                                               {QStringLiteral("joindate"), account.joindate},
-                                               {QStringLiteral("adress"), account.adress}});
-    if (!longValue.isEmpty()) {
+    const SaveResult why = unstorable(conn, widths,
+                                      {{QStringLiteral("name"), account.name},
+                                       {QStringLiteral("pw"), pw},
+                                       {QStringLiteral("id"), account.id},
+                                       {QStringLiteral("email"), account.email},
+                                       {QStringLiteral("tel"), account.tel},
+                                       {QStringLiteral("joindate"), account.joindate},
+                                       {QStringLiteral("adress"), account.adress}},
+                                      field);
+    if (why != SaveResult::Saved)
+        return why;
+    const QString clash = NameClash(conn, account.name);
+    if (!clash.isNull()) {
         if (field)
-            *field = longValue;
-        return SaveResult::TooLong;
+            *field = clash;
+        return SaveResult::NameTaken;
     }
     qint64 affected = 0;
     try {
@@ -126,13 +216,11 @@ SaveResult UpdateAccount(db::Connection& conn, const QString& id, const QString&
     const QString pw = storedPassword(widths, password);
     if (pw.isEmpty())
         return SaveResult::NotSaved;
-    const QString longValue = tooLong(
-        widths, {{QStringLiteral("pw"), pw}, {QStringLiteral("email"), email}, {QStringLiteral("tel"), tel}});
-    if (!longValue.isEmpty()) {
-        if (field)
-            *field = longValue;
-        return SaveResult::TooLong;
-    }
+    const SaveResult why = unstorable(
+        conn, widths,
+        {{QStringLiteral("pw"), pw}, {QStringLiteral("email"), email}, {QStringLiteral("tel"), tel}}, field);
+    if (why != SaveResult::Saved)
+        return why;
     const qint64 affected = conn.exec(QStringLiteral("UPDATE pharmacy SET ") + QStringLiteral(" pw = ? , ") +
                                           QStringLiteral(" email = ? , ") + QStringLiteral(" tel = ? ") +
                                           QStringLiteral(" WHERE id = ? And name = ?"),

@@ -5,6 +5,7 @@
 #include "core/db.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace darvel {
@@ -35,7 +36,17 @@ enum class SaveResult {
     NumberTaken, // a new account whose number is already registered
     NotSaved,    // no row written or matched
     TooLong,     // a value longer than its column holds; nothing was written
+    NameTaken,   // a name that looks like another account's; nothing was written
+    CannotHold,  // a value its column's character set cannot hold (it would read back otherwise)
 };
+
+// The stored name of another account whose name looks like `name`: the same once folded (FoldedName),
+// or equal as the server compares names (which also ignores accents and tells no emoji apart), since
+// posts, notices and orders belong to a pharmacy by its name. The account numbered `ownId` (exactly as
+// stored) is not another. A null text when none. Throws db::Error.
+QString NameClash(db::Connection& conn, const QString& name, const QString& ownId = QString());
+// The message that refuses a name because it looks like the stored name `clash`.
+QString NameClashMessage(const QString& clash);
 
 // Whether the `pw` column is wide enough for a password hash. A network whose column is narrower keeps
 // its passwords as they are stored today (in the clear), since a hash cut short would lock the account
@@ -45,12 +56,19 @@ bool PasswordsCanBeHashed(db::Connection& conn);
 // The account whose membership number or name is `user` and whose password is `password`. Accounts
 // that share the identifier are tried in the server's order, and the first whose password matches
 // wins. An account from before passwords were hashed is accepted on an exact match, and its password is
-// replaced by a hash at once where the column can hold one. nullopt when none matches. Throws db::Error.
-std::optional<Account> SignIn(db::Connection& conn, const QString& user, const QString& password);
-// `field` receives the column of a value that is too long. Throws db::Error for other failures.
+// replaced by a hash at once where the column can hold one. A stored password that begins like a hash
+// but is not a whole one (IsDamagedPasswordHash) matches nothing; `damaged` is set when such an account
+// had the identifier. nullopt when none matches. Throws db::Error.
+std::optional<Account> SignIn(db::Connection& conn, const QString& user, const QString& password,
+                              bool* damaged = nullptr);
+// The membership numbers of the accounts whose stored password is damaged (IsDamagedPasswordHash), in
+// the server's order. Throws db::Error.
+QStringList DamagedPasswordAccounts(db::Connection& conn);
+// `field` receives the column of a value that is too long or cannot be held, or for NameTaken the stored name
+// the new one looks like. Throws db::Error for other failures.
 SaveResult CreateAccount(db::Connection& conn, const NewAccount& account, QString* field = nullptr);
 // Sets the password, e-mail and telephone of the account whose number (exactly as stored) and name
-// match. Throws db::Error.
+// match; `field` as for CreateAccount. Throws db::Error.
 SaveResult UpdateAccount(db::Connection& conn, const QString& id, const QString& name,
                          const QString& password, const QString& email, const QString& tel,
                          QString* field = nullptr);

@@ -28,8 +28,7 @@ namespace darvel {
 const QString kMaskedPassword = QStringLiteral("********");
 
 namespace {
-// A value longer than the database keeps is refused, not cut short; the message names the box.
-QString fieldTooLong(const QString& column) {
+QString fieldCaption(const QString& column) {
     static const QHash<QString, QString> captions = {
         {QStringLiteral("name"), QStringLiteral("اسم الصيدلي")},
         {QStringLiteral("pw"), QStringLiteral("كلمة المرور")},
@@ -37,8 +36,17 @@ QString fieldTooLong(const QString& column) {
         {QStringLiteral("email"), QStringLiteral("الايميل")},
         {QStringLiteral("tel"), QStringLiteral("التلفون")},
         {QStringLiteral("adress"), QStringLiteral("العنوان")}};
+    return captions.value(column, column);
+}
+
+// A value longer than the database keeps, or one it would keep as other characters, is refused, not
+// stored otherwise; the message names the box.
+QString notStored(SaveResult result, const QString& column) {
+    if (result == SaveResult::CannotHold)
+        return QStringLiteral("القيمة المكتوبة في حقل \"%1\" فيها حروف لا تحفظها قاعدة البيانات، لم يحفظ شيء")
+            .arg(fieldCaption(column));
     return QStringLiteral("القيمة المكتوبة في حقل \"%1\" اطول مما تحفظه قاعدة البيانات")
-        .arg(captions.value(column, column));
+        .arg(fieldCaption(column));
 }
 } // namespace
 
@@ -193,6 +201,7 @@ void FormSignUp::createAccount() {
         ui::WaitCursor wait;
         result = CreateAccount(Conn(), account, &field);
     } catch (const db::Error& e) {
+        // Never the server's own text: it can quote the values sent, the password among them.
         ui::message(FailureText(e));
         return;
     }
@@ -200,8 +209,12 @@ void FormSignUp::createAccount() {
         ui::message(kNumberTaken);
         return;
     }
-    if (result == SaveResult::TooLong) {
-        ui::message(fieldTooLong(field));
+    if (result == SaveResult::TooLong || result == SaveResult::CannotHold) {
+        ui::message(notStored(result, field));
+        return;
+    }
+    if (result == SaveResult::NameTaken) {
+        ui::message(NameClashMessage(field));
         return;
     }
     if (result != SaveResult::Saved) {
@@ -225,11 +238,12 @@ void FormSignUp::updateAccount() {
         result = UpdateAccount(Conn(), m_session.id, m_session.name, TrimText(m_password->text()),
                                NeutraliseQuotes(m_email->text()), NeutraliseQuotes(m_tel->text()), &field);
     } catch (const db::Error& e) {
+        // Never the server's own text: it can quote the values sent, the password among them.
         ui::message(FailureText(e));
         return;
     }
-    if (result == SaveResult::TooLong) {
-        ui::message(fieldTooLong(field));
+    if (result == SaveResult::TooLong || result == SaveResult::CannotHold) {
+        ui::message(notStored(result, field));
         return;
     }
     if (result != SaveResult::Saved) {

@@ -38,6 +38,10 @@ bool IsPasswordHash(const QString& stored) {
                                           crypto_pwhash_MEMLIMIT_INTERACTIVE) >= 0;
 }
 
+bool IsDamagedPasswordHash(const QString& stored) {
+    return stored.startsWith(QLatin1String("$argon2")) && !IsPasswordHash(stored);
+}
+
 bool VerifyPassword(const QString& stored, const QString& password) {
     if (!sodiumReady() || !IsPasswordHash(stored))
         return false;

@@ -8,9 +8,11 @@ namespace darvel {
 // A fresh Argon2id hash string (random salt) for the password; "" only when hashing itself failed
 // (out of memory).
 QString HashPassword(const QString& password);
-// True when the stored value is a well-formed hash string of the kind this program writes (rather than
-// an old clear password, which may happen to begin like one).
+// True when the stored value is a well-formed hash string of the kind this program writes.
 bool IsPasswordHash(const QString& stored);
+// True when the stored value begins like a hash string but is not a whole one (a hash cut short by a
+// narrowed column, for one): a damaged password that matches nothing, not even its own text.
+bool IsDamagedPasswordHash(const QString& stored);
 // True when the stored hash string was made from this password.
 bool VerifyPassword(const QString& stored, const QString& password);
 

@@ -81,6 +81,20 @@ void tellAdministratorAboutPasswords(qint16 auth) {
     ui::message(kPasswordColumnNarrow);
 }
 
+// An administrator is told which accounts no password can open until theirs is reset.
+void tellAdministratorAboutDamagedPasswords(qint16 auth) {
+    if (auth < 9)
+        return;
+    QStringList ids;
+    try {
+        ids = DamagedPasswordAccounts(Conn());
+    } catch (const db::Error&) {
+        return; // asked again at the next sign-in
+    }
+    if (!ids.isEmpty())
+        ui::message(kDamagedPasswords + ids.join(QStringLiteral("، ")));
+}
+
 } // namespace
 
 void FormSignin::Command1_Click() {
@@ -95,9 +109,10 @@ void FormSignin::Command1_Click() {
     const QString user = TrimText(m_centerId->text());
     const QString typed = TrimText(m_password->text());
     std::optional<Account> account;
+    bool damaged = false;
     try {
         ui::WaitCursor wait;
-        account = SignIn(Conn(), user, typed);
+        account = SignIn(Conn(), user, typed, &damaged);
     } catch (const db::Error& e) {
         ui::message(FailureText(e));
         Form_Activate();
@@ -105,13 +120,14 @@ void FormSignin::Command1_Click() {
     }
     ProcessEvents();
     if (!account) {
-        ui::message(kWrongCredentials);
+        ui::message(damaged ? kPasswordDamaged : kWrongCredentials);
         // One reading of the number is good for one try.
         Form_Activate();
         return;
     }
     ui::message(QStringLiteral("Wel Come   ") + QStringLiteral("\r\n") + account->name);
     tellAdministratorAboutPasswords(account->auth);
+    tellAdministratorAboutDamagedPasswords(account->auth);
     m_signedIn = Session::of(*account, typed);
     accept();
 }

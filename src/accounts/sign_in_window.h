@@ -15,6 +15,13 @@ namespace darvel {
 inline const QString kWrongCredentials =
     QStringLiteral("يبدو ان بيانات الدخول غير صحيحة او حدث خطأ في الاتصال بالسريفر اعد المحاولة من جديد");
 inline const QString kAnswerFirst = QStringLiteral("اجب عن سؤال الامان اولا");
+// Said when the account's stored password is damaged (a hash cut short): no password opens it.
+inline const QString kPasswordDamaged =
+    QStringLiteral("كلمة المرور المحفوظة لهذا الحساب تالفة ولا يمكن الدخول بها."
+                   "\r\nيجب اعادة تعيين كلمة المرور: اتصل بادارة Darvel");
+// Told to an administrator at sign-in while accounts have a damaged stored password.
+inline const QString kDamagedPasswords = QStringLiteral(
+    "كلمات المرور المحفوظة لهذه الحسابات تالفة (مقطوعة) ولا يمكن الدخول بها حتى يعاد تعيينها: ");
 // Told once a run to an administrator whose database cannot hold password hashes yet.
 inline const QString kPasswordColumnNarrow = QStringLiteral(
     "عمود كلمات المرور (pw) في قاعدة البيانات اضيق من ان يحفظ كلمات المرور محمية، لذلك تحفظ كما هي."

@@ -10,11 +10,21 @@ std::unique_ptr<db::Recordset> search(db::Connection& conn, const QString& sql, 
     return conn.execute(sql, params, nullptr, db::Cursor::Static);
 }
 
-// No listed password (nothing was listed for this account) binds NULL, which no row equals.
-QVariant listed(const QString& pw) {
-    return pw.isNull() ? QVariant() : QVariant(pw);
+// A value held as NULL binds NULL, which `<=>` matches and `=` never does.
+QVariant stored(const QString& value) {
+    return value.isNull() ? QVariant() : QVariant(value);
 }
+
+// The number is compared as the text it is stored as ("012345" is not "12345"), and byte for byte, so
+// that no other spelling of it matches.
+const QString kListedRow = QStringLiteral(" WHERE id = ? AND BINARY id = BINARY ? AND pw <=> ?");
+
 } // namespace
+
+ListedAccount ListedAccountOf(const db::Recordset& record) {
+    return {record.field(QStringLiteral("id")), record.field(QStringLiteral("name")),
+            record.field(QStringLiteral("pw"))};
+}
 
 std::unique_ptr<db::Recordset> SearchPharmacistsByAddress(db::Connection& conn, const QString& part) {
     return search(conn, QStringLiteral("select * from pharmacy where adress LIKE  ?"), {LikeContains(part)});
@@ -34,16 +44,18 @@ std::unique_ptr<db::Recordset> SearchPharmacistsJoinedBetween(db::Connection& co
                   {NumberText(first), NumberText(last)});
 }
 
-qint64 RenamePharmacist(db::Connection& conn, double id, const QString& listedPw, const QString& newName) {
-    return conn.exec(QStringLiteral("UPDATE  pharmacy   SET ") + QStringLiteral("name = ?") +
-                         QStringLiteral(" ") + QStringLiteral(" WHERE id = ? AND pw = ?"),
-                     {newName, NumberText(id), listed(listedPw)});
+qint64 RenamePharmacist(db::Connection& conn, const ListedAccount& listed, const QString& newName) {
+    if (listed.id.isNull())
+        return 0;
+    return conn.exec(QStringLiteral("UPDATE  pharmacy   SET name = ?") + kListedRow,
+                     {newName, listed.id, listed.id, stored(listed.pw)});
 }
 
-qint64 DeletePharmacist(db::Connection& conn, double id, const QString& listedName, const QString& listedPw) {
-    return conn.exec(QStringLiteral("DELETE FROM pharmacy  WHERE ") +
-                         QStringLiteral("id=? AND name =? AND pw= ?"),
-                     {NumberText(id), listedName, listed(listedPw)});
+qint64 DeletePharmacist(db::Connection& conn, const ListedAccount& listed) {
+    if (listed.id.isNull())
+        return 0;
+    return conn.exec(QStringLiteral("DELETE FROM pharmacy") + kListedRow + QStringLiteral(" AND name <=> ?"),
+                     {listed.id, listed.id, stored(listed.pw), stored(listed.name)});
 }
 
 } // namespace darvel

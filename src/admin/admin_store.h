@@ -20,9 +20,17 @@ inline const QStringList kMasterGridFields = {QStringLiteral("name"),
                                               QStringLiteral("joindate"),
                                               QString(),
                                               QStringLiteral("email")};
-// The column the rename and delete conditions match as listed, so that an account changed since
-// it was listed is left alone.
-inline const QString kListedPasswordField = QStringLiteral("pw");
+// An account as the search listed it: its number, name and password exactly as stored (blanks,
+// leading zeros and letters kept), which the rename and delete conditions match, so that they change
+// that row and no other, and leave an account changed since it was listed alone. A null text is a
+// value the row held as NULL.
+struct ListedAccount {
+    QString id;
+    QString name;
+    QString pw;
+};
+// The listed account of a search's current row.
+ListedAccount ListedAccountOf(const db::Recordset& record);
 
 // Searches: a cursor over the matching accounts in the server's order. Throw db::Error.
 std::unique_ptr<db::Recordset> SearchPharmacistsByAddress(db::Connection& conn, const QString& part);
@@ -32,11 +40,11 @@ std::unique_ptr<db::Recordset> SearchPharmacistById(db::Connection& conn, double
 std::unique_ptr<db::Recordset> SearchPharmacistsJoinedBetween(db::Connection& conn, double first,
                                                               double last);
 
-// Gives the account `id` whose password is still `listedPw` the new name; the number of rows
-// renamed. Throws db::Error.
-qint64 RenamePharmacist(db::Connection& conn, double id, const QString& listedPw, const QString& newName);
-// Deletes the account `id` that still has the listed name and password; the number of rows deleted.
-// Throws db::Error.
-qint64 DeletePharmacist(db::Connection& conn, double id, const QString& listedName, const QString& listedPw);
+// Gives the listed account, while its password is still the listed one, the new name; the number of
+// rows renamed. Throws db::Error.
+qint64 RenamePharmacist(db::Connection& conn, const ListedAccount& listed, const QString& newName);
+// Deletes the listed account while it still has the listed name and password; the number of rows
+// deleted. Throws db::Error.
+qint64 DeletePharmacist(db::Connection& conn, const ListedAccount& listed);
 
 } // namespace darvel

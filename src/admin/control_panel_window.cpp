@@ -1,5 +1,6 @@
 #include "admin/control_panel_window.h"
 
+#include "accounts/account_store.h"
 #include "admin/admin_store.h"
 #include "core/clock.h"
 #include "core/connection.h"
@@ -192,13 +193,12 @@ void FormMaster::runSearch(const std::function<std::unique_ptr<db::Recordset>()>
     {
         ui::WaitCursor wait;
         xxx->setRowCount(1);
-        m_listedPw.clear();
+        m_listed.clear();
         try {
             auto rs = search();
             if (rs) {
                 const auto keep = [this](const db::Recordset& record) {
-                    m_listedPw.insert(TrimText(record.field(QStringLiteral("id"))),
-                                      record.field(kListedPasswordField));
+                    m_listed.insert(TrimText(record.field(QStringLiteral("id"))), ListedAccountOf(record));
                 };
                 FillResultGrid(xxx, *rs, kMasterGridFields, CellRule{true, true}, keep);
                 rs->close();
@@ -273,8 +273,8 @@ void FormMaster::xxx_Click() {
     const QString id = xxx->textMatrix(r, 1);
     LLLSyId->setText(id);
     LLLName->setText(xxx->textMatrix(r, 0));
-    m_selectedPw = m_listedPw.value(id);
-    LLLPassWord->setText(m_selectedPw.isEmpty() ? QString() : kMasterHiddenPassword);
+    m_selected = m_listed.value(id);
+    LLLPassWord->setText(m_selected.pw.isEmpty() ? QString() : kMasterHiddenPassword);
     LLLEmail->setText(xxx->textMatrix(r, 7));
     putOnClipboard(xxx->textMatrix(r, xxx->currentCol()));
 }
@@ -295,8 +295,7 @@ void FormMaster::LLLEmail_Click() {
 }
 
 void FormMaster::Command1_Click() {
-    const double id = LeadingNumber(LLLSyId->text());
-    if (id == 0)
+    if (m_selected.id.isNull())
         return;
     QString name;
     {
@@ -311,7 +310,12 @@ void FormMaster::Command1_Click() {
         return;
     }
     try {
-        if (RenamePharmacist(Conn(), id, m_selectedPw, NeutraliseQuotes(name)) > 0)
+        const QString clash = NameClash(Conn(), NeutraliseQuotes(name), m_selected.id);
+        if (!clash.isNull()) {
+            ui::message(NameClashMessage(clash));
+            return;
+        }
+        if (RenamePharmacist(Conn(), m_selected, NeutraliseQuotes(name)) > 0)
             ui::message(kRenamed);
     } catch (const db::Error& e) {
         ui::message(changeFailureText(e));
@@ -319,8 +323,7 @@ void FormMaster::Command1_Click() {
 }
 
 void FormMaster::Command3_Click() {
-    const double id = LeadingNumber(LLLSyId->text());
-    if (id == 0)
+    if (m_selected.id.isNull())
         return;
     const QString name = LLLName->text();
     const QString crlf = QStringLiteral("\r\n");
@@ -328,7 +331,7 @@ void FormMaster::Command3_Click() {
                       QStringLiteral("هل تريد فعلا تنفيذ ذلك؟") + crlf))
         return;
     try {
-        const qint64 deleted = DeletePharmacist(Conn(), id, name, m_selectedPw);
+        const qint64 deleted = DeletePharmacist(Conn(), m_selected);
         if (deleted > 0)
             ui::message(QStringLiteral("We Deleted ") + QString::number(deleted) + QStringLiteral(" User"));
     } catch (const db::Error& e) {

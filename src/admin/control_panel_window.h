@@ -2,6 +2,8 @@
 // The administrators' control panel over the accounts: five searches into a grid, the selected
 // pharmacist's number, name and e-mail (each copied to the clipboard with a click), rename and delete.
 
+#include "admin/admin_store.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QString>
@@ -69,12 +71,12 @@ class FormMaster : public QDialog {
     ClickableLabel* LLLPassWord;
     ClickableLabel* LLLEmail;
 
-    // The stored password of every listed account, by membership number as the grid shows it. Kept
-    // here and not in the grid so that it cannot be read, shown or copied; only the rename and delete
+    // Every listed account as stored, by membership number as the grid shows it. Kept here and not in
+    // the grid so that the stored password cannot be read, shown or copied; only the rename and delete
     // conditions use it.
-    QHash<QString, QString> m_listedPw;
-    // The one of the selected pharmacist.
-    QString m_selectedPw;
+    QHash<QString, ListedAccount> m_listed;
+    // The selected pharmacist's (none until a row is clicked).
+    ListedAccount m_selected;
 };
 
 } // namespace darvel

@@ -3,9 +3,12 @@
 #include "core/events.h"
 #include "core/text.h"
 
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace darvel {
@@ -34,7 +37,7 @@ QStringList ReadTableLines(db::Connection& conn, const QString& statement) {
             if (i > 0)
                 line += QLatin1Char(',');
             if (!blank[size_t(i)])
-                line += CleanCsvField(rs->field(i));
+                line += CsvCell(rs->field(i));
         }
         lines.append(line);
         if (++sinceEvents == kRecordsBetweenEvents) {
@@ -80,31 +83,32 @@ QString FileFailureText(int error) {
 }
 
 QString WriteLinesToFile(const QStringList& lines, const QString& fileName) {
-    // The system's reason is taken at once: Qt's own text is English, and after a short write (a full
-    // disk) it is "Unknown error".
-    QSaveFile file(fileName);
+    // Written beside the final name and then renamed over it: a rename replaces the name itself, so a
+    // symbolic link put there is replaced and the file it points to is never written (a QSaveFile
+    // would follow the link). The system's reason for a failure is taken at once: Qt's own text is
+    // English, and after a short write (a full disk) it is "Unknown error".
+    const QFileInfo target(fileName);
+    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                        QStringLiteral(".XXXXXX"));
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open())
         return FileFailureText(errno);
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        const int why = errno;
-        file.cancelWriting();
-        return FileFailureText(why);
-    }
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return FileFailureText(errno);
     QByteArray data("\xEF\xBB\xBF");
     for (const QString& line : lines) {
         data += line.toUtf8();
         data += "\r\n";
     }
     errno = 0;
-    if (file.write(data) != data.size()) {
-        const int why = errno;
-        file.cancelWriting();
-        return FileFailureText(why);
-    }
-    errno = 0;
-    if (!file.commit())
+    if (file.write(data) != data.size() || !file.flush())
         return FileFailureText(errno);
+    if (::fsync(file.handle()) != 0 ||
+        std::rename(QFile::encodeName(file.fileName()).constData(),
+                    QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        return FileFailureText(errno);
+    // Renamed: nothing left for the temporary file to remove.
+    file.setAutoRemove(false);
     return QString(QLatin1String(""));
 }
 

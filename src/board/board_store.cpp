@@ -9,7 +9,8 @@ namespace {
 const QString kSelectPost = QStringLiteral("select * from rakid where  postid   =  ? ");
 const ThreadStatements kPostThread{
     QStringLiteral("UPDATE rakid SET detail = CONCAT(COALESCE(detail, ''), ?) WHERE postid = ? "
-                   "AND CONCAT(COALESCE(detail, ''), ?) IS NOT NULL"),
+                   "AND CONCAT(COALESCE(detail, ''), ?) IS NOT NULL AND INSTR(BINARY COALESCE(detail, ''), "
+                   "BINARY ?) = 0"),
     kSelectPost};
 } // namespace
 

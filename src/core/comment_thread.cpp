@@ -18,11 +18,14 @@ QString AppendComment(db::Connection& conn, const ThreadStatements& statements, 
     try {
         // The server joins the block onto whatever is stored at that moment: no read-then-write gap
         // in which another pharmacist's comment could be overwritten.
-        if (conn.exec(statements.append, {block, key, block}) > 0)
+        if (conn.exec(statements.append, {block, key, block, block}) > 0)
             return kUpdateDone;
-        // Nothing was joined: the record is gone, or it is there and its thread cannot take the block.
+        // Nothing was joined: the record is gone, the thread holds the block already (it was sent before
+        // and the reply to that send was lost), or the thread cannot take the block.
         auto rs = conn.execute(statements.read, {key});
-        return rs && !rs->eof() ? kThreadFull : kRecordGone;
+        if (!rs || rs->eof())
+            return kRecordGone;
+        return rs->field(QStringLiteral("detail")).contains(block) ? kUpdateDone : kThreadFull;
     } catch (const db::Error& e) {
         // A strict server refuses the join that is too long instead of making it Null.
         if (e.isPacketTooLarge() || e.isValueTooLong())

@@ -21,12 +21,14 @@ QString CommentBlock(const QString& name, const QString& adress, const QString& 
                      const QString& text);
 
 // The two statements a table's comment threads are kept with, written by the table's store. `append`
-// takes the block, the row's key and the block again: it joins the block onto the row's `detail` on the
-// server, so that comments sent at the same moment from different places are all kept, and only where
-// the joined thread is not Null ("UPDATE t SET detail = CONCAT(COALESCE(detail, ''), ?) WHERE key = ? AND
-// CONCAT(COALESCE(detail, ''), ?) IS NOT NULL"): a server that is not strict makes a join longer than
-// max_allowed_packet Null with a warning, which would wipe the thread. `read` takes the key and gives the
-// row with its `detail`.
+// takes the block, the row's key and the block twice more: it joins the block onto the row's `detail` on the
+// server, so that comments sent at the same moment from different places are all kept, where the joined
+// thread is not Null and the thread does not hold that block already ("UPDATE t SET detail =
+// CONCAT(COALESCE(detail, ''), ?) WHERE key = ? AND CONCAT(COALESCE(detail, ''), ?) IS NOT NULL AND
+// INSTR(BINARY COALESCE(detail, ''), BINARY ?) = 0"). A server that is not strict makes a join longer
+// than max_allowed_packet Null with a warning, which would wipe the thread; a comment sent again (its
+// author, time to the second and text the same: the reply to the first send was lost) is stored once.
+// `read` takes the key and gives the row with its `detail`.
 struct ThreadStatements {
     QString append;
     QString read;
@@ -40,9 +42,9 @@ inline const QString kRecordGone =
 inline const QString kThreadFull =
     QStringLiteral("اصبحت التعليقات على هذا الطلب اطول مما يقبله السيرفر، ولم يرسل تعليقك");
 
-// Appends a block to the thread of the row whose key matches. Returns kUpdateDone, kRecordGone when no row
-// has the key, kThreadFull when the thread cannot take the block, or what FailureText says of another
-// failure (kConnectionLost when the connection was cut).
+// Appends a block to the thread of the row whose key matches. Returns kUpdateDone (also when the thread
+// held the block already), kRecordGone when no row has the key, kThreadFull when the thread cannot take
+// the block, or what FailureText says of another failure (kConnectionLost when the connection was cut).
 QString AppendComment(db::Connection& conn, const ThreadStatements& statements, const QVariant& key,
                       const QString& block);
 

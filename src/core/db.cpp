@@ -64,8 +64,9 @@ Error::Error(QString sqlState, int nativeCode, QString text)
 // key's name, 1153 a packet over max_allowed_packet, 1205 lock wait timeout, 1213 deadlock, 1301 a result
 // over max_allowed_packet, 1406 data too long for its column, 1969 statement time limit, 3024 MySQL's
 // execution time limit) and the client library's (2002/2003 cannot connect, 2005 unknown host, 2006 server
-// gone, 2013 lost during a query, 2020 a packet over the client's limit, 2055 lost while reading); 11001 is
-// the Windows form of an unknown host.
+// gone, 2013 lost during a query, 2020 a packet over the client's limit, 2055 lost while reading, 5013 and
+// 5014 a read or write on the connection's socket failed: a server that closed the connection before the
+// statement was sent gives a broken pipe); 11001 is the Windows form of an unknown host.
 bool Error::isDuplicateKey() const {
     return m_native == 1062 || m_native == 1586;
 }
@@ -74,7 +75,7 @@ bool Error::isConnectionLost() const {
     // 1047 is a cluster node that left the primary component: it takes no more queries.
     return m_state == QLatin1String("08S01") || m_state == QLatin1String("08003") ||
            m_state == QLatin1String("08001") || m_native == 2002 || m_native == 2003 || m_native == 2006 ||
-           m_native == 2013 || m_native == 2055 || m_native == 1047;
+           m_native == 2013 || m_native == 2055 || m_native == 5013 || m_native == 5014 || m_native == 1047;
 }
 
 bool Error::isTimeout() const {

@@ -19,8 +19,9 @@ void SetRecordIdSource(double (*source)());
 qint64 InsertWithNewId(db::Connection& conn, const QString& sql, QVariantList values, int idIndex);
 // The same for a row that must not exist twice: `insertHead` ("INSERT INTO t (columns)") gets `values`
 // unless the SELECT `existing` (with its own "?" markers and `existingParams`) finds a row. Test and
-// insert are one statement, so two pharmacies sending the same thing at once store it once. 0 when the
-// row exists already.
+// insert are one statement, and where the table has a unique key over the same values a second row
+// refused by it is found by `existing` too, so that two pharmacies sending the same thing at once store
+// it once under any isolation level and across the nodes of a cluster. 0 when the row exists already.
 qint64 InsertNewUnlessExists(db::Connection& conn, const QString& insertHead, const QVariantList& values,
                              int idIndex, const QString& existing, const QVariantList& existingParams);
 

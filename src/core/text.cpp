@@ -38,6 +38,39 @@ QString CleanCsvField(const QString& value) {
     return s;
 }
 
+QString CsvCell(const QString& value) {
+    QString s = CleanCsvField(value);
+    static const QString formulaStarts = QStringLiteral("=+-@\t");
+    if (!s.isEmpty() && formulaStarts.contains(s.front()))
+        s.prepend(QLatin1Char('\''));
+    if (s.contains(QLatin1Char('"'))) {
+        s.replace(QLatin1String("\""), QLatin1String("\"\""));
+        s = QLatin1Char('"') + s + QLatin1Char('"');
+    }
+    return s;
+}
+
+QString FoldedName(const QString& name) {
+    QString kept;
+    kept.reserve(name.size());
+    bool blank = false;
+    const QList<uint> points = name.toUcs4();
+    for (const uint c : points) {
+        if (QChar::category(char32_t(c)) == QChar::Other_Format)
+            continue;
+        if (QChar::isSpace(char32_t(c))) {
+            blank = !kept.isEmpty();
+            continue;
+        }
+        if (blank)
+            kept += QLatin1Char(' ');
+        blank = false;
+        const char32_t point = c;
+        kept += QString::fromUcs4(&point, 1);
+    }
+    return kept.toCaseFolded();
+}
+
 QString LikeContains(const QString& part) {
     QString escaped;
     escaped.reserve(part.size() + 2);

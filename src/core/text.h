@@ -17,6 +17,17 @@ QString NeutraliseQuotes(const QString& value);
 // that a cell never holds the separator or ends a line.
 QString CleanCsvField(const QString& value);
 
+// A name as two names are told apart: letter case folded, invisible format characters (direction
+// marks, zero-width spaces and joiners) removed, and every run of blanks (no-break spaces included)
+// made one space, none at either end. Two names that fold to the same text look alike.
+QString FoldedName(const QString& name);
+
+// A CSV cell as a spreadsheet opens it safely: CleanCsvField; then a cell that begins with "=", "+",
+// "-", "@" (or a tab) gets a leading apostrophe, so that it shows as text instead of running as a
+// formula; and a cell holding a double quote is quoted as RFC 4180 asks (inner quotes doubled), so that
+// a reader never joins it with the records after it.
+QString CsvCell(const QString& value);
+
 // The number written by the text's leading characters: blanks skipped, an optional sign, digits with
 // at most one decimal point and an optional exponent; 0 when the text does not start with a number.
 double LeadingNumber(const QString& text);

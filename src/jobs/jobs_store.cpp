@@ -9,7 +9,8 @@ namespace {
 const QString kSelectNotice = QStringLiteral("select * from work where  orderid   =  ? ");
 const ThreadStatements kNoticeThread{
     QStringLiteral("UPDATE work SET detail = CONCAT(COALESCE(detail, ''), ?) WHERE orderid = ? "
-                   "AND CONCAT(COALESCE(detail, ''), ?) IS NOT NULL"),
+                   "AND CONCAT(COALESCE(detail, ''), ?) IS NOT NULL AND INSTR(BINARY COALESCE(detail, ''), "
+                   "BINARY ?) = 0"),
     kSelectNotice};
 } // namespace
 

@@ -47,13 +47,17 @@ qint64 SaveNewsItem(db::Connection& conn, const QString& date, const QString& ti
                      {date, title, detail});
 }
 
+// Titles are matched byte for byte: the column's collation would also take another letter case, blanks
+// at the end, accents or an invisible mark for the same title, and so delete or show another item.
+const QString kSameTitle = QStringLiteral("BINARY title = BINARY ?");
+
 qint64 DeleteNewsByTitle(db::Connection& conn, const QString& title) {
-    return conn.exec(QStringLiteral("DELETE FROM livenews  WHERE ") + QStringLiteral("title=?"), {title});
+    return conn.exec(QStringLiteral("DELETE FROM livenews  WHERE ") + kSameTitle, {title});
 }
 
 QString NewsDetailByTitle(db::Connection& conn, const QString& title) {
     qint64 affected = 0;
-    auto rs = conn.execute(QStringLiteral("select * from livenews where  title   =  ? "), {title}, &affected);
+    auto rs = conn.execute(QStringLiteral("select * from livenews where ") + kSameTitle, {title}, &affected);
     if (affected <= 0 || !rs || rs->eof())
         return QString(QLatin1String(""));
     return TrimText(rs->field(QStringLiteral("detail")));

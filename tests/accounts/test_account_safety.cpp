@@ -1,5 +1,5 @@
 // Accounts that must stay usable whatever the database looks like: a password column too narrow for a
-// hash, an old clear password that begins like a hash, membership numbers that are not plain digits,
+// hash, a hash cut short, membership numbers that are not plain digits,
 // column names in another letter case; and a new check number after every failed sign-in.
 #include "accounts/account_window.h"
 #include "accounts/password.h"
@@ -129,6 +129,37 @@ class TestAccountSafety : public QObject {
         QCOMPARE(m_session.SessionId(), 50005.0);
     }
 
+    // A password the column's character set cannot hold (Arabic in latin1, where it would be kept as
+    // question marks that then sign in) is refused naming the field, and nothing is stored, on a strict
+    // server and on one that would cut the value alike.
+    void passwordTheColumnCannotHold_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("strict") << "STRICT_ALL_TABLES";
+        QTest::newRow("not strict") << "";
+    }
+    void passwordTheColumnCannotHold() {
+        QFETCH(QString, mode);
+        test::sql(QStringLiteral(
+            "ALTER TABLE pharmacy MODIFY pw VARCHAR(50) CHARACTER SET latin1 NOT NULL DEFAULT ''"));
+        Conn().exec(QStringLiteral("SET SESSION sql_mode = ?"), {mode});
+        addAccount(QStringLiteral("40004"), QStringLiteral("old-clear"));
+        QCOMPARE(signInWindow(m_session, QStringLiteral("40004"), QStringLiteral("old-clear")).size(), 1);
+        const QString arabic = QStringLiteral("كلمة سر");
+        QCOMPARE(
+            editOwnAccount(m_session, arabic),
+            QStringList{QStringLiteral(
+                "القيمة المكتوبة في حقل \"كلمة المرور\" فيها حروف لا تحفظها قاعدة البيانات، لم يحفظ شيء")});
+        QCOMPARE(storedPw(QStringLiteral("40004")), QStringLiteral("old-clear"));
+        for (const QString& typed : {arabic, QStringLiteral("???? ??")}) {
+            QCOMPARE(signInWindow(m_session, QStringLiteral("40004"), typed), QStringList{kWrongLogin});
+            QCOMPARE(m_session.SessionId(), 0.0);
+        }
+        QCOMPARE(signInWindow(m_session, QStringLiteral("40004"), QStringLiteral("old-clear")).size(), 1);
+        // A password the column holds is stored as ever.
+        QCOMPARE(editOwnAccount(m_session, QStringLiteral("plain-new")), QStringList{kEdited});
+        QCOMPARE(storedPw(QStringLiteral("40004")), QStringLiteral("plain-new"));
+    }
+
     void administratorIsToldOnceAboutANarrowColumn() {
         test::sql(QStringLiteral("ALTER TABLE pharmacy MODIFY pw VARCHAR(50) NOT NULL DEFAULT ''"));
         addAccount(QStringLiteral("90009"), QStringLiteral("admin-pw"), QStringLiteral("9"));
@@ -154,18 +185,33 @@ class TestAccountSafety : public QObject {
         QVERIFY(VerifyPassword(storedPw(QStringLiteral("40004")), QStringLiteral("next one")));
     }
 
-    void clearPasswordThatLooksLikeAHash_data() {
+    // A stored value that begins like a hash but is not a whole one (every hash cut by a narrowed
+    // column is the same 20 characters) is a damaged account: its text is no password, the sign-in
+    // says the password needs a reset, the row stays as it is, and an administrator is told.
+    void damagedHashIsNoPassword_data() {
         QTest::addColumn<QString>("stored");
+        QTest::newRow("cut to 20 characters") << "$argon2id$v=19$m=655";
         QTest::newRow("prefix only") << "$argon2id$secret";
         QTest::newRow("hash-shaped but not a hash") << "$argon2id$v=19$m=65536,t=2,p=1$abc$def";
     }
-    void clearPasswordThatLooksLikeAHash() {
+    void damagedHashIsNoPassword() {
         QFETCH(QString, stored);
         addAccount(QStringLiteral("60006"), stored);
-        QCOMPARE(signInWindow(m_session, QStringLiteral("60006"), stored).size(), 1);
-        QCOMPARE(m_session.SessionId(), 60006.0);
-        // Rewritten as a real hash of the same password.
-        QVERIFY(VerifyPassword(storedPw(QStringLiteral("60006")), stored));
+        addAccount(QStringLiteral("60008"), stored, QStringLiteral("0"),
+                   QStringLiteral("صيدلية اخرى مقطوعة"));
+        addAccount(QStringLiteral("90009"), HashPassword(QStringLiteral("admin-pw")), QStringLiteral("9"),
+                   QStringLiteral("صيدلية الادارة"));
+        const QString damaged = QStringLiteral("كلمة المرور المحفوظة لهذا الحساب تالفة ولا يمكن الدخول بها."
+                                               "\r\nيجب اعادة تعيين كلمة المرور: اتصل بادارة Darvel");
+        for (const QString& id : {QStringLiteral("60006"), QStringLiteral("60008")}) {
+            QCOMPARE(signInWindow(m_session, id, stored), QStringList{damaged});
+            QCOMPARE(m_session.SessionId(), 0.0);
+            QCOMPARE(storedPw(id), stored);
+        }
+        const QStringList told = signInWindow(m_session, QStringLiteral("90009"), QStringLiteral("admin-pw"));
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(told.last(), QStringLiteral("كلمات المرور المحفوظة لهذه الحسابات تالفة (مقطوعة) ولا يمكن "
+                                             "الدخول بها حتى يعاد تعيينها: 60006، 60008"));
     }
 
     void storedHashIsNoPassword() {

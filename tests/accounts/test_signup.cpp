@@ -256,6 +256,51 @@ class TestSignUp : public QObject {
         QVERIFY(w.isVisible());
     }
 
+    // Posts, notices and orders belong to a pharmacy by its name: a name that looks like a registered
+    // one (folded case, invisible marks, blanks, or what the server itself holds equal) is refused with
+    // the registered name, and nothing is written.
+    void lookAlikeNameRefused_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        const QString nour = QStringLiteral("Nour Pharmacy Cairo");
+        QTest::newRow("the same") << nour << nour << true;
+        QTest::newRow("letter case") << nour << "NOUR pharmacy cairo" << true;
+        QTest::newRow("right-to-left mark") << nour << QStringLiteral("Nour Pharmacy Cairo\u200F") << true;
+        QTest::newRow("zero-width space") << nour << QStringLiteral("Nour Phar\u200Bmacy Cairo") << true;
+        QTest::newRow("no-break space") << nour << QStringLiteral("Nour\u00A0Pharmacy Cairo") << true;
+        QTest::newRow("two blanks") << nour << "Nour  Pharmacy   Cairo" << true;
+        QTest::newRow("accent") << nour << QStringLiteral("Nour Pharmacy Cair\u00F3") << true;
+        QTest::newRow("another emoji") << QStringLiteral("Nour Pharmacy \U0001F600")
+                                       << QStringLiteral("Nour Pharmacy \U0001F601") << true;
+        QTest::newRow("Arabic with a mark")
+            << QStringLiteral("صيدلية النور الكبرى") << QStringLiteral("صيدلية\u200F النور الكبرى") << true;
+        QTest::newRow("another name") << nour << "Nour Pharmacy Giza" << false;
+    }
+    void lookAlikeNameRefused() {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        test::sql(QStringLiteral("INSERT INTO pharmacy (name, pw, id) VALUES (?, ?, '20000')"),
+                  {stored, HashPassword(QStringLiteral("x"))});
+        test::ScriptedResponder r;
+        FormSignUp w(SignUpMode::NewAccount);
+        showActive(w);
+        Entries e;
+        e.name = typed;
+        fill(w, r, e);
+        clickNevo(&w, "CmdAddNew");
+        if (!refused) {
+            QCOMPARE(r.messages, QStringList{created(QStringLiteral("10000"))});
+            QCOMPARE(accounts(), 2);
+            return;
+        }
+        QCOMPARE(r.messages, QStringList{QStringLiteral("هذا الاسم يشبه اسم صيدلية مسجلة من قبل: \"") +
+                                         stored + QStringLiteral("\"\r\nاختر اسما يميز صيدليتك")});
+        QCOMPARE(accounts(), 1);
+        QVERIFY(w.isVisible());
+    }
+
     void otherDatabaseErrorShowsItsText() {
         test::ScriptedResponder r;
         FormSignUp w(SignUpMode::NewAccount);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -81,6 +82,21 @@ void addAccount(const QString& name, const QString& pw, const QString& id, const
     test::sql(QStringLiteral("INSERT INTO pharmacy (name, pw, id, email, tel, joindate, adress, auth) "
                              "VALUES (?, ?, ?, 'x@example.com', '0100', '20140101', ?, 0)"),
               {name, pw, id, adress});
+}
+
+// The records of a CSV file as Python's csv module reads them.
+void readWithPython(const QString& path, QJsonArray* rows) {
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv, json, sys\n"
+                                 "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
+                                 "    rows = list(csv.reader(f))\n"
+                                 "sys.stdout.buffer.write(json.dumps(rows).encode('ascii'))\n"),
+                  QDir::current().absoluteFilePath(path)});
+    QVERIFY2(python.waitForFinished(30000), "python3 did not finish");
+    QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+    *rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
 }
 
 // While it lives, file permissions are checked for an ordinary user, also when the tests run as root
@@ -245,17 +261,8 @@ class TestExport : public QObject {
         ExportTableToCsv(ExportedTable::Pharmacists, 9);
         QCOMPARE(r.messages, QStringList{QStringLiteral("saved to program path/pharmacists.csv")});
 
-        QProcess python;
-        python.start(QStringLiteral("python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("import csv, json, sys\n"
-                                     "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
-                                     "    rows = list(csv.reader(f))\n"
-                                     "sys.stdout.buffer.write(json.dumps(rows).encode('ascii'))\n"),
-                      QDir::current().absoluteFilePath(kPharmacistsFile)});
-        QVERIFY2(python.waitForFinished(30000), "python3 did not finish");
-        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
-        const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+        QJsonArray rows;
+        DARVEL_CHECKED(readWithPython(kPharmacistsFile, &rows));
         QCOMPARE(rows.size(), 2);
         QStringList names, addresses;
         for (const auto& row : rows) {
@@ -267,6 +274,70 @@ class TestExport : public QObject {
         }
         QCOMPARE(names, inServerOrder(kAllPharmacists, QStringLiteral("name")));
         QCOMPARE(addresses, inServerOrder(kAllPharmacists, QStringLiteral("adress")));
+    }
+
+    // A member's text that begins like a formula opens as text (a leading apostrophe), and a cell with
+    // a double quote (even a leading one) is quoted: a CSV reader reads one record per line, each cell
+    // as written.
+    void cellsOpenAsTextOneRecordALine() {
+        const QStringList names = {QStringLiteral("=HYPERLINK(\"http://x.example\")"),
+                                   QStringLiteral("+1+1"),
+                                   QStringLiteral("-2+3"),
+                                   QStringLiteral("@SUM(A1)"),
+                                   QStringLiteral("\"Quoted\" at the start"),
+                                   QStringLiteral("plain name")};
+        for (int i = 0; i < names.size(); ++i)
+            addAccount(names[i], QStringLiteral("x"), QString::number(20001 + i), QStringLiteral("القاهرة"));
+        test::ScriptedResponder r;
+        ExportTableToCsv(ExportedTable::Pharmacists, 9);
+        QCOMPARE(r.messages, QStringList{QStringLiteral("saved to program path/pharmacists.csv")});
+
+        QJsonArray rows;
+        DARVEL_CHECKED(readWithPython(kPharmacistsFile, &rows));
+        QCOMPARE(rows.size(), names.size());
+        QHash<QString, QString> nameOfId;
+        for (const auto& row : rows) {
+            const QJsonArray fields = row.toArray();
+            QCOMPARE(fields.size(), 8);
+            nameOfId.insert(fields[2].toString(), fields[0].toString());
+        }
+        const QStringList expected = {QStringLiteral("'=HYPERLINK(\"http://x.example\")"),
+                                      QStringLiteral("'+1+1"),
+                                      QStringLiteral("'-2+3"),
+                                      QStringLiteral("'@SUM(A1)"),
+                                      QStringLiteral("\"Quoted\" at the start"),
+                                      QStringLiteral("plain name")};
+        for (int i = 0; i < names.size(); ++i)
+            QCOMPARE(nameOfId.value(QString::number(20001 + i)), expected[i]);
+        QCOMPARE(readAll(kPharmacistsFile).count("\r\n"), names.size());
+    }
+
+    // A symbolic link of the export's name (to a file, or to none yet) is replaced by the file; what it
+    // points to is neither written nor made.
+    void linkOfTheNameIsReplaced_data() {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("link to a file") << true;
+        QTest::newRow("link to nothing yet") << false;
+    }
+    void linkOfTheNameIsReplaced() {
+        QFETCH(bool, targetExists);
+        addAccount(QStringLiteral("صيدلية النور"), QStringLiteral("x"), QStringLiteral("20001"),
+                   QStringLiteral("القاهرة.شبرا"));
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("victim.txt"));
+        if (targetExists)
+            writeFile(target, "precious\n");
+        QVERIFY(QFile::link(target, kPharmacistsFile));
+        test::ScriptedResponder r;
+        ExportTableToCsv(ExportedTable::Pharmacists, 9);
+        QCOMPARE(r.messages, QStringList{QStringLiteral("saved to program path/pharmacists.csv")});
+        QVERIFY(!QFileInfo(kPharmacistsFile).isSymLink());
+        QCOMPARE(linesOf(kPharmacistsFile).size(), 1);
+        if (targetExists)
+            QCOMPARE(readAll(target), QByteArray("precious\n"));
+        else
+            QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{kPharmacistsFile});
     }
 
     void readOnlyFolderKeepsTheOldFile() {

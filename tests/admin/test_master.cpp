@@ -468,6 +468,45 @@ class TestMaster : public QObject {
         QCOMPARE(test::labelText(&w, QStringLiteral("LLLName")), QStringLiteral("Sara Pharmacy"));
     }
 
+    // A new name that looks like another account's is refused with that name; an account may take
+    // another spelling of its own name.
+    void renameToALookAlike_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("another's name in capitals")
+            << "12"
+            << "KAFR OMAR PHARMACY"
+            << QStringLiteral("هذا الاسم يشبه اسم صيدلية مسجلة من قبل: \"Kafr Omar Pharmacy\"\r\n"
+                              "اختر اسما يميز صيدليتك")
+            << "  Sara Pharmacy  ";
+        QTest::newRow("another's name with a mark")
+            << "12" << QStringLiteral("Kafr Omar\u200B Pharmacy")
+            << QStringLiteral("هذا الاسم يشبه اسم صيدلية مسجلة من قبل: \"Kafr Omar Pharmacy\"\r\n"
+                              "اختر اسما يميز صيدليتك")
+            << "  Sara Pharmacy  ";
+        QTest::newRow("its own name in capitals")
+            << "30003"
+            << "KAFR OMAR PHARMACY" << QStringLiteral("تم تغيير الاسم بنجاح") << "KAFR OMAR PHARMACY";
+    }
+    void renameToALookAlike() {
+        QFETCH(QString, id);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        test::ScriptedResponder r;
+        FormMaster w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        DARVEL_CHECKED(listAndSelect(w, id));
+        QString prompt;
+        r.modalActions.push_back(answerName(QStringLiteral("ok"), typed, &prompt));
+        button(w, "Command1")->click();
+        QCOMPARE(r.messages, QStringList{message});
+        QCOMPARE(nameOf(id), stored);
+    }
+
     void deleteAsksFirst_data() {
         QTest::addColumn<bool>("yes");
         QTest::newRow("yes") << true;
@@ -585,6 +624,72 @@ class TestMaster : public QObject {
         QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('|')));
         QCOMPARE(nameOf(id), before);
         QCOMPARE(test::column(QStringLiteral("SELECT count(*) FROM pharmacy")), QStringList{"5"});
+    }
+
+    // The number is matched as stored, never as the number it reads as: a neighbour whose number reads
+    // the same (and, with clear passwords, has the same password) is never touched. The same steps on
+    // an account stored with blanks around its name delete it.
+    void changesTheListedAccountOnly_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("neighbour");
+        QTest::addColumn<QString>("pw");
+        const QStringList passwords = {QStringLiteral("1234"), QStringLiteral("$argon2id$v=19$same-hash")};
+        for (const QString& pw : passwords) {
+            const char* kind = pw.startsWith('$') ? "hash" : "clear";
+            QTest::addRow("leading zero, %s", kind) << "012345"
+                                                    << "12345" << pw;
+            QTest::addRow("letter after, %s", kind) << "12346x"
+                                                    << "12346" << pw;
+            QTest::addRow("exponent, %s", kind) << "1e5"
+                                                << "100000" << pw;
+            QTest::addRow("decimal point, %s", kind) << "10001.0"
+                                                     << "10001" << pw;
+            QTest::addRow("18 digits, %s", kind) << "123456789012345678"
+                                                 << "123456789012345680" << pw;
+        }
+    }
+    void changesTheListedAccountOnly() {
+        QFETCH(QString, id);
+        QFETCH(QString, neighbour);
+        QFETCH(QString, pw);
+        test::truncate({QStringLiteral("pharmacy")});
+        const QString insert =
+            QStringLiteral("INSERT INTO pharmacy (name, pw, id, adress) VALUES (?, ?, ?, ?)");
+        test::sql(insert, {QStringLiteral(" Listed Pharmacy Name "), pw, id, QStringLiteral("الجيزة")});
+        test::sql(insert,
+                  {QStringLiteral(" Listed Pharmacy Name "), pw, neighbour, QStringLiteral("القاهرة")});
+        test::ScriptedResponder r;
+        FormMaster w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        search(w, "Command2", QStringLiteral("الجيزة"));
+        QCOMPARE(test::gridColumn(w.grid(), 1), QStringList{id});
+        test::clickRow(w.grid(), 1, 0);
+        QString prompt;
+        r.modalActions.push_back(
+            answerName(QStringLiteral("ok"), QStringLiteral("A Brand New Name Here"), &prompt));
+        button(w, "Command1")->click();
+        QCOMPARE(r.messages, QStringList{QStringLiteral("تم تغيير الاسم بنجاح")});
+        QCOMPARE(nameOf(id), QStringLiteral("A Brand New Name Here"));
+        QCOMPARE(nameOf(neighbour), QStringLiteral(" Listed Pharmacy Name "));
+
+        // Listed again (the name changed), then deleted.
+        r.clear();
+        search(w, "Command2", QStringLiteral("الجيزة"));
+        test::clickRow(w.grid(), 1, 0);
+        r.answers.push_back(true);
+        button(w, "Command3")->click();
+        QCOMPARE(r.messages, QStringList{QStringLiteral("We Deleted 1 User")});
+        QCOMPARE(test::column(QStringLiteral("SELECT id FROM pharmacy")), QStringList{neighbour});
+
+        // The neighbour, stored with blanks around its name, is deleted as listed.
+        r.clear();
+        search(w, "Command2", QStringLiteral("القاهرة"));
+        test::clickRow(w.grid(), 1, 0);
+        r.answers.push_back(true);
+        button(w, "Command3")->click();
+        QCOMPARE(r.messages, QStringList{QStringLiteral("We Deleted 1 User")});
+        QCOMPARE(test::column(QStringLiteral("SELECT count(*) FROM pharmacy")), QStringList{"0"});
     }
 
     void nothingSelectedDoesNothing() {

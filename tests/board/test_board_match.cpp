@@ -43,7 +43,7 @@ struct Post {
 const QList<Post> kPosts = {
     {1, kAugmentin1g, "Sara", "20140301", kCairoMaadi, "201406", "I Need"},
     {2, kPanadol, "Sara", "20140302", kCairoMaadi, "201412", "I Have"},
-    // Her own offer of the drug she needs is no match; it meets Omar's need (22).
+    // Her own offer of the drug she needs is no match; it meets Kamal's need (22).
     {3, kHibiotic1g, "Sara", "20140302", kCairoMaadi, "201412", "I Have"},
     // Offers of the same medicine: the same brand in another letter case, another brand.
     {10, kAugmentin1g.toLower(), "Mona", "20140310", QStringLiteral("الاسكندرية.حي وسط"), "201412", "I Have"},
@@ -53,7 +53,7 @@ const QList<Post> kPosts = {
     // Not matched: another strength, an expired offer, a need like Sara's own.
     {20, kAugmentin625, "Omar", "20140301", kCairoMaadi, "201412", "I Have"},
     {21, kAugmentin1g, "Hany", "20140301", QStringLiteral("القاهرة.شبرا"), "201402", "I Have"},
-    {22, kAugmentin1g, "Omar", "20140303", kCairoMaadi, "201412", "I Need"},
+    {22, kAugmentin1g, "Kamal", "20140303", kCairoMaadi, "201412", "I Need"},
     // A need met by Sara's offer of Panadol.
     {30, kPanadol, "Zaki", "20140304", QStringLiteral("اسوان.كوم أمبو"), "201401", "I Need"},
 };
@@ -130,7 +130,7 @@ class TestBoardMatch : public QObject {
         // of another brand of the same ingredients and strength is among them, and one expiring this month.
         // Another strength, an expired offer, a need met by a need and Sara's own posts are left out.
         QCOMPARE(column(w.grid(), 9), (QStringList{"22", "12", "11", "13", "10", "30"}));
-        QCOMPARE(column(w.grid(), 5), (QStringList{"Omar", "Omar", "Hany", "Zaki", "Mona", "Zaki"}));
+        QCOMPARE(column(w.grid(), 5), (QStringList{"Kamal", "Omar", "Hany", "Zaki", "Mona", "Zaki"}));
         // The result is a listing like any other: a row click shows the post.
         test::clickRow(w.grid(), 3);
         QCOMPARE(w.CurrentPost().postid, 11.0);
@@ -142,7 +142,7 @@ class TestBoardMatch : public QObject {
             {{1, QStringLiteral("Home made syrup"), "Sara", "20140301", kCairoMaadi, "201406", "I Have"},
              {2, QStringLiteral("HOME MADE SYRUP"), "Omar", "20140301", kCairoMaadi, "201406", "I Need"},
              {3, QStringLiteral("Home made syrup 2"), "Omar", "20140301", kCairoMaadi, "201406", "I Need"},
-             {4, QStringLiteral("Home made syrup"), "Omar", "20140301", kCairoMaadi, "201406", "I Have"}});
+             {4, QStringLiteral("Home made syrup"), "Hany", "20140301", kCairoMaadi, "201406", "I Have"}});
         test::ScriptedResponder r;
         FormSearch w(m_session);
         w.LLLMatches_Click();

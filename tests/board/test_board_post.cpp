@@ -3,6 +3,7 @@
 #include "board/board_store.h"
 #include "board/drug_post_window.h"
 #include "core/clock.h"
+#include "core/comment_thread.h"
 #include "core/connection.h"
 #include "core/dates.h"
 #include "core/record_insert.h"
@@ -23,10 +24,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <atomic>
-#include <latch>
-#include <thread>
-#include <vector>
 
 using namespace darvel;
 
@@ -85,38 +82,52 @@ class TestBoardPost : public QObject {
         SetRecordIdSource(nullptr);
     }
 
+    // Eight pharmacist sessions of the same pharmacy send the same drug at the same moment: one post is
+    // stored whatever the isolation level (under READ COMMITTED the test before the insert takes no
+    // locks, and the table's unique key refuses the second row).
+    void simultaneousPostingsStoreOnePost_data() {
+        QTest::addColumn<QString>("isolation");
+        QTest::newRow("repeatable read") << "REPEATABLE READ";
+        QTest::newRow("read committed") << "READ COMMITTED";
+    }
     void simultaneousPostingsStoreOnePost() {
-        // Eight pharmacist sessions of the same pharmacy send the same drug at the same moment.
+        QFETCH(QString, isolation);
         constexpr int kSenders = 8;
-        std::latch start(kSenders);
-        std::atomic<int> published{0}, duplicates{0}, failures{0};
-        const QString connString = BuildConnectionString();
-        std::vector<std::thread> senders;
-        for (int i = 0; i < kSenders; ++i)
-            senders.emplace_back([&] {
-                db::Connection c;
-                c.open(connString);
-                NewPost post;
-                post.drugname = QStringLiteral("PANADOL ADVANCE 500 MG 24 F.C.TABS.");
-                post.price = QStringLiteral("46");
-                post.quant = QStringLiteral("2");
-                post.pharmacyname = QStringLiteral("Sara");
-                post.date = QStringLiteral("20140106");
-                post.expire = QStringLiteral("201406");
-                post.haveNeed = QStringLiteral("I Have");
-                start.arrive_and_wait();
-                try {
-                    (PublishPost(c, post) == PublishResult::Published ? published : duplicates)++;
-                } catch (const db::Error&) {
-                    failures++;
-                }
-            });
-        for (auto& t : senders)
-            t.join();
+        NewPost post;
+        post.drugname = QStringLiteral("PANADOL ADVANCE 500 MG 24 F.C.TABS.");
+        post.price = QStringLiteral("46");
+        post.quant = QStringLiteral("2");
+        post.pharmacyname = QStringLiteral("Sara");
+        post.date = QStringLiteral("20140106");
+        post.expire = QStringLiteral("201406");
+        post.haveNeed = QStringLiteral("I Have");
+        const test::SendOutcome sent = test::sendAtOnce(
+            kSenders, [](int) { return BuildConnectionString(); },
+            QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL ") + isolation,
+            [&](db::Connection& c, int) { return PublishPost(c, post) == PublishResult::Published; });
         QCOMPARE(test::column(QStringLiteral("SELECT COUNT(*) FROM rakid")), QStringList{"1"});
-        QCOMPARE(published.load(), 1);
-        QCOMPARE(duplicates.load(), kSenders - 1);
-        QCOMPARE(failures.load(), 0);
+        QCOMPARE(sent.stored, 1);
+        QCOMPARE(sent.refused, kSenders - 1);
+        QCOMPARE(sent.failed, 0);
+    }
+
+    // A comment sent again after its reply was lost (the same author, time and text) is stored once and
+    // reported stored; another comment, even one second later, is appended as ever.
+    void commentSentAgainIsStoredOnce() {
+        test::sql(QStringLiteral("INSERT INTO rakid (postid, drugname, pharmacyname, detail) VALUES "
+                                 "(77, 'Panadol', 'Sara', 'Need 10 boxes')"));
+        const QDateTime when(QDate(2014, 1, 6), QTime(14, 7, 9));
+        const QString block = CommentBlock(QStringLiteral("Omar"), QStringLiteral("Giza"),
+                                           QStringLiteral("0100"), when, QStringLiteral("still there?"));
+        const QString later =
+            CommentBlock(QStringLiteral("Omar"), QStringLiteral("Giza"), QStringLiteral("0100"),
+                         when.addSecs(1), QStringLiteral("still there?"));
+        QCOMPARE(AppendPostComment(Conn(), 77, block), kUpdateDone);
+        QCOMPARE(AppendPostComment(Conn(), 77, block), kUpdateDone);
+        QCOMPARE(AppendPostComment(Conn(), 77, later), kUpdateDone);
+        QCOMPARE(test::column(QStringLiteral("SELECT detail FROM rakid WHERE postid = 77")),
+                 QStringList{QStringLiteral("Need 10 boxes") + block + later});
+        QCOMPARE(AppendPostComment(Conn(), 78, block), kRecordGone);
     }
 
     void checksInTheirOrder_data() {

@@ -4,6 +4,7 @@
 #include "accounts/password.h"
 #include "accounts/session.h"
 #include "accounts/sign_in_window.h"
+#include "board/board_store.h"
 #include "board/drug_board_window.h"
 #include "board/drug_post_window.h"
 #include "core/connection.h"
@@ -72,6 +73,37 @@ class TestCluster : public QObject {
                            "('صيدلية العنقود', ?, '33333', 'c@example.com', '0100', '20260101', "
                            "'القاهرة.شبرا', 0)"),
             {HashPassword(QStringLiteral("cluster-pw"))});
+    }
+
+    // Sessions of one pharmacy on the three nodes (which share no row locks) send the same drug at the
+    // same moment: the unique key, checked across the cluster, keeps one post, and every other sender
+    // is told that it exists.
+    void onePostPerDrugAcrossNodes() {
+        constexpr int kSenders = 6;
+        constexpr int kRounds = 5;
+        for (int round = 0; round < kRounds; ++round) {
+            NewPost post;
+            post.drugname = QStringLiteral("CLUSTER DRUG %1").arg(round);
+            post.price = QStringLiteral("10");
+            post.quant = QStringLiteral("1");
+            post.pharmacyname = QStringLiteral("صيدلية العنقود");
+            post.date = QStringLiteral("20260101");
+            post.expire = QStringLiteral("202712");
+            post.haveNeed = QStringLiteral("I Have");
+            const test::SendOutcome sent = test::sendAtOnce(
+                kSenders,
+                [](int i) { return BuildConnectionString(ServerList(appSettings()).at(1 + i % 3)); },
+                QString(),
+                [&](db::Connection& c, int) { return PublishPost(c, post) == PublishResult::Published; });
+            QCOMPARE(sent.failed, 0);
+            QCOMPARE(sent.stored, 1);
+            QCOMPARE(sent.refused, kSenders - 1);
+        }
+        db::Connection c;
+        c.open(BuildConnectionString(ServerList(appSettings()).at(3)));
+        QTRY_COMPARE(c.execute(QStringLiteral("SELECT COUNT(*) FROM rakid"))->field(0),
+                     QString::number(kRounds));
+        c.exec(QStringLiteral("DELETE FROM rakid"));
     }
 
     void postSurvivesTheLossOfItsNode() {

@@ -324,15 +324,15 @@ class TestDatabase : public QObject {
         test::truncate({QStringLiteral("rakid")});
         {
             db::Transaction t(Conn());
-            Conn().exec(QStringLiteral("INSERT INTO rakid (postid) VALUES (1)"));
-            Conn().exec(QStringLiteral("INSERT INTO rakid (postid) VALUES (2)"));
+            Conn().exec(QStringLiteral("INSERT INTO rakid (postid, drugname) VALUES (1, 'drug 1')"));
+            Conn().exec(QStringLiteral("INSERT INTO rakid (postid, drugname) VALUES (2, 'drug 2')"));
             // Left without a commit: both rows are rolled back.
         }
         QCOMPARE(test::column(QStringLiteral("SELECT COUNT(*) FROM rakid")), QStringList{"0"});
         try {
             db::Transaction t(Conn());
-            Conn().exec(QStringLiteral("INSERT INTO rakid (postid) VALUES (3)"));
-            Conn().exec(QStringLiteral("INSERT INTO rakid (postid) VALUES (3)"));
+            Conn().exec(QStringLiteral("INSERT INTO rakid (postid, drugname) VALUES (3, 'drug 3')"));
+            Conn().exec(QStringLiteral("INSERT INTO rakid (postid, drugname) VALUES (3, 'drug 3')"));
             t.commit();
             QFAIL("no error");
         } catch (const db::Error& e) {
@@ -341,11 +341,11 @@ class TestDatabase : public QObject {
         QCOMPARE(test::column(QStringLiteral("SELECT COUNT(*) FROM rakid")), QStringList{"0"});
         {
             db::Transaction t(Conn());
-            Conn().exec(QStringLiteral("INSERT INTO rakid (postid) VALUES (4)"));
+            Conn().exec(QStringLiteral("INSERT INTO rakid (postid, drugname) VALUES (4, 'drug 4')"));
             t.commit();
         }
         // After the guard the connection writes at once again.
-        Conn().exec(QStringLiteral("INSERT INTO rakid (postid) VALUES (5)"));
+        Conn().exec(QStringLiteral("INSERT INTO rakid (postid, drugname) VALUES (5, 'drug 5')"));
         QCOMPARE(test::column(QStringLiteral("SELECT postid FROM rakid ORDER BY postid")),
                  (QStringList{"4", "5"}));
     }
@@ -510,6 +510,40 @@ class TestDatabase : public QObject {
                                         << "x ,"
                                         << "x ;";
     }
+    void csvCells_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("plain") << " Panadol, 500 "
+                               << "Panadol; 500";
+        QTest::newRow("formula") << "=1+1"
+                                 << "'=1+1";
+        QTest::newRow("plus") << "+20 100"
+                              << "'+20 100";
+        QTest::newRow("minus") << "-5"
+                               << "'-5";
+        QTest::newRow("at") << "@SUM(A1)"
+                            << "'@SUM(A1)";
+        QTest::newRow("blanks before a formula") << "  =1+1"
+                                                 << "'=1+1";
+        QTest::newRow("formula sign inside") << "a=b"
+                                             << "a=b";
+        QTest::newRow("leading quote") << "\"Nour\" pharmacy"
+                                       << "\"\"\"Nour\"\" pharmacy\"";
+        QTest::newRow("quote inside") << "the \"big\" one"
+                                      << "\"the \"\"big\"\" one\"";
+        QTest::newRow("formula and quote") << "=\"x\""
+                                           << "\"'=\"\"x\"\"\"";
+        QTest::newRow("line breaks") << "a\r\nb"
+                                     << "a|||b";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void csvCells() {
+        QFETCH(QString, input);
+        QFETCH(QString, cell);
+        QCOMPARE(CsvCell(input), cell);
+    }
+
     void textHelpers() {
         QFETCH(QString, input);
         QFETCH(QString, trimmed);

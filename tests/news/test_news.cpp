@@ -242,6 +242,34 @@ class TestNews : public QObject {
         }
     }
 
+    // A title is one title byte for byte: titles that differ only in letter case, blanks at the end,
+    // an accent or an invisible mark are other items, which neither the delete nor the lookup touches.
+    void titlesMatchExactly_data() {
+        QTest::addColumn<QString>("other");
+        QTest::newRow("capitals") << "EXAMS";
+        QTest::newRow("small letters") << "exams";
+        QTest::newRow("blank at the end") << "Exams ";
+        QTest::newRow("invisible mark at the end") << QStringLiteral("Exams\u200F");
+        QTest::newRow("accent") << QStringLiteral("\u00C9xams");
+    }
+    void titlesMatchExactly() {
+        QFETCH(QString, other);
+        test::truncate({QStringLiteral("livenews")});
+        insertNews(other, QStringLiteral("the other item"));
+        insertNews(QStringLiteral("Exams"), QStringLiteral("the exams item"));
+        LoadNewsHeadlines(Conn(), m_news);
+        test::ScriptedResponder r;
+        Form_Add_News w(m_news);
+        choose(titles(&w), titles(&w)->findText(QStringLiteral("Exams"), Qt::MatchExactly));
+        QCOMPARE(detailBox(&w)->toPlainText(), QStringLiteral("the exams item"));
+        titles(&w)->setEditText(QStringLiteral("Exams"));
+        press(&w, "Command1");
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('|')));
+        QCOMPARE(test::column(QStringLiteral("select title from livenews")), QStringList{other});
+        choose(titles(&w), titles(&w)->findText(other, Qt::MatchExactly));
+        QCOMPARE(detailBox(&w)->toPlainText(), QStringLiteral("the other item"));
+    }
+
     void deletingTheLastItemEmptiesTheHeadlines() {
         DARVEL_CHECKED(loadNews(1, m_news));
         test::ScriptedResponder r;

@@ -6,6 +6,7 @@
 #include "core/dates.h"
 #include "core/record_insert.h"
 #include "orders/order_window.h"
+#include "orders/orders_store.h"
 #include "support/fixtures.h"
 
 #include <QApplication>
@@ -228,6 +229,28 @@ class TestOrderPlace : public QObject {
             QCOMPARE(combo(&w, "ComboDrugs")->currentIndex(), drug);
             QCOMPARE(quantity(&w)->text(), QStringLiteral("7"));
         }
+    }
+
+    // Eight sessions of one pharmacy order the same drug at once under READ COMMITTED (whose test before
+    // the insert takes no locks): the table's unique key keeps one order, the others are told it exists.
+    void simultaneousOrdersStoreOne() {
+        constexpr int kSenders = 8;
+        const test::SendOutcome sent = test::sendAtOnce(
+            kSenders, [](int) { return BuildConnectionString(); },
+            QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"),
+            [](db::Connection& c, int i) {
+                NewOrder order;
+                order.drug = QStringLiteral("PANADOL 500MG");
+                order.quant = QString::number(i + 1);
+                order.name = QStringLiteral("Sara");
+                order.date = QStringLiteral("20140106");
+                order.agel = QStringLiteral("0");
+                return PlaceOrder(c, order) == OrderResult::Placed;
+            });
+        QCOMPARE(test::column(QStringLiteral("select count(*) from orders")), QStringList{"1"});
+        QCOMPARE(sent.stored, 1);
+        QCOMPARE(sent.refused, kSenders - 1);
+        QCOMPARE(sent.failed, 0);
     }
 
     void takenOrderIdIsDrawnAgain() {

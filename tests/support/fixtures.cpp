@@ -12,7 +12,11 @@
 
 #include <QFile>
 #include <QTest>
+#include <atomic>
+#include <latch>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace darvel::test {
 
@@ -204,6 +208,35 @@ QStringList column(const QString& query, const QVariantList& params) {
     for (; rs && !rs->eof(); rs->moveNext())
         out << rs->field(0);
     return out;
+}
+
+SendOutcome sendAtOnce(int n, const std::function<QString(int)>& connString, const QString& sessionSql,
+                       const std::function<bool(db::Connection&, int)>& send) {
+    std::latch start(n);
+    std::atomic<int> stored{0}, refused{0}, failed{0};
+    std::vector<std::thread> senders;
+    for (int i = 0; i < n; ++i)
+        senders.emplace_back([&, i] {
+            db::Connection c;
+            try {
+                c.open(connString(i));
+                if (!sessionSql.isEmpty())
+                    c.exec(sessionSql);
+            } catch (const db::Error&) {
+                failed++;
+                start.count_down();
+                return;
+            }
+            start.arrive_and_wait();
+            try {
+                (send(c, i) ? stored : refused)++;
+            } catch (const db::Error&) {
+                failed++;
+            }
+        });
+    for (auto& t : senders)
+        t.join();
+    return {stored.load(), refused.load(), failed.load()};
 }
 
 } // namespace darvel::test

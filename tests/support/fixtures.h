@@ -78,6 +78,18 @@ inline int idDraws = 0;
 double drawTakenIdOnce();
 double drawTakenIdAlways();
 
+// What `n` senders that send at the same moment were told: stored, refused (it exists already), or a
+// failure (a db::Error thrown).
+struct SendOutcome {
+    int stored = 0;
+    int refused = 0;
+    int failed = 0;
+};
+// Runs `send(connection, i)` for i = 0 .. n-1 on threads of their own, all at the same moment: each
+// first opens its connection (`connString(i)`) and runs `sessionSql` there when it is given.
+SendOutcome sendAtOnce(int n, const std::function<QString(int)>& connString, const QString& sessionSql,
+                       const std::function<bool(db::Connection&, int)>& send);
+
 // The texts of one grid column from row 1 down to the first empty cell.
 QStringList gridColumn(const ResultGrid* grid, int col);
 // Clicks a cell of row `row` as the user would (the row is scrolled into view first).

@@ -834,12 +834,16 @@ class TestRecordBoard : public QObject {
     void newResultStartsAtTheTop_data() { bothBoards(); }
     void newResultStartsAtTheTop() {
         QFETCH(int, board);
+        // A pharmacy posts a drug once: its sixty posts are of sixty drugs.
         for (int id = 100; id < 160; ++id)
-            test::sql(QStringLiteral("INSERT INTO ") + table(board) + QStringLiteral(" (") +
-                          keyColumn(board) + QStringLiteral(", ") +
-                          (board == Drugs ? QStringLiteral("pharmacyname") : QStringLiteral("name")) +
-                          QStringLiteral(", date, adress, tel) VALUES (?, 'Bulk', '20140310', 'a.b', '0')"),
-                      {id});
+            test::sql(
+                QStringLiteral("INSERT INTO ") + table(board) + QStringLiteral(" (") + keyColumn(board) +
+                    QStringLiteral(", ") +
+                    (board == Drugs ? QStringLiteral("pharmacyname, drugname")
+                                    : QStringLiteral("name, need")) +
+                    QStringLiteral(", date, adress, tel) VALUES (?, 'Bulk', CONCAT('D', ?), '20140310', "
+                                   "'a.b', '0')"),
+                {id, id});
         test::ScriptedResponder r;
         auto w = openBoard(board, m_session);
         ResultGrid* g = w->grid();
