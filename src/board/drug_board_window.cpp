@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/connection.h"
 #include "core/events.h"
+#include "core/failure_text.h"
 #include "core/messages.h"
 #include "core/text.h"
 #include "widgets/window_facade.h"
@@ -31,6 +32,7 @@ const BoardLayout kLayout{
 };
 
 const QString kNoOwnPosts = QStringLiteral("ليس لديك طلبات منشورة على المعرض للبحث عما يطابقها");
+const QString kNoMatches = QStringLiteral("لا توجد الان عند الصيدليات الاخرى طلبات تطابق طلباتك");
 
 // The expiry marks of the grid's rows: the post's kind is in column 0, its expiry in column 4.
 std::optional<RowMark> expiryMark(const GridModel& grid, int row) {
@@ -161,7 +163,7 @@ void FormSearch::LLLMatches_Click() {
         ui::WaitCursor wait;
         posts = ReadOwnPosts(Conn(), m_session.name);
     } catch (const db::Error& e) {
-        ui::message(e.text());
+        ui::message(FailureText(e));
         return;
     }
     if (posts.empty()) {
@@ -175,7 +177,12 @@ void FormSearch::showMatchesFor(const std::vector<OwnPost>& posts) {
     ui::setWaitCursor(true);
     // The names to look for come from the drug index, before the one statement runs.
     const MatchQuery query = MatchQueryFor(posts, m_session.name, m_session.adress, currentDateTime().date());
-    runSearch([&] { return SearchMatches(Conn(), query); }, {}, true);
+    bool none = false;
+    runSearch([&] { return SearchMatches(Conn(), query); }, [&] { none = xxx->textMatrix(1, 9).isEmpty(); },
+              true);
+    // An empty grid alone would look like a search that did not run.
+    if (none)
+        ui::message(kNoMatches);
 }
 
 void FormSearch::showPosts(const std::vector<double>& ids) {

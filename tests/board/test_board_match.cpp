@@ -150,6 +150,16 @@ class TestBoardMatch : public QObject {
         QCOMPARE(column(w.grid(), 9), QStringList{"2"});
     }
 
+    void noMatchIsSaid() {
+        loadPosts({{1, kPanadol, "Sara", "20140301", kCairoMaadi, "201406", "I Need"},
+                   {2, kPanadol, "Omar", "20140301", kCairoMaadi, "201406", "I Need"}});
+        test::ScriptedResponder r;
+        FormSearch w(m_session);
+        w.LLLMatches_Click();
+        QCOMPARE(r.messages, QStringList{"لا توجد الان عند الصيدليات الاخرى طلبات تطابق طلباتك"});
+        QVERIFY(column(w.grid(), 9).isEmpty());
+    }
+
     void noOwnPostsIsSaid() {
         test::ScriptedResponder r;
         FormSearch w(test::session(QStringLiteral("Nobody"), kCairoMaadi));
