@@ -6,26 +6,19 @@ namespace darvel {
 
 namespace {
 
-QString markers(qsizetype count) {
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QLatin1Char(','));
-}
-
 // The condition of a matching and its values, in order.
 QString matchCondition(const MatchQuery& q, QVariantList& params) {
     params << q.pharmacy;
     QStringList kinds;
     if (!q.offers.isEmpty()) {
         kinds << QStringLiteral("(HaveNeed = 'I Have' and expire + 0 >= ? and drugname in (") +
-                     markers(q.offers.size()) + QStringLiteral("))");
+                     db::ValueMarkers(q.offers.size()) + QStringLiteral("))");
         params << QString::number(q.month);
         for (const QString& n : q.offers)
             params << n;
     }
     if (!q.needs.isEmpty()) {
-        kinds << QStringLiteral("(HaveNeed = 'I Need' and drugname in (") + markers(q.needs.size()) +
+        kinds << QStringLiteral("(HaveNeed = 'I Need' and drugname in (") + db::ValueMarkers(q.needs.size()) +
                      QStringLiteral("))");
         for (const QString& n : q.needs)
             params << n;
@@ -75,7 +68,7 @@ std::unique_ptr<db::Recordset> SearchPostsByIds(db::Connection& conn, const std:
     for (const double id : ids)
         params << NumberText(id);
     return conn.execute(QStringLiteral("select * from rakid where postid in (") +
-                            markers(qsizetype(ids.size())) + QStringLiteral(")"),
+                            db::ValueMarkers(qsizetype(ids.size())) + QStringLiteral(")"),
                         params);
 }
 

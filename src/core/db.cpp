@@ -569,4 +569,12 @@ qint64 Connection::exec(const QString& sql, const QVariantList& params) {
     return n;
 }
 
+QString ValueMarkers(qsizetype count) {
+    QString marks;
+    marks.reserve(count * 2);
+    for (qsizetype i = 0; i < count; ++i)
+        marks += i ? QLatin1String(",?") : QLatin1String("?");
+    return marks;
+}
+
 } // namespace darvel::db

@@ -104,6 +104,9 @@ class Recordset {
     qint64 m_blockStart = 1;     // the number of the block's first row in the result
 };
 
+// `count` bound-value markers for a statement, joined by commas ("?,?,?"), for "IN (...)" and value lists.
+QString ValueMarkers(qsizetype count);
+
 class Connection {
   public:
     Connection();

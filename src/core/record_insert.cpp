@@ -53,9 +53,6 @@ qint64 InsertWithNewId(db::Connection& conn, const QString& sql, QVariantList va
 
 qint64 InsertNewUnlessExists(db::Connection& conn, const QString& insertHead, const QVariantList& values,
                              int idIndex, const QString& existing, const QVariantList& existingParams) {
-    QStringList markers;
-    for (qsizetype i = 0; i < values.size(); ++i)
-        markers << QStringLiteral("?");
     // The test and the insert are one statement; under InnoDB's default isolation the test takes shared
     // locks, so of two such inserts at the same moment one waits and then finds the row. Under READ
     // COMMITTED, or on two nodes of a cluster, both can pass the test: there the table's unique key
@@ -65,7 +62,7 @@ qint64 InsertNewUnlessExists(db::Connection& conn, const QString& insertHead, co
         return rs && !rs->eof();
     };
     return insertDrawing(conn,
-                         insertHead + QStringLiteral(" SELECT ") + markers.join(QLatin1Char(',')) +
+                         insertHead + QStringLiteral(" SELECT ") + db::ValueMarkers(values.size()) +
                              QStringLiteral(" FROM DUAL WHERE NOT EXISTS (") + existing + QStringLiteral(")"),
                          values + existingParams, idIndex, exists);
 }

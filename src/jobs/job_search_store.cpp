@@ -48,14 +48,11 @@ std::vector<NoticeDay> SavedSearchNoticesFrom(db::Connection& conn, const SavedJ
 std::unique_ptr<db::Recordset> SearchNoticesByIds(db::Connection& conn, const std::vector<double>& ids) {
     if (ids.empty())
         return nullptr;
-    QStringList marks;
     QVariantList params;
-    for (const double id : ids) {
-        marks << QStringLiteral("?");
+    for (const double id : ids)
         params << NumberText(id);
-    }
     return conn.execute(QStringLiteral("select * from work where orderid in (") +
-                            marks.join(QLatin1Char(',')) + QStringLiteral(")"),
+                            db::ValueMarkers(params.size()) + QStringLiteral(")"),
                         params);
 }
 
