@@ -163,6 +163,12 @@ std::optional<Account> SignIn(db::Connection& conn, const QString& user, const Q
     return std::nullopt;
 }
 
+bool AccountStillOpens(db::Connection& conn, const QString& id, const QString& name,
+                       const QString& password) {
+    const std::optional<Account> account = SignIn(conn, id, password);
+    return account && account->id == id && account->name == name;
+}
+
 QStringList DamagedPasswordAccounts(db::Connection& conn) {
     QStringList ids;
     auto rs = conn.execute(QStringLiteral("SELECT id, pw FROM pharmacy WHERE pw LIKE ?"),

@@ -61,6 +61,11 @@ bool PasswordsCanBeHashed(db::Connection& conn);
 // had the identifier. nullopt when none matches. Throws db::Error.
 std::optional<Account> SignIn(db::Connection& conn, const QString& user, const QString& password,
                               bool* damaged = nullptr);
+// Whether the account numbered `id` (as a sign-in left it) still opens with `password` and still bears
+// `name`: a connection opened again after it was lost checks this before the session goes on, so that
+// an account withdrawn, renamed or given another password meanwhile is not used any more. Throws
+// db::Error.
+bool AccountStillOpens(db::Connection& conn, const QString& id, const QString& name, const QString& password);
 // The membership numbers of the accounts whose stored password is damaged (IsDamagedPasswordHash), in
 // the server's order. Throws db::Error.
 QStringList DamagedPasswordAccounts(db::Connection& conn);

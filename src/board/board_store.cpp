@@ -71,7 +71,7 @@ qint64 WithdrawPost(db::Connection& conn, double postid) {
                      {NumberText(postid)});
 }
 
-PublishResult PublishPost(db::Connection& conn, const NewPost& post) {
+PublishResult PublishPost(db::Connection& conn, const NewPost& post, UnsettledInsert* unsettled) {
     const qint64 affected = InsertNewUnlessExists(
         conn,
         QStringLiteral("INSERT INTO rakid ( postid,drugname , price , quant , pharmacyname , "
@@ -79,7 +79,8 @@ PublishResult PublishPost(db::Connection& conn, const NewPost& post) {
         {QString(), post.drugname, post.price, post.quant, post.pharmacyname, post.date, post.adress,
          post.tel, post.expire, post.haveNeed, post.detail},
         0, QStringLiteral("select drugname from rakid where drugname = ? AND  pharmacyname =?"),
-        {post.drugname, post.pharmacyname});
+        {post.drugname, post.pharmacyname},
+        StoredById{QStringLiteral("select postid from rakid where postid = ?")}, unsettled);
     return affected > 0 ? PublishResult::Published : PublishResult::Duplicate;
 }
 

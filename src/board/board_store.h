@@ -4,6 +4,7 @@
 
 #include "core/comment_thread.h"
 #include "core/db.h"
+#include "core/record_insert.h"
 
 #include <QString>
 #include <QStringList>
@@ -68,7 +69,9 @@ CommentResult SendPostComment(db::Connection& conn, double postid, const QString
 // Deletes the post; the number of rows deleted. Throws db::Error.
 qint64 WithdrawPost(db::Connection& conn, double postid);
 // One post per drug name and pharmacy, whatever its type; a new post gets a fresh random id, drawn
-// again when it is taken. Throws db::Error.
-PublishResult PublishPost(db::Connection& conn, const NewPost& post);
+// again when it is taken. // When the connection goes before the reply, the row is looked for by its id once
+// the connection is open again; a send whose outcome stays unknown is kept in `unsettled`, and sending the
+// same again finds the row stored instead of storing it twice (see UnsettledInsert). Throws db::Error.
+PublishResult PublishPost(db::Connection& conn, const NewPost& post, UnsettledInsert* unsettled = nullptr);
 
 } // namespace darvel

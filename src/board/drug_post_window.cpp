@@ -8,6 +8,7 @@
 #include "core/connection.h"
 #include "core/dates.h"
 #include "core/events.h"
+#include "core/failure_text.h"
 #include "core/messages.h"
 #include "core/text.h"
 #include "drugindex/drug_index.h"
@@ -209,9 +210,13 @@ void FormAddQuesFromEnUser::Command1_Click() {
     post.detail = NeutraliseQuotes(TypedText(tttDetail->toPlainText()));
     PublishResult result;
     try {
-        result = PublishPost(Conn(), post);
-    } catch (const db::Error&) {
-        result = PublishResult::NotPublished; // a lost connection or a refused statement
+        result = PublishPost(Conn(), post, &m_unsettled);
+    } catch (const db::Error& e) {
+        if (e.isOutcomeUnknown()) {
+            ui::message(kWriteUnconfirmed); // the entries stay for the same send again
+            return;
+        }
+        result = PublishResult::NotPublished; // a refused statement
     }
     if (result == PublishResult::Duplicate) {
         ui::message(kDuplicateDrug);

@@ -3,6 +3,7 @@
 
 #include "accounts/session.h"
 #include "board/match_store.h"
+#include "core/record_insert.h"
 
 #include <QDate>
 #include <QDialog>
@@ -48,6 +49,9 @@ class FormAddQuesFromEnUser : public QDialog {
     QPushButton* Command1;
     QPushButton* Command2;
     std::optional<OwnPost> m_showMatches;
+    // A send whose outcome stayed unknown (the connection went before the reply); sending the same again
+    // finds the row it may have stored.
+    UnsettledInsert m_unsettled;
 };
 
 } // namespace darvel

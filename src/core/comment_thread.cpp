@@ -15,22 +15,29 @@ QString CommentBlock(const QString& name, const QString& adress, const QString& 
 
 QString AppendComment(db::Connection& conn, const ThreadStatements& statements, const QVariant& key,
                       const QString& block) {
-    try {
-        // The server joins the block onto whatever is stored at that moment: no read-then-write gap
-        // in which another pharmacist's comment could be overwritten.
-        if (conn.exec(statements.append, {block, key, block, block}) > 0)
-            return kUpdateDone;
-        // Nothing was joined: the record is gone, the thread holds the block already (it was sent before
-        // and the reply to that send was lost), or the thread cannot take the block.
-        auto rs = conn.execute(statements.read, {key});
-        if (!rs || rs->eof())
-            return kRecordGone;
-        return rs->field(QStringLiteral("detail")).contains(block) ? kUpdateDone : kThreadFull;
-    } catch (const db::Error& e) {
-        // A strict server refuses the join that is too long instead of making it Null.
-        if (e.isPacketTooLarge() || e.isValueTooLong())
-            return kThreadFull;
-        return FailureText(e);
+    for (bool again = true;; again = false) {
+        try {
+            // The server joins the block onto whatever is stored at that moment: no read-then-write gap
+            // in which another pharmacist's comment could be overwritten.
+            if (conn.exec(statements.append, {block, key, block, block}) > 0)
+                return kUpdateDone;
+            // Nothing was joined: the record is gone, the thread holds the block already (it was sent
+            // before and the reply to that send was lost), or the thread cannot take the block.
+            auto rs = conn.execute(statements.read, {key});
+            if (!rs || rs->eof())
+                return kRecordGone;
+            return rs->field(QStringLiteral("detail")).contains(block) ? kUpdateDone : kThreadFull;
+        } catch (const db::Error& e) {
+            // A strict server refuses the join that is too long instead of making it Null.
+            if (e.isPacketTooLarge() || e.isValueTooLong())
+                return kThreadFull;
+            // The connection went before the reply came: the server may have stored the block or not.
+            // On the connection opened again the same append tells which: it finds the block in the
+            // thread (and stores nothing) or stores it now.
+            if (again && e.isConnectionLost() && ReopenLostConnection(conn))
+                continue;
+            return WriteFailureText(e);
+        }
     }
 }
 

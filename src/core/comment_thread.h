@@ -44,7 +44,9 @@ inline const QString kThreadFull =
 
 // Appends a block to the thread of the row whose key matches. Returns kUpdateDone (also when the thread
 // held the block already), kRecordGone when no row has the key, kThreadFull when the thread cannot take
-// the block, or what FailureText says of another failure (kConnectionLost when the connection was cut).
+// the block, or what WriteFailureText says of another failure. When the connection goes before the
+// reply, it is opened again (ReopenLostConnection) and the same append runs once more: it stores the
+// block, or finds it stored by the first send; kWriteUnconfirmed when the connection stays lost.
 QString AppendComment(db::Connection& conn, const ThreadStatements& statements, const QVariant& key,
                       const QString& block);
 

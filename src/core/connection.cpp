@@ -4,7 +4,9 @@
 #include "core/settings.h"
 #include "core/text.h"
 
+#include <QElapsedTimer>
 #include <memory>
+#include <optional>
 
 namespace darvel {
 
@@ -13,6 +15,25 @@ std::unique_ptr<db::Connection>& shared() {
     static std::unique_ptr<db::Connection> conn;
     return conn;
 }
+
+// The shared connection was opened by ConnectDatabase and not closed on purpose since: when it is found
+// lost, it is opened again.
+bool& wanted() {
+    static bool on = false;
+    return on;
+}
+
+std::function<bool(db::Connection&)>& accountCheck() {
+    static std::function<bool(db::Connection&)> check;
+    return check;
+}
+
+// When the last attempt to reopen the lost connection failed; none since the last success.
+std::optional<QElapsedTimer>& lastFailedReopen() {
+    static std::optional<QElapsedTimer> when;
+    return when;
+}
+constexpr qint64 kReopenPauseMs = 1000;
 
 // Values in a connection string that hold separators are wrapped in braces.
 QString connValue(const QString& v) {
@@ -47,6 +68,7 @@ QString updateField(db::Connection& conn, const QString& table, const QString& c
 db::Connection& Conn() {
     if (!shared())
         shared() = std::make_unique<db::Connection>();
+    ReopenLostConnection(*shared());
     return *shared();
 }
 
@@ -128,20 +150,15 @@ bool ReadyForQueries(db::Connection& conn) {
     return ready == QLatin1String("ON") && state == QLatin1String("Synced");
 }
 
-QString ConnectDatabase() {
-    ProcessEvents();
-    shared() = std::make_unique<db::Connection>();
-    const QString problem = SettingsProblem(appSettings());
-    if (!problem.isEmpty())
-        return problem;
-    // The servers are tried in their order; the first that answers and is ready to take queries wins.
-    // A dead one costs at most the connection timeout.
-    QString failure;
+namespace {
+// A new connection to the first configured server that answers and is ready to take queries, with the
+// session limits applied; `failure` receives the text for the user when there is none.
+std::unique_ptr<db::Connection> openFirstReadyServer(QString& failure) {
+    // The servers are tried in their order. A dead one costs at most the connection timeout.
     for (const ServerAddress& server : ServerList(appSettings())) {
         auto conn = std::make_unique<db::Connection>();
-        const QString connString = BuildConnectionString(server);
         try {
-            conn->open(connString);
+            conn->open(BuildConnectionString(server));
             if (!ReadyForQueries(*conn)) {
                 failure = kServerNotReady;
                 continue;
@@ -151,18 +168,66 @@ QString ConnectDatabase() {
             failure = e.isUnknownHost() ? kServerNotFound : e.text();
             continue;
         }
-        shared() = std::move(conn);
-        ProcessEvents();
-        return QString();
+        return conn;
     }
-    return failure;
+    return nullptr;
+}
+} // namespace
+
+QString ConnectDatabase() {
+    ProcessEvents();
+    shared() = std::make_unique<db::Connection>();
+    wanted() = false;
+    lastFailedReopen().reset();
+    const QString problem = SettingsProblem(appSettings());
+    if (!problem.isEmpty())
+        return problem;
+    QString failure;
+    auto conn = openFirstReadyServer(failure);
+    if (!conn)
+        return failure;
+    shared() = std::move(conn);
+    wanted() = true;
+    ProcessEvents();
+    return QString();
+}
+
+bool ReopenLostConnection(db::Connection& conn) {
+    if (&conn != shared().get() || !wanted() || conn.inTransaction() || conn.isOpen())
+        return false;
+    if (lastFailedReopen() && !lastFailedReopen()->hasExpired(kReopenPauseMs))
+        return false;
+    QString failure;
+    auto fresh = openFirstReadyServer(failure);
+    try {
+        if (fresh && accountCheck() && !accountCheck()(*fresh)) {
+            // The account was withdrawn or changed meanwhile: this session ends here.
+            wanted() = false;
+            return false;
+        }
+    } catch (const db::Error&) {
+        fresh.reset();
+    }
+    if (!fresh) {
+        lastFailedReopen().emplace();
+        lastFailedReopen()->start();
+        return false;
+    }
+    lastFailedReopen().reset();
+    conn = std::move(*fresh);
+    return true;
+}
+
+void SetAccountCheck(std::function<bool(db::Connection&)> check) {
+    accountCheck() = std::move(check);
 }
 
 bool IsConnected() {
-    return shared() && shared()->isOpen();
+    return shared() && (shared()->isOpen() || ReopenLostConnection(*shared()));
 }
 
 void CloseConnection() {
+    wanted() = false;
     if (shared())
         shared()->close();
 }

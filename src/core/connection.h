@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace darvel {
 
@@ -19,7 +20,8 @@ inline const QString kUpdateDone = QStringLiteral("تمت العملية بنج�
 inline const QString kServerNotReady = QStringLiteral("السيرفر غير جاهز الان، اعد المحاولة بعد قليل");
 inline const QString kUpdateNoRow = QStringLiteral("لا يمكن اتمام طلبك ربما  لخطأ في تكوين المدخل");
 
-// The one shared connection. Exists from the first ConnectDatabase on.
+// The one shared connection. Exists from the first ConnectDatabase on; one that was lost is opened
+// again first (ReopenLostConnection), so that the next action after the server came back runs.
 db::Connection& Conn();
 bool HasConnection();
 
@@ -38,9 +40,24 @@ QStringList& StatementLimitSettings();
 // Runs the first statement limit the server accepts, and bounds row lock waits. Throws db::Error only
 // when the connection is lost.
 void ApplySessionLimits(db::Connection& conn);
+// True while the shared connection is open. A connection that was lost (the server restarted, a node
+// went away) is opened again first, as ReopenLostConnection does.
 bool IsConnected();
-// Closes the shared connection (sign-out, outdated version).
+// Closes the shared connection (sign-out, outdated version); it is not opened again until the next
+// ConnectDatabase.
 void CloseConnection();
+
+// When `conn` is the shared connection, was opened by ConnectDatabase, has not been closed on purpose and
+// is found lost, opens it again in place (the first configured server that is ready, with the session
+// limits) and checks the signed-in account there (SetAccountCheck). One attempt: after a failed one,
+// the next waits a second, so that one action of the user costs one try (at most the connection timeout
+// per server). False when nothing was reopened; the connection then stays as it was. A connection in the
+// middle of a transaction is not reopened: the transaction's statements are gone with it.
+bool ReopenLostConnection(db::Connection& conn);
+// What a reopened connection must pass before it is used: the signed-in account is still there as it
+// was signed in. False closes the connection for good (until the next ConnectDatabase); a db::Error
+// counts as a failed reopen. An empty function checks nothing.
+void SetAccountCheck(std::function<bool(db::Connection&)> check);
 
 // The trimmed value of `resultColumn` in the first row of `table` whose `keyColumn` equals `keyValue`;
 // "" when there is none; kConnectionLost on a database failure. Table and column names are the

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace darvel::db {
 
@@ -76,6 +77,11 @@ bool Error::isConnectionLost() const {
     return m_state == QLatin1String("08S01") || m_state == QLatin1String("08003") ||
            m_state == QLatin1String("08001") || m_native == 2002 || m_native == 2003 || m_native == 2006 ||
            m_native == 2013 || m_native == 2055 || m_native == 5013 || m_native == 5014 || m_native == 1047;
+}
+
+bool Error::isOutcomeUnknown() const {
+    return isConnectionLost() && m_state != QLatin1String("08003") && m_state != QLatin1String("08001") &&
+           m_native != 2002 && m_native != 2003 && m_native != 1047;
 }
 
 bool Error::isTimeout() const {
@@ -334,6 +340,20 @@ Connection::Connection() = default;
 
 Connection::~Connection() {
     close();
+}
+
+Connection& Connection::operator=(Connection&& other) noexcept {
+    if (this == &other)
+        return *this;
+    close();
+    m_dbc = std::exchange(other.m_dbc, nullptr);
+    m_open = std::exchange(other.m_open, false);
+    m_autoCommit = std::exchange(other.m_autoCommit, true);
+    m_socket = std::exchange(other.m_socket, -1);
+    m_localPort = std::exchange(other.m_localPort, 0);
+    // Recordsets of the old session keep their own mark.
+    m_lost = std::exchange(other.m_lost, std::make_shared<bool>(false));
+    return *this;
 }
 
 void Connection::open(const QString& connectionString) {

@@ -38,6 +38,9 @@ class Error : public std::runtime_error {
     bool isPacketTooLarge() const;
     // A value was longer than its column holds.
     bool isValueTooLong() const;
+    // The connection went while the statement was on its way or running: the server may have run it or
+    // not. (A connection that was not open, or could not be made, ran nothing.)
+    bool isOutcomeUnknown() const;
 
   private:
     QString m_state;
@@ -113,6 +116,9 @@ class Connection {
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
+    // Takes over another connection's session (this one is closed first), so that whoever holds this
+    // object goes on with the other's session; the other is left closed.
+    Connection& operator=(Connection&& other) noexcept;
 
     // Opens the connection; throws Error on failure.
     void open(const QString& connectionString);
@@ -121,6 +127,8 @@ class Connection {
     // connection that died silently (a host gone from the network) shows up at its next statement.
     bool isOpen() const;
     void close();
+    // Whether statements run inside a transaction (setAutoCommit(false)) that is not ended yet.
+    bool inTransaction() const { return !m_autoCommit; }
 
     // Runs a statement. Values are bound, in order, to its "?" markers as UTF-8 text (a null
     // QVariant binds NULL). Outside a transaction a statement that loses a deadlock (or, on a cluster,

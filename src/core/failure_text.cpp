@@ -24,4 +24,8 @@ QString FailureText(const db::Error& e) {
     return kServerRefused;
 }
 
+QString WriteFailureText(const db::Error& e) {
+    return e.isOutcomeUnknown() ? kWriteUnconfirmed : FailureText(e);
+}
+
 } // namespace darvel

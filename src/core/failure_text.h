@@ -28,8 +28,16 @@ inline const QString kAlreadyStored = QStringLiteral("هذه البيانات م
 // Any other refusal.
 inline const QString kServerRefused = QStringLiteral("رفض السيرفر تنفيذ طلبك ولم يتم");
 
+// A write whose connection went before the server confirmed it, and that could not be asked about on a
+// connection opened again: it may be stored or not. Sending the same again stores it once.
+inline const QString kWriteUnconfirmed =
+    QStringLiteral("انقطع الاتصال بالسيرفر قبل ان يؤكد الحفظ، اعد الارسال عند عودة الاتصال ولن يحفظ مرتين");
+
 // What happened, for a failure of a statement: the connection cut (kConnectionLost), a busy record, the
 // time limit, a write conflict, a text too large or too long, a value stored already, or a refusal.
 QString FailureText(const db::Error& e);
+// The same for a write: a connection lost while the statement was on its way leaves its outcome unknown
+// (kWriteUnconfirmed).
+QString WriteFailureText(const db::Error& e);
 
 } // namespace darvel

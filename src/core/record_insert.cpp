@@ -1,5 +1,6 @@
 #include "core/record_insert.h"
 
+#include "core/connection.h"
 #include "core/random_ids.h"
 #include "core/text.h"
 
@@ -27,32 +28,80 @@ void SetRecordIdSource(double (*source)()) {
 namespace {
 
 // The draws of InsertWithNewId; a duplicate key is a taken id unless `exists` says the row itself is
-// there already (a unique key over its other values), which counts 0 rows.
+// there already (a unique key over its other values), which counts 0 rows. `sentValues` are the values
+// as the caller gave them (the id's place empty), which an unsettled send is matched on.
 qint64 insertDrawing(db::Connection& conn, const QString& sql, QVariantList values, int idIndex,
-                     const std::function<bool()>& exists) {
-    for (int draw = 1;; ++draw) {
-        values[idIndex] = NumberText(idSource() ? idSource()() : NewRandomId());
-        try {
-            return conn.exec(sql, values);
-        } catch (const db::Error& e) {
-            if (!e.isDuplicateKey())
-                throw;
-            if (exists && exists())
-                return 0;
-            if (draw >= kIdDraws)
-                throw;
+                     const QVariantList& sentValues, const std::function<bool()>& exists,
+                     const StoredById& byId, UnsettledInsert* unsettled) {
+    const auto stored = [&](const QString& id) {
+        auto rs = conn.execute(byId.select, {id});
+        return rs && !rs->eof();
+    };
+    const auto settle = [&] {
+        if (unsettled)
+            *unsettled = UnsettledInsert{};
+    };
+    // The id of an earlier send of the same values whose outcome stayed unknown is used again.
+    QString id;
+    if (unsettled && !unsettled->id.isEmpty() && !byId.select.isEmpty() && unsettled->values == sentValues)
+        id = unsettled->id;
+    bool reopened = false;
+    try {
+        if (!id.isEmpty() && stored(id)) {
+            settle();
+            return 1;
         }
+        for (int draw = 1;;) {
+            if (id.isEmpty())
+                id = NumberText(idSource() ? idSource()() : NewRandomId());
+            values[idIndex] = id;
+            try {
+                const qint64 n = conn.exec(sql, values);
+                settle();
+                return n;
+            } catch (const db::Error& e) {
+                if (e.isDuplicateKey()) {
+                    if (exists && exists()) {
+                        settle();
+                        return 0;
+                    }
+                    if (++draw > kIdDraws)
+                        throw;
+                    id.clear();
+                    continue;
+                }
+                // The connection went before the reply came: the row may be stored or not. On the
+                // connection opened again the row with this id answers; if it is not there, the same
+                // row goes again under the same id.
+                if (!e.isConnectionLost() || byId.select.isEmpty() || reopened || !ReopenLostConnection(conn))
+                    throw;
+                reopened = true;
+                if (stored(id)) {
+                    settle();
+                    return 1;
+                }
+            }
+        }
+    } catch (const db::Error& e) {
+        if (unsettled && e.isOutcomeUnknown() && !id.isEmpty() && !byId.select.isEmpty())
+            *unsettled = UnsettledInsert{sentValues, id};
+        else
+            settle();
+        throw;
     }
 }
 
 } // namespace
 
-qint64 InsertWithNewId(db::Connection& conn, const QString& sql, QVariantList values, int idIndex) {
-    return insertDrawing(conn, sql, std::move(values), idIndex, nullptr);
+qint64 InsertWithNewId(db::Connection& conn, const QString& sql, QVariantList values, int idIndex,
+                       const StoredById& byId, UnsettledInsert* unsettled) {
+    const QVariantList sent = values;
+    return insertDrawing(conn, sql, std::move(values), idIndex, sent, nullptr, byId, unsettled);
 }
 
 qint64 InsertNewUnlessExists(db::Connection& conn, const QString& insertHead, const QVariantList& values,
-                             int idIndex, const QString& existing, const QVariantList& existingParams) {
+                             int idIndex, const QString& existing, const QVariantList& existingParams,
+                             const StoredById& byId, UnsettledInsert* unsettled) {
     // The test and the insert are one statement; under InnoDB's default isolation the test takes shared
     // locks, so of two such inserts at the same moment one waits and then finds the row. Under READ
     // COMMITTED, or on two nodes of a cluster, both can pass the test: there the table's unique key
@@ -64,7 +113,7 @@ qint64 InsertNewUnlessExists(db::Connection& conn, const QString& insertHead, co
     return insertDrawing(conn,
                          insertHead + QStringLiteral(" SELECT ") + db::ValueMarkers(values.size()) +
                              QStringLiteral(" FROM DUAL WHERE NOT EXISTS (") + existing + QStringLiteral(")"),
-                         values + existingParams, idIndex, exists);
+                         values + existingParams, idIndex, values, exists, byId, unsettled);
 }
 
 } // namespace darvel

@@ -4,6 +4,7 @@
 #include "core/connection.h"
 #include "core/dates.h"
 #include "core/events.h"
+#include "core/failure_text.h"
 #include "core/messages.h"
 #include "core/text.h"
 #include "jobs/jobs_store.h"
@@ -97,9 +98,13 @@ void FormWorkWrite::Command1_Click() {
     notice.email = m_session.email;
     bool published = false;
     try {
-        published = PublishNotice(Conn(), notice);
-    } catch (const db::Error&) {
-        published = false; // a lost connection or a refused statement: the entries stay for a retry
+        published = PublishNotice(Conn(), notice, &m_unsettled);
+    } catch (const db::Error& e) {
+        if (e.isOutcomeUnknown()) {
+            ui::message(kWriteUnconfirmed); // the entries stay for the same send again
+            return;
+        }
+        published = false; // a refused statement: the entries stay for a retry
     }
     if (!published) {
         ui::message(kNoticeNotPublished);

@@ -3,6 +3,7 @@
 // pharmacist's name, address, telephone, e-mail and today's date.
 
 #include "accounts/session.h"
+#include "core/record_insert.h"
 
 #include <QDialog>
 
@@ -28,6 +29,9 @@ class FormWorkWrite : public QDialog {
     QComboBox* ComboWorkType;
     QPlainTextEdit* tttDetail;
     QPushButton* Command1;
+    // A send whose outcome stayed unknown (the connection went before the reply); sending the same again
+    // finds the row it may have stored.
+    UnsettledInsert m_unsettled;
 };
 
 } // namespace darvel

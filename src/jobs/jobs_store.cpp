@@ -62,14 +62,15 @@ qint64 WithdrawNotice(db::Connection& conn, double orderid) {
                      {NumberText(orderid)});
 }
 
-bool PublishNotice(db::Connection& conn, const NewWorkNotice& notice) {
+bool PublishNotice(db::Connection& conn, const NewWorkNotice& notice, UnsettledInsert* unsettled) {
     const QString sql =
         QStringLiteral("INSERT INTO work (orderid, name,date , adress , need , detail,tel,email)") +
         QStringLiteral("VALUES (?,?,?,?,?,?,?,?);");
     return InsertWithNewId(conn, sql,
                            {QString(), notice.name, notice.date, notice.adress, notice.need, notice.detail,
                             notice.tel, notice.email},
-                           0) > 0;
+                           0, StoredById{QStringLiteral("select orderid from work where orderid = ?")},
+                           unsettled) > 0;
 }
 
 } // namespace darvel

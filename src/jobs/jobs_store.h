@@ -4,6 +4,7 @@
 
 #include "core/comment_thread.h"
 #include "core/db.h"
+#include "core/record_insert.h"
 
 #include <QString>
 #include <QStringList>
@@ -71,7 +72,9 @@ CommentResult SendNoticeComment(db::Connection& conn, double orderid, const QStr
 // Deletes the notice; the number of rows deleted. Throws db::Error.
 qint64 WithdrawNotice(db::Connection& conn, double orderid);
 // Stores a new notice under a fresh random id, drawn again when it is taken; true when a row was
-// written. Throws db::Error.
-bool PublishNotice(db::Connection& conn, const NewWorkNotice& notice);
+// written. // When the connection goes before the reply, the row is looked for by its id once the connection
+// is open again; a send whose outcome stays unknown is kept in `unsettled`, and sending the same again finds
+// the row stored instead of storing it twice (see UnsettledInsert). Throws db::Error.
+bool PublishNotice(db::Connection& conn, const NewWorkNotice& notice, UnsettledInsert* unsettled = nullptr);
 
 } // namespace darvel

@@ -145,13 +145,20 @@ void FormOrderus::Command1_Click() {
     // Stored with CR LF line ends, as every typed text is.
     order.detail = NeutraliseQuotes(TypedText(tttDetail->toPlainText()));
     OrderResult result;
+    bool unconfirmed = false;
     {
         ui::WaitCursor wait;
         try {
-            result = PlaceOrder(Conn(), order);
-        } catch (const db::Error&) {
-            result = OrderResult::NotPlaced; // a lost connection or a refused statement
+            result = PlaceOrder(Conn(), order, &m_unsettled);
+        } catch (const db::Error& e) {
+            // A lost connection leaves the order's outcome unknown; the entries stay for the same send again.
+            unconfirmed = e.isOutcomeUnknown();
+            result = OrderResult::NotPlaced; // or a refused statement
         }
+    }
+    if (unconfirmed) {
+        ui::message(kWriteUnconfirmed);
+        return;
     }
     if (result == OrderResult::Duplicate) {
         ui::message(kDuplicateDrug);

@@ -3,6 +3,7 @@
 // kind and a description; the window stays open for the next order.
 
 #include "accounts/session.h"
+#include "core/record_insert.h"
 
 #include <QDialog>
 
@@ -37,6 +38,9 @@ class FormOrderus : public QDialog {
     QPushButton* Command1;
     QPushButton* Command2;
     QLabel* Picture1;
+    // A send whose outcome stayed unknown (the connection went before the reply); sending the same again
+    // finds the row it may have stored.
+    UnsettledInsert m_unsettled;
 };
 
 } // namespace darvel

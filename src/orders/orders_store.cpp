@@ -16,13 +16,14 @@ QStringList OrderDrugNames(db::Connection& conn) {
     return names;
 }
 
-OrderResult PlaceOrder(db::Connection& conn, const NewOrder& order) {
+OrderResult PlaceOrder(db::Connection& conn, const NewOrder& order, UnsettledInsert* unsettled) {
     const qint64 affected = InsertNewUnlessExists(
         conn,
         QStringLiteral("INSERT INTO orders ( postid,drug,  quant , name , date,adress,tel,agel,detail)"),
         {QString(), order.drug, order.quant, order.name, order.date, order.adress, order.tel, order.agel,
          order.detail},
-        0, QStringLiteral("select drug  from orders where drug = ? AND  name =?"), {order.drug, order.name});
+        0, QStringLiteral("select drug  from orders where drug = ? AND  name =?"), {order.drug, order.name},
+        StoredById{QStringLiteral("select postid from orders where postid = ?")}, unsettled);
     return affected > 0 ? OrderResult::Placed : OrderResult::Duplicate;
 }
 

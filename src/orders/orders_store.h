@@ -3,6 +3,7 @@
 // an order (one per drug and pharmacy), a pharmacy's own orders and withdrawing one by its id.
 
 #include "core/db.h"
+#include "core/record_insert.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,8 +40,10 @@ inline const QStringList kOrderGridFields = {QString(),
 // Every drug name of the network's drug-name table, in the server's order. Throws db::Error.
 QStringList OrderDrugNames(db::Connection& conn);
 // One order per drug name and pharmacy; a new order gets a fresh random id, drawn again when it is
-// taken. Throws db::Error.
-OrderResult PlaceOrder(db::Connection& conn, const NewOrder& order);
+// taken. // When the connection goes before the reply, the row is looked for by its id once the connection is
+// open again; a send whose outcome stays unknown is kept in `unsettled`, and sending the same again finds the
+// row stored instead of storing it twice (see UnsettledInsert). Throws db::Error.
+OrderResult PlaceOrder(db::Connection& conn, const NewOrder& order, UnsettledInsert* unsettled = nullptr);
 // A cursor over the orders placed under exactly this pharmacy name. Throws db::Error.
 std::unique_ptr<db::Recordset> SearchOwnOrders(db::Connection& conn, const QString& pharmacy);
 // Deletes the order with this id (decimal digits); the number of rows deleted. Throws db::Error.

@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "accounts/account_store.h"
 #include "accounts/account_window.h"
 #include "accounts/sign_in_window.h"
 #include "admin/control_panel_window.h"
@@ -108,6 +109,23 @@ FormMain::FormMain(QWidget* parent) : QMainWindow(parent) {
     m_timer->setInterval(5000);
     connect(m_timer, &QTimer::timeout, this, &FormMain::Timer1_Timer);
     m_timer->start();
+
+    // A connection opened again after it was lost goes on only for the account that signed in, as it
+    // was: one withdrawn, renamed or given another password meanwhile is signed out, and told so once the
+    // action that found out has ended.
+    SetAccountCheck([this](db::Connection& conn) {
+        if (m_session.SessionId() <= 0 || AccountStillOpens(conn, m_session.id, m_session.name, m_session.pw))
+            return true;
+        m_session = Session{};
+        m_news = WhatIsNew{};
+        showWhatIsNew();
+        QTimer::singleShot(0, this, [] { ui::message(kSignInAgain); });
+        return false;
+    });
+}
+
+FormMain::~FormMain() {
+    SetAccountCheck({});
 }
 
 void FormMain::buildMenus() {

@@ -21,12 +21,16 @@ class NevoButton;
 // The program's own version, compared with the one the server announces.
 inline constexpr int kProgramVersion = 2;
 inline const QString kSignInFirst = QStringLiteral("قم بتسجيل دخولك اولا الي Darvel");
+// A connection opened again after a loss found the signed-in account withdrawn or changed meanwhile.
+inline const QString kSignInAgain =
+    QStringLiteral("تغير حسابك او حذف منذ تسجيل دخولك، فتم تسجيل خروجك. سجل دخولك مرة اخرى");
 inline const QString kPleaseSignIn = QStringLiteral("برجاء تسجيل الدخول اولا");
 
 class FormMain : public QMainWindow {
     Q_OBJECT
   public:
     explicit FormMain(QWidget* parent = nullptr);
+    ~FormMain() override;
 
     // Start-up checks (the drug data file is there) and loading; false when the program must end.
     bool startUp();

@@ -239,10 +239,15 @@ void RecordBoard::sendComment(
     }
     ui::message(kSendingComment);
     ProcessEvents();
-    const QString block = CommentBlock(m_user.name, m_user.adress, m_user.tel, currentDateTime(),
-                                       TypedText(tttAdd->toPlainText()));
+    const QString typed = TypedText(tttAdd->toPlainText());
+    const bool again = m_unconfirmed.key == key && m_unconfirmed.text == typed;
+    const QString block =
+        again ? m_unconfirmed.block
+              : CommentBlock(m_user.name, m_user.adress, m_user.tel, currentDateTime(), typed);
     const CommentResult sent = send(block, thread);
     LLLStatus->setText(sent.status);
+    m_unconfirmed =
+        sent.status == kWriteUnconfirmed ? UnconfirmedComment{key, typed, block} : UnconfirmedComment{};
     if (sent.status != kUpdateDone)
         return;
     // The panel shows the thread as stored, with whatever others added since the row was clicked.

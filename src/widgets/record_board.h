@@ -187,6 +187,13 @@ class RecordBoard : public QDialog {
     BoardLayout m_layout;
     BoardUser m_user;
     double m_chosenDate = 0;
+    // The last comment sent whose outcome stayed unknown (kWriteUnconfirmed): the same text sent again on
+    // the same record goes with the same block, which the server stores only when the thread lacks it.
+    struct UnconfirmedComment {
+        double key = 0;
+        QString text;
+        QString block;
+    } m_unconfirmed;
     QHBoxLayout* m_searches;
     QMenuBar* m_menuBar = nullptr;
 };

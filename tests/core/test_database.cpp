@@ -165,34 +165,79 @@ class TestDatabase : public QObject {
     }
 
     void killedConnectionIsNoLongerConnected() {
-        const QString id = LookupField(QStringLiteral("(select connection_id() as cid) as t"),
-                                       QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("cid"));
-        QVERIFY(!id.isEmpty());
-        test::sql(QStringLiteral("KILL ") + QString::number(id.toLongLong()));
+        db::Connection c;
+        c.open(BuildConnectionString());
+        auto rs = c.execute(QStringLiteral("select connection_id()"));
+        const QString id = rs->field(0);
+        rs.reset();
+        test::sql(QStringLiteral("KILL ") + id);
         try {
-            Conn().exec(QStringLiteral("SELECT 1"));
+            c.exec(QStringLiteral("SELECT 1"));
             QFAIL("the killed connection still answered");
         } catch (const db::Error& e) {
             QVERIFY2(e.isConnectionLost(), qPrintable(e.sqlState() + QLatin1Char(' ') + e.text()));
             QVERIFY(!e.isTimeout());
         }
-        QCOMPARE(LookupField(QStringLiteral("pharmacy"), QStringLiteral("id"), QStringLiteral("1"),
-                             QStringLiteral("name")),
-                 kLost);
-        QVERIFY(!IsConnected());
-        // Signing in again makes a fresh connection.
-        QCOMPARE(ConnectDatabase(), QString());
-        QVERIFY(IsConnected());
+        QVERIFY(!c.isOpen());
+        // A connection of its own is not the shared one: nothing opens it again.
+        QVERIFY(!ReopenLostConnection(c));
     }
 
     void closedConnectionIsSeenWithoutAStatement() {
         // The server ends the session (a node stopping does the same): the next question whether the
         // connection lives says no, before any statement fails.
+        db::Connection c;
+        c.open(BuildConnectionString());
+        auto rs = c.execute(QStringLiteral("select connection_id()"));
+        const QString id = rs->field(0);
+        rs.reset();
+        QVERIFY(c.isOpen());
+        test::sql(QStringLiteral("KILL ") + id);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.isOpen(), 2000);
+    }
+
+    void lostSharedConnectionIsOpenedAgain() {
+        // The shared connection killed on the server (a restart does the same): the next action finds it
+        // open again, on a new session with the session limits, without a new sign-in.
+        const QString before = LookupField(QStringLiteral("(select connection_id() as cid) as t"),
+                                           QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("cid"));
+        test::sql(QStringLiteral("KILL ") + before);
+        QString after;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (after = LookupField(QStringLiteral("(select connection_id() as cid) as t"), QStringLiteral("1"),
+                                 QStringLiteral("1"), QStringLiteral("cid"))) != before &&
+                after != kLost,
+            3000);
+        QVERIFY(!after.isEmpty());
+        QVERIFY(IsConnected());
+        QCOMPARE(LookupField(QStringLiteral("(select @@session.innodb_lock_wait_timeout as w) as t"),
+                             QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("w")),
+                 QStringLiteral("4"));
+
+        // A connection closed on purpose (sign-out) stays closed.
+        CloseConnection();
+        QVERIFY(!IsConnected());
+        QCOMPARE(LookupField(QStringLiteral("pharmacy"), QStringLiteral("id"), QStringLiteral("1"),
+                             QStringLiteral("name")),
+                 kLost);
+
+        // The signed-in account is checked on the connection opened again: a check that says no keeps
+        // it closed until the next sign-in.
+        QCOMPARE(ConnectDatabase(), QString());
+        int checks = 0;
+        SetAccountCheck([&checks](db::Connection&) { return ++checks > 1; });
         const QString id = LookupField(QStringLiteral("(select connection_id() as cid) as t"),
                                        QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("cid"));
+        test::sql(QStringLiteral("KILL ") + id);
+        QTRY_VERIFY_WITH_TIMEOUT(!Conn().isOpen(), 2000);
+        QVERIFY(!IsConnected());
+        QCOMPARE(checks, 1);
+        QTest::qWait(1100);
+        QVERIFY(!IsConnected()); // not tried again
+        QCOMPARE(checks, 1);
+        SetAccountCheck({});
+        QCOMPARE(ConnectDatabase(), QString());
         QVERIFY(IsConnected());
-        test::sql(QStringLiteral("KILL ") + QString::number(id.toLongLong()));
-        QTRY_VERIFY_WITH_TIMEOUT(!IsConnected(), 2000);
     }
 
     void unchangedUpdateCountsAsDone() {

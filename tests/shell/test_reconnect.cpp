@@ -1,0 +1,315 @@
+// The connection through a relay that can lose the server's reply or play a server that went away: a
+// write whose reply was lost is found stored and told as stored, a send repeated after an unknown outcome
+// stores nothing twice, and an open window goes on once the server is back (the signed-in account
+// checked again), keeping what was typed.
+#include "accounts/account_store.h"
+#include "accounts/session.h"
+#include "board/board_store.h"
+#include "board/drug_board_window.h"
+#include "board/drug_post_window.h"
+#include "core/clock.h"
+#include "core/connection.h"
+#include "core/failure_text.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "jobs/job_board_window.h"
+#include "jobs/job_post_window.h"
+#include "jobs/jobs_store.h"
+#include "orders/orders_store.h"
+#include "shell/main_window.h"
+#include "support/fixtures.h"
+#include "support/reply_proxy.h"
+#include "widgets/clickable_label.h"
+#include "widgets/record_board.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+using namespace darvel;
+
+namespace {
+
+const QString kNoticePublished = QStringLiteral("تم نشر طلبك بنجاح يمكنك تتبعه في شاشة البحث");
+const QString kPostPublished = QStringLiteral("تم نشر طلبك بنجاح يمكنك متابعته من شاشة البحث");
+const QString kPassword = QStringLiteral("Sesame 12");
+
+// Chooses a kind and types the detail of a job notice, then presses "حفظ".
+void publishNotice(FormWorkWrite& w, const QString& detail) {
+    test::child<QComboBox>(&w, QStringLiteral("ComboWorkType"))->setCurrentIndex(2);
+    test::child<QPlainTextEdit>(&w, QStringLiteral("tttDetail"))->setPlainText(detail);
+    test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
+}
+
+QString detailOf(QWidget* w) {
+    return test::child<QPlainTextEdit>(w, QStringLiteral("tttDetail"))->toPlainText();
+}
+
+int count(const QString& query) {
+    return test::column(query).value(0).toInt();
+}
+
+} // namespace
+
+class TestReconnect : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() {
+        DARVEL_REQUIRE_DATABASE();
+        test::direct(); // opened straight to the server, before the settings point at the relay
+        m_proxy = std::make_unique<test::ReplyDroppingProxy>(test::testPort());
+        appSettings().port = m_proxy->port();
+    }
+    void init() {
+        m_proxy->setDown(false);
+        m_proxy->dropReplyTo(QByteArray());
+        test::truncate({QStringLiteral("work"), QStringLiteral("rakid"), QStringLiteral("orders"),
+                        QStringLiteral("pharmacy")});
+        setFixedNow(QDateTime(QDate(2014, 1, 6), QTime(14, 7, 9)));
+        NewAccount a{QStringLiteral("صيدلية النور"), kPassword,
+                     QStringLiteral("20001"),        QStringLiteral("nour@example.com"),
+                     QStringLiteral("0100000001"),   QStringLiteral("20140101"),
+                     QStringLiteral("القاهرة.شبرا")};
+        QCOMPARE(CreateAccount(test::direct(), a), SaveResult::Saved);
+        QCOMPARE(ConnectDatabase(), QString());
+        const std::optional<Account> account = SignIn(Conn(), a.id, kPassword);
+        QVERIFY(account);
+        m_session = Session::of(*account, kPassword);
+    }
+    void cleanup() {
+        SetAccountCheck({});
+        CloseConnection();
+    }
+
+    void lostReplyIsFoundStored_data() {
+        QTest::addColumn<QByteArray>("statement");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("job notice") << QByteArray("INSERT INTO work") << "notice";
+        QTest::newRow("board post") << QByteArray("INSERT INTO rakid") << "post";
+        QTest::newRow("order") << QByteArray("INSERT INTO orders") << "order";
+        QTest::newRow("comment on a post") << QByteArray("UPDATE rakid SET detail") << "post comment";
+        QTest::newRow("comment on a notice") << QByteArray("UPDATE work SET detail") << "notice comment";
+    }
+    void lostReplyIsFoundStored() {
+        // The server runs the statement and the reply never comes: the connection is opened again, the
+        // row (or the comment) is found there and the send counts as done, stored once.
+        QFETCH(QByteArray, statement);
+        QFETCH(QString, kind);
+        test::sql(QStringLiteral("INSERT INTO rakid (postid, drugname, pharmacyname, detail) VALUES "
+                                 "('111', 'Other', 'Sara', 'head')"));
+        test::sql(QStringLiteral(
+            "INSERT INTO work (orderid, name, need, detail) VALUES ('222', 'Sara', 'x', 'head')"));
+        m_proxy->dropReplyTo(statement);
+        try {
+            sendAndCheck(kind);
+        } catch (const db::Error& e) {
+            QFAIL(qPrintable(QStringLiteral("the send failed: ") + e.text()));
+        }
+        QVERIFY(m_proxy->dropped());
+        QVERIFY(IsConnected());
+    }
+
+  private:
+    void sendAndCheck(const QString& kind) {
+        const QString block = CommentBlock(m_session.name, m_session.adress, m_session.tel, currentDateTime(),
+                                           QStringLiteral("still there?"));
+        if (kind == QLatin1String("notice")) {
+            NewWorkNotice n{m_session.name,      QStringLiteral("20140106"),          m_session.adress,
+                            QStringLiteral("x"), QStringLiteral("pharmacist wanted"), m_session.tel,
+                            m_session.email};
+            QVERIFY(PublishNotice(Conn(), n));
+            QCOMPARE(count(QStringLiteral("select count(*) from work where detail = 'pharmacist wanted'")),
+                     1);
+        } else if (kind == QLatin1String("post")) {
+            NewPost p{QStringLiteral("Panadol"),
+                      QStringLiteral("10"),
+                      QStringLiteral("1"),
+                      m_session.name,
+                      QStringLiteral("20140106"),
+                      m_session.adress,
+                      m_session.tel,
+                      QStringLiteral("201406"),
+                      QStringLiteral("I Have"),
+                      QStringLiteral("text")};
+            QCOMPARE(PublishPost(Conn(), p), PublishResult::Published);
+            QCOMPARE(count(QStringLiteral("select count(*) from rakid where drugname = 'Panadol'")), 1);
+        } else if (kind == QLatin1String("order")) {
+            NewOrder o{QStringLiteral("Panadol"),  QStringLiteral("4"),   m_session.name,
+                       QStringLiteral("20140106"), m_session.adress,      m_session.tel,
+                       QStringLiteral("0"),        QStringLiteral("soon")};
+            QCOMPARE(PlaceOrder(Conn(), o), OrderResult::Placed);
+            QCOMPARE(count(QStringLiteral("select count(*) from orders where drug = 'Panadol'")), 1);
+        } else {
+            const bool onPost = kind == QLatin1String("post comment");
+            const CommentResult sent = onPost ? SendPostComment(Conn(), 111, block, QStringLiteral("head"))
+                                              : SendNoticeComment(Conn(), 222, block, QStringLiteral("head"));
+            QCOMPARE(sent.status, kUpdateDone);
+            QCOMPARE(sent.thread, QStringLiteral("head") + block);
+            const QString stored =
+                test::column(onPost ? QStringLiteral("select detail from rakid where postid = '111'")
+                                    : QStringLiteral("select detail from work where orderid = '222'"))
+                    .value(0);
+            QCOMPARE(stored, QStringLiteral("head") + block);
+        }
+    }
+
+  private slots:
+
+    void resendAfterAnUnknownOutcomeStoresOnce_data() {
+        QTest::addColumn<bool>("notice"); // else a board post
+        QTest::newRow("job notice") << true;
+        QTest::newRow("board post") << false;
+    }
+    void resendAfterAnUnknownOutcomeStoresOnce() {
+        // The reply is lost and the server stays away: the pharmacist is told the outcome is not known,
+        // the entries stay, and the same send once the server is back finds the row stored.
+        QFETCH(bool, notice);
+        test::ScriptedResponder r;
+        m_proxy->dropReplyTo(notice ? QByteArray("INSERT INTO work") : QByteArray("INSERT INTO rakid"), true);
+        std::unique_ptr<QDialog> w;
+        const auto send = [&] {
+            if (notice) {
+                publishNotice(*static_cast<FormWorkWrite*>(w.get()), QStringLiteral("pharmacist wanted"));
+            } else {
+                test::child<QLineEdit>(w.get(), QStringLiteral("tttDrugName"))
+                    ->setText(QStringLiteral("Panadol"));
+                test::child<QLineEdit>(w.get(), QStringLiteral("tttPrice"))->setText(QStringLiteral("10"));
+                test::child<QLineEdit>(w.get(), QStringLiteral("tttQuant"))->setText(QStringLiteral("1"));
+                test::child<QLineEdit>(w.get(), QStringLiteral("tttExpire"))
+                    ->setText(QStringLiteral("201406"));
+                test::child<QPlainTextEdit>(w.get(), QStringLiteral("tttDetail"))
+                    ->setPlainText(QStringLiteral("pharmacist wanted"));
+                static_cast<FormAddQuesFromEnUser*>(w.get())->Command1_Click();
+            }
+        };
+        if (notice)
+            w = std::make_unique<FormWorkWrite>(m_session);
+        else
+            w = std::make_unique<FormAddQuesFromEnUser>(m_session);
+        w->show();
+        send();
+        QVERIFY(m_proxy->dropped());
+        QCOMPARE(r.messages, QStringList{kWriteUnconfirmed});
+        QVERIFY(w->isVisible());
+        QCOMPARE(detailOf(w.get()), QStringLiteral("pharmacist wanted"));
+        const QString rows = notice ? QStringLiteral("select count(*) from work")
+                                    : QStringLiteral("select count(*) from rakid");
+        QCOMPARE(count(rows), 1); // the server did store it
+
+        m_proxy->setDown(false);
+        QTest::qWait(1100);
+        r.clear();
+        send();
+        QCOMPARE(r.messages.value(0), notice ? kNoticePublished : kPostPublished);
+        QCOMPARE(count(rows), 1);
+    }
+
+    void commentSentAgainAfterAnUnknownOutcomeIsStoredOnce_data() {
+        QTest::addColumn<bool>("drugs"); // else the job board
+        QTest::newRow("drug board") << true;
+        QTest::newRow("job board") << false;
+    }
+    void commentSentAgainAfterAnUnknownOutcomeIsStoredOnce() {
+        // The comment reaches the thread, its reply is lost and the server stays away. Sent again a minute
+        // later, the same text goes as the same block (its first time), which the thread holds already.
+        QFETCH(bool, drugs);
+        const QString table = drugs ? QStringLiteral("rakid") : QStringLiteral("work");
+        if (drugs)
+            test::sql(
+                QStringLiteral("INSERT INTO rakid (postid, drugname, pharmacyname, date, detail) VALUES "
+                               "('111', 'Other', 'Sara', '20140105', 'head')"));
+        else
+            test::sql(QStringLiteral("INSERT INTO work (orderid, name, need, date, detail) VALUES "
+                                     "('111', 'Sara', 'x', '20140105', 'head')"));
+        test::ScriptedResponder r;
+        std::unique_ptr<RecordBoard> w;
+        if (drugs)
+            w = std::make_unique<FormSearch>(m_session);
+        else
+            w = std::make_unique<FormWorkReader>(m_session);
+        w->show();
+        r.modalActions.push_back(
+            test::pickDay(QStringLiteral("2013"), QStringLiteral("01"), QStringLiteral("01")));
+        emit test::child<ClickableLabel>(w.get(), QStringLiteral("LLLDate"))->clicked();
+        test::clickRow(w->grid(), 1);
+        const auto send = [&] {
+            test::child<QPlainTextEdit>(w.get(), QStringLiteral("tttAdd"))
+                ->setPlainText(QStringLiteral("still there?"));
+            emit test::child<ClickableLabel>(w.get(), QStringLiteral("Label1"))->clicked();
+            return test::labelText(w.get(), QStringLiteral("LLLStatus"));
+        };
+        const auto copies = [&] {
+            return test::column(QStringLiteral("select detail from ") + table)
+                .value(0)
+                .count(QStringLiteral("still there?"));
+        };
+        m_proxy->dropReplyTo(QByteArray("UPDATE ") + table.toLatin1() + " SET detail", true);
+        QCOMPARE(send(), kWriteUnconfirmed);
+        QVERIFY(m_proxy->dropped());
+        QCOMPARE(copies(), 1);
+
+        setFixedNow(currentDateTime().addSecs(60));
+        m_proxy->setDown(false);
+        QTest::qWait(1100);
+        QCOMPARE(send(), kUpdateDone);
+        QCOMPARE(copies(), 1);
+        QVERIFY(test::child<QPlainTextEdit>(w.get(), QStringLiteral("tttAdd"))->toPlainText().isEmpty());
+    }
+
+    void openWindowGoesOnWhenTheServerIsBack() {
+        FormMain main;
+        main.setSession(m_session);
+        test::ScriptedResponder r;
+        FormWorkWrite w(main.session());
+        w.show();
+        m_proxy->setDown(true);
+        publishNotice(w, QStringLiteral("pharmacist wanted"));
+        QCOMPARE(r.messages.size(), 1);
+        QVERIFY(r.messages.first() != kNoticePublished);
+        QCOMPARE(detailOf(&w), QStringLiteral("pharmacist wanted"));
+        QCOMPARE(count(QStringLiteral("select count(*) from work")), 0);
+
+        // The server is back: the same window's next send opens the connection again and is stored.
+        m_proxy->setDown(false);
+        QTest::qWait(1100);
+        r.clear();
+        test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
+        QCOMPARE(r.messages, QStringList{kNoticePublished});
+        QCOMPARE(count(QStringLiteral("select count(*) from work where detail = 'pharmacist wanted'")), 1);
+        QVERIFY(main.session().SessionId() > 0);
+    }
+
+    void accountChangedMeanwhileEndsTheSession() {
+        // While the server was away the account got another password: the connection opened again is
+        // not used for it, nothing is stored, and the pharmacist is signed out and told so.
+        FormMain main;
+        main.setSession(m_session);
+        test::ScriptedResponder r;
+        FormWorkWrite w(main.session());
+        w.show();
+        m_proxy->setDown(true);
+        publishNotice(w, QStringLiteral("pharmacist wanted"));
+        QCOMPARE(UpdateAccount(test::direct(), m_session.id, m_session.name, QStringLiteral("another 34"),
+                               m_session.email, m_session.tel),
+                 SaveResult::Saved);
+        m_proxy->setDown(false);
+        QTest::qWait(1100);
+        r.clear();
+        test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
+        QTRY_VERIFY(r.messages.contains(kSignInAgain));
+        QCOMPARE(count(QStringLiteral("select count(*) from work")), 0);
+        QCOMPARE(main.session().SessionId(), 0.0);
+        QVERIFY(!IsConnected());
+        QCOMPARE(detailOf(&w), QStringLiteral("pharmacist wanted"));
+    }
+
+  private:
+    std::unique_ptr<test::ReplyDroppingProxy> m_proxy;
+    Session m_session;
+};
+
+QTEST_MAIN(TestReconnect)
+#include "test_reconnect.moc"
