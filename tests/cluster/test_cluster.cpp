@@ -153,16 +153,12 @@ class TestCluster : public QObject {
         QCOMPARE(::kill(pid, SIGTERM), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(QStringLiteral("/proc/%1").arg(pid)), 30000);
 
-        // The next action says to sign in again.
+        // The next action opens the connection again on a surviving node, for the same account (checked
+        // there), without a new sign-in: the board opens, where the post and its comment are.
         r.clear();
         main.Command2_Click();
-        QCOMPARE(r.messages, QStringList{QStringLiteral("قم بتسجيل دخولك اولا الي Darvel")});
-        QVERIFY(r.modalNames.isEmpty());
-
-        // Signing in again lands on a surviving node, where the post and its comment are.
-        main.setSession(Session{});
-        r.modalActions.push_back(answerSignIn);
-        main.Command4_Click();
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(QLatin1Char('|'))));
+        QCOMPARE(r.modalNames, QStringList{QStringLiteral("FormSearch")});
         QCOMPARE(main.session().SessionId(), 33333.0);
         const QString newPort = Conn().execute(QStringLiteral("SELECT @@port"))->field(0);
         QVERIFY(newPort != port);
