@@ -83,9 +83,11 @@ qint64 insertDrawing(db::Connection& conn, const QString& sql, QVariantList valu
             }
         }
     } catch (const db::Error& e) {
+        // A send that may have been stored is kept for the next; a connection that was not there ran
+        // nothing, and an earlier unsettled send stays as it was; a refusal settles it.
         if (unsettled && e.isOutcomeUnknown() && !id.isEmpty() && !byId.select.isEmpty())
             *unsettled = UnsettledInsert{sentValues, id};
-        else
+        else if (!e.isConnectionLost())
             settle();
         throw;
     }

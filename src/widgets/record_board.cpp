@@ -246,8 +246,11 @@ void RecordBoard::sendComment(
               : CommentBlock(m_user.name, m_user.adress, m_user.tel, currentDateTime(), typed);
     const CommentResult sent = send(block, thread);
     LLLStatus->setText(sent.status);
-    m_unconfirmed =
-        sent.status == kWriteUnconfirmed ? UnconfirmedComment{key, typed, block} : UnconfirmedComment{};
+    // A send that ran nothing (no connection) leaves an earlier unconfirmed one as it was.
+    if (sent.status == kWriteUnconfirmed)
+        m_unconfirmed = {key, typed, block};
+    else if (sent.status != kConnectionLost)
+        m_unconfirmed = {};
     if (sent.status != kUpdateDone)
         return;
     // The panel shows the thread as stored, with whatever others added since the row was clicked.

@@ -199,6 +199,13 @@ class TestReconnect : public QObject {
                                     : QStringLiteral("select count(*) from rakid");
         QCOMPARE(count(rows), 1); // the server did store it
 
+        // Sent again while the server is still away: not stored, and the send stays unsettled.
+        QTest::qWait(1100);
+        r.clear();
+        send();
+        QCOMPARE(r.messages.size(), 1);
+        QVERIFY(r.messages.first() != kNoticePublished && r.messages.first() != kPostPublished);
+
         m_proxy->setDown(false);
         QTest::qWait(1100);
         r.clear();
@@ -251,6 +258,10 @@ class TestReconnect : public QObject {
         QVERIFY(m_proxy->dropped());
         QCOMPARE(copies(), 1);
 
+        // Sent again while the server is still away, then once it is back, a minute later.
+        QTest::qWait(1100);
+        r.clear();
+        QVERIFY(send() != kUpdateDone);
         setFixedNow(currentDateTime().addSecs(60));
         m_proxy->setDown(false);
         QTest::qWait(1100);
