@@ -268,7 +268,7 @@ void FormMain::mnu7845636_Click() {
         return;
     }
     CloseConnection();
-    m_session = Session{};
+    m_session.forget();
     m_news = WhatIsNew{};
     showWhatIsNew();
 }
