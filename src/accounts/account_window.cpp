@@ -7,6 +7,7 @@
 #include "core/dates.h"
 #include "core/desktop.h"
 #include "core/failure_text.h"
+#include "core/secret_text.h"
 #include "core/text.h"
 #include "widgets/address_picker.h"
 #include "widgets/image_button.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <utility>
 
 namespace darvel {
 
@@ -109,6 +111,15 @@ FormSignUp::FormSignUp(SignUpMode mode, const Session& session, QWidget* parent)
     Form_Activate();
 }
 
+void FormSignUp::done(int result) {
+    EmptyPasswordBox(m_password);
+    QDialog::done(result);
+}
+
+FormSignUp::~FormSignUp() {
+    EmptyPasswordBox(m_password);
+}
+
 bool FormSignUp::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::FocusIn) {
         if (watched == m_name)
@@ -190,6 +201,8 @@ void FormSignUp::createAccount() {
     account.name = NeutraliseQuotes(m_name->text());
     // Quotes only mattered while values were pasted into the statement; a password keeps its apostrophes.
     account.password = TrimText(m_password->text());
+    // The box keeps what was typed for another try; a trimmed copy of it goes with this click.
+    const WipedOnExit wipeTyped(account.password);
     account.id = NeutraliseQuotes(m_id->text());
     account.email = NeutraliseQuotes(m_email->text());
     account.tel = NeutraliseQuotes(m_tel->text());
@@ -232,11 +245,13 @@ void FormSignUp::createAccount() {
 void FormSignUp::updateAccount() {
     SaveResult result;
     QString field;
+    QString typed = TrimText(m_password->text());
+    const WipedOnExit wipeTyped(typed);
     try {
         ui::WaitCursor wait;
         // The row is found by the number as it is stored: "012345" is not the number 12345.
-        result = UpdateAccount(Conn(), m_session.id, m_session.name, TrimText(m_password->text()),
-                               NeutraliseQuotes(m_email->text()), NeutraliseQuotes(m_tel->text()), &field);
+        result = UpdateAccount(Conn(), m_session.id, m_session.name, typed, NeutraliseQuotes(m_email->text()),
+                               NeutraliseQuotes(m_tel->text()), &field);
     } catch (const db::Error& e) {
         // Never the server's own text: it can quote the values sent, the password among them.
         ui::message(FailureText(e));
@@ -251,10 +266,18 @@ void FormSignUp::updateAccount() {
         return;
     }
     ui::message(kUpdated);
-    m_session.pw = m_password->text();
+    // The session keeps a copy of its own, so that the box's text can be overwritten when the window
+    // goes; the password it replaces is overwritten now. A box still showing the session's password
+    // (its buffer) changed nothing.
+    const QString shown = m_password->text();
+    if (!SharesBuffer(shown, m_session.pw)) {
+        QString replaced = std::exchange(m_session.pw, PrivateCopy(shown));
+        WipeText(replaced);
+    }
     m_session.email = m_email->text();
     m_session.tel = m_tel->text();
     m_session.adress = m_address->text();
+    emit sessionChanged();
 }
 
 } // namespace darvel

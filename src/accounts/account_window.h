@@ -32,20 +32,30 @@ class FormSignUp : public QDialog {
   public:
     // `session`: the signed-in pharmacist, whose values fill the boxes (nobody for a new account).
     explicit FormSignUp(SignUpMode mode, const Session& session = {}, QWidget* parent = nullptr);
+    // The password box is emptied when the window closes or goes; its text is overwritten unless another
+    // text still holds it (the session's own password, which the window hands back).
+    ~FormSignUp() override;
 
     // The signed-in pharmacist as the window leaves it: with the password, e-mail, telephone and address
-    // of a stored edit of the own account.
+    // of a stored edit of the own account. A stored new password overwrites the one it replaces in every
+    // copy of the session that shares it: the opener takes this session back.
     const Session& session() const { return m_session; }
     SignUpMode mode() const { return m_mode; }
 
     // The number printed in the picture now, as the user must type it.
     QString expectedAnswer() const { return m_expectedAnswer; }
 
+  signals:
+    // A stored edit of the own account changed session(): the opener takes it at once (the password it
+    // replaced is overwritten already, and a connection opened again checks the account with it).
+    void sessionChanged();
+
   public slots:
     void Form_Activate();
     void CCCAdress_Click();
     void Command1_Click();  // help
     void CmdAddNew_Click(); // send
+    void done(int result) override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -1,5 +1,7 @@
 #include "accounts/password.h"
 
+#include "core/secret_text.h"
+
 #include <QByteArray>
 #include <cstring>
 #include <sodium.h>
@@ -18,7 +20,8 @@ bool sodiumReady() {
 QString HashPassword(const QString& password) {
     if (!sodiumReady())
         return QString();
-    const QByteArray clear = password.toUtf8();
+    QByteArray clear = password.toUtf8();
+    const WipedOnExit wipe(clear);
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str_alg(out, clear.constData(), quint64(clear.size()),
                               crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
@@ -51,7 +54,8 @@ bool VerifyPassword(const QString& stored, const QString& password) {
         return false;
     char buffer[crypto_pwhash_STRBYTES] = {};
     memcpy(buffer, hash.constData(), size_t(hash.size()));
-    const QByteArray clear = password.toUtf8();
+    QByteArray clear = password.toUtf8();
+    const WipedOnExit wipe(clear);
     return crypto_pwhash_str_verify(buffer, clear.constData(), quint64(clear.size())) == 0;
 }
 

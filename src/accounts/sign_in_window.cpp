@@ -7,6 +7,7 @@
 #include "core/events.h"
 #include "core/failure_text.h"
 #include "core/messages.h"
+#include "core/secret_text.h"
 #include "core/text.h"
 #include "widgets/text_boxes.h"
 #include "widgets/window_facade.h"
@@ -107,7 +108,9 @@ void FormSignin::Command1_Click() {
         return;
     ProcessEvents();
     const QString user = TrimText(m_centerId->text());
-    const QString typed = TrimText(m_password->text());
+    QString typed = TrimText(m_password->text());
+    // The box keeps what was typed for another try; a trimmed copy of it goes with this click.
+    const WipedOnExit wipeTyped(typed);
     std::optional<Account> account;
     bool damaged = false;
     try {
@@ -128,8 +131,18 @@ void FormSignin::Command1_Click() {
     ui::message(QStringLiteral("Wel Come   ") + QStringLiteral("\r\n") + account->name);
     tellAdministratorAboutPasswords(account->auth);
     tellAdministratorAboutDamagedPasswords(account->auth);
-    m_signedIn = Session::of(*account, typed);
+    // The session keeps a copy of its own: the typed text goes with the box when the window closes.
+    m_signedIn = Session::of(*account, PrivateCopy(typed));
     accept();
+}
+
+void FormSignin::done(int result) {
+    EmptyPasswordBox(m_password);
+    QDialog::done(result);
+}
+
+FormSignin::~FormSignin() {
+    EmptyPasswordBox(m_password);
 }
 
 void FormSignin::Command2_Click() {

@@ -32,6 +32,8 @@ class FormSignin : public QDialog {
   public:
     // `newAccountsBlocked`: the service flag that stops the creation of new accounts.
     explicit FormSignin(bool newAccountsBlocked, QWidget* parent = nullptr);
+    // The password box is emptied and its text overwritten when the window closes or goes.
+    ~FormSignin() override;
 
     // The session of the pharmacist who signed in; none until a sign-in succeeded.
     const std::optional<Session>& signedIn() const { return m_signedIn; }
@@ -43,6 +45,8 @@ class FormSignin : public QDialog {
     void Form_Activate();
     void Command1_Click(); // sign in
     void Command2_Click(); // new account
+
+    void done(int result) override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -116,7 +116,7 @@ FormMain::FormMain(QWidget* parent) : QMainWindow(parent) {
     SetAccountCheck([this](db::Connection& conn) {
         if (m_session.SessionId() <= 0 || AccountStillOpens(conn, m_session.id, m_session.name, m_session.pw))
             return true;
-        m_session = Session{};
+        m_session.forget();
         m_news = WhatIsNew{};
         showWhatIsNew();
         QTimer::singleShot(0, this, [] { ui::message(kSignInAgain); });
@@ -126,6 +126,7 @@ FormMain::FormMain(QWidget* parent) : QMainWindow(parent) {
 
 FormMain::~FormMain() {
     SetAccountCheck({});
+    m_session.forget();
 }
 
 void FormMain::buildMenus() {
@@ -272,6 +273,7 @@ void FormMain::mnu3453_Click() {
     if (!passGate(m_flags.ReadBlocked))
         return;
     FormSignUp own(SignUpMode::OwnAccount, m_session);
+    connect(&own, &FormSignUp::sessionChanged, this, [this, &own] { m_session = own.session(); });
     ui::showModal(&own);
     m_session = own.session();
 }
@@ -286,7 +288,7 @@ void FormMain::mnu7845636_Click() {
         return;
     }
     CloseConnection();
-    m_session = Session{};
+    m_session.forget();
     m_news = WhatIsNew{};
     showWhatIsNew();
 }

@@ -1,6 +1,7 @@
 #include "widgets/text_boxes.h"
 
 #include "core/comment_thread.h"
+#include "core/secret_text.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -91,6 +92,13 @@ void SelectAllText(QLineEdit* box, bool focus) {
     box->setSelection(0, int(box->text().size()));
     if (focus)
         box->setFocus();
+}
+
+void EmptyPasswordBox(QLineEdit* box) {
+    QString text = box->text();
+    // setText, not clear(): a cleared box can undo back to the text it held.
+    box->setText(QString());
+    DropText(text);
 }
 
 } // namespace darvel

@@ -25,5 +25,9 @@ void AlignParagraphsByDirection(QPlainTextEdit* box);
 void FitCommentSeparator(QPlainTextEdit* box);
 // Selects the box's whole text; gives it the focus when asked.
 void SelectAllText(QLineEdit* box, bool focus);
+// Empties a password box as its window lets the password go: its undo history goes too, and the
+// buffer that held the text is overwritten unless another text still holds it (DropText): the session's
+// password shown in the box, or a text the caller put there.
+void EmptyPasswordBox(QLineEdit* box);
 
 } // namespace darvel

@@ -1,8 +1,10 @@
-// Random ids, date checks, dates with dashes and the desktop helpers; no database needed.
+// Random ids, date checks, dates with dashes, the desktop helpers and the overwriting of passwords; no
+// database needed.
 #include "core/clock.h"
 #include "core/dates.h"
 #include "core/desktop.h"
 #include "core/random_ids.h"
+#include "core/secret_text.h"
 #include "core/text.h"
 
 #include <QSet>
@@ -140,6 +142,72 @@ class TestHelpers : public QObject {
     void openInBrowserRefusesNonWebAddresses() {
         QCOMPARE(OpenInBrowser(QStringLiteral("file:///etc/passwd")), qint16(0));
         QCOMPARE(OpenInBrowser(QStringLiteral("/usr/bin/xterm")), qint16(0));
+    }
+
+    // The whole allocation is overwritten: the characters, the room left before them by text removed
+    // at the front, and the spare room after them. A copy sharing the buffer shows it.
+    void wipeTextOverwritesTheWholeBuffer() {
+        QString text = QString::fromLatin1("front-secret");
+        text.reserve(64);
+        text.remove(0, 6); // "secret", after room that still holds "front-"
+        text.append(QStringLiteral("-tail"));
+        text.chop(5); // "secret", before room that still holds "-tail"
+        QVERIFY(text.data_ptr().freeSpaceAtBegin() > 0);
+        QVERIFY(text.data_ptr().freeSpaceAtEnd() > 0);
+        QString copy = text;
+        const qsizetype before = copy.data_ptr().freeSpaceAtBegin();
+        const qsizetype capacity = copy.data_ptr().constAllocatedCapacity();
+        WipeText(text);
+        QVERIFY(text.isNull());
+        const QChar* start = copy.constData() - before;
+        for (qsizetype i = 0; i < capacity; ++i)
+            QVERIFY2(start[i].isNull(), qPrintable(QString::number(i)));
+    }
+
+    void wipedOnExitOverwritesTheBytesOnEveryWayOut() {
+        QByteArray bytes("front-secret");
+        bytes.reserve(64);
+        bytes.remove(0, 6);
+        bytes.append("-tail");
+        bytes.chop(5);
+        QVERIFY(bytes.data_ptr().freeSpaceAtBegin() > 0);
+        QByteArray copy = bytes;
+        const qsizetype before = copy.data_ptr().freeSpaceAtBegin();
+        const qsizetype capacity = copy.data_ptr().constAllocatedCapacity();
+        try {
+            const WipedOnExit wipe(bytes);
+            throw 1; // a failure on the way: the bytes go all the same
+        } catch (int) {
+        }
+        QVERIFY(bytes.isNull());
+        const char* start = copy.constData() - before;
+        for (qsizetype i = 0; i < capacity; ++i)
+            QVERIFY2(start[i] == 0, qPrintable(QString::number(i)));
+    }
+
+    // Characters the program does not own are never written (a literal lives in read-only memory).
+    void wipeLeavesDataItDoesNotOwn() {
+        QString literal = QStringLiteral("literal");
+        WipeText(literal);
+        QVERIFY(literal.isNull());
+        QCOMPARE(QStringLiteral("literal"), QString::fromLatin1("literal"));
+        const QChar raw[] = {u'r', u'a', u'w'};
+        QString onRaw = QString::fromRawData(raw, 3);
+        WipeText(onRaw);
+        QCOMPARE(QString(raw, 3), QStringLiteral("raw"));
+    }
+
+    // A copy still held elsewhere (the session's password shown in a box) is only let go of.
+    void dropTextKeepsWhatAnotherHolds() {
+        const QString kept = QString::fromLatin1("passpass");
+        QString copy = kept;
+        DropText(copy);
+        QVERIFY(copy.isNull());
+        QCOMPARE(kept, QStringLiteral("passpass"));
+        const QString own = PrivateCopy(kept);
+        QCOMPARE(own, kept);
+        QVERIFY(!SharesBuffer(own, kept));
+        QVERIFY(SharesBuffer(QString(kept), kept));
     }
 };
 
