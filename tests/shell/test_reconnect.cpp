@@ -3,6 +3,7 @@
 // stores nothing twice, and an open window goes on once the server is back (the signed-in account
 // checked again), keeping what was typed.
 #include "accounts/account_store.h"
+#include "accounts/account_window.h"
 #include "accounts/session.h"
 #include "board/board_store.h"
 #include "board/drug_board_window.h"
@@ -20,6 +21,7 @@
 #include "support/fixtures.h"
 #include "support/reply_proxy.h"
 #include "widgets/clickable_label.h"
+#include "widgets/image_button.h"
 #include "widgets/record_board.h"
 
 #include <QComboBox>
@@ -69,9 +71,12 @@ class TestReconnect : public QObject {
         test::truncate({QStringLiteral("work"), QStringLiteral("rakid"), QStringLiteral("orders"),
                         QStringLiteral("pharmacy")});
         setFixedNow(QDateTime(QDate(2014, 1, 6), QTime(14, 7, 9)));
-        NewAccount a{QStringLiteral("صيدلية النور"), kPassword,
-                     QStringLiteral("20001"),        QStringLiteral("nour@example.com"),
-                     QStringLiteral("0100000001"),   QStringLiteral("20140101"),
+        NewAccount a{QStringLiteral("صيدلية النور الكبرى"),
+                     kPassword,
+                     QStringLiteral("20001"),
+                     QStringLiteral("nour@example.com"),
+                     QStringLiteral("0100000001"),
+                     QStringLiteral("20140101"),
                      QStringLiteral("القاهرة.شبرا")};
         QCOMPARE(CreateAccount(test::direct(), a), SaveResult::Saved);
         QCOMPARE(ConnectDatabase(), QString());
@@ -315,6 +320,36 @@ class TestReconnect : public QObject {
         QCOMPARE(main.session().SessionId(), 0.0);
         QVERIFY(!IsConnected());
         QCOMPARE(detailOf(&w), QStringLiteral("pharmacist wanted"));
+    }
+
+    void passwordChangedHereKeepsTheSession() {
+        // The pharmacist gives the account a new password, and the connection is lost and opened again
+        // while the account window is still open: the check there uses the new password.
+        FormMain main;
+        main.setSession(m_session);
+        test::ScriptedResponder r;
+        bool stillSignedIn = false;
+        r.modalActions.push_back([&](QDialog* d) {
+            test::child<QLineEdit>(d, QStringLiteral("ttt_add_PassWord"))
+                ->setText(QStringLiteral("New pass 9"));
+            test::child<QLineEdit>(d, QStringLiteral("tttAnswer"))
+                ->setText(static_cast<FormSignUp*>(d)->expectedAnswer());
+            QTest::mouseClick(test::child<NevoButton>(d, QStringLiteral("CmdAddNew"))->captionLabel(),
+                              Qt::LeftButton);
+            m_proxy->setDown(true);
+            try {
+                Conn().exec(QStringLiteral("SELECT 1")); // finds the connection gone
+            } catch (const db::Error&) {
+            }
+            QVERIFY(!Conn().isOpen());
+            m_proxy->setDown(false);
+            QTest::qWait(1100);
+            stillSignedIn = IsConnected() && main.session().SessionId() > 0;
+        });
+        main.mnu3453_Click();
+        QVERIFY(stillSignedIn);
+        QVERIFY(!r.messages.contains(kSignInAgain));
+        QVERIFY(SignIn(test::direct(), m_session.id, QStringLiteral("New pass 9")));
     }
 
   private:
