@@ -27,16 +27,19 @@ void SetRecordIdSource(double (*source)()) {
 
 namespace {
 
+// Whether the SELECT finds a row.
+bool anyRow(db::Connection& conn, const QString& select, const QVariantList& params) {
+    auto rs = conn.execute(select, params);
+    return rs && !rs->eof();
+}
+
 // The draws of InsertWithNewId; a duplicate key is a taken id unless `exists` says the row itself is
 // there already (a unique key over its other values), which counts 0 rows. `sentValues` are the values
 // as the caller gave them (the id's place empty), which an unsettled send is matched on.
 qint64 insertDrawing(db::Connection& conn, const QString& sql, QVariantList values, int idIndex,
                      const QVariantList& sentValues, const std::function<bool()>& exists,
                      const StoredById& byId, UnsettledInsert* unsettled) {
-    const auto stored = [&](const QString& id) {
-        auto rs = conn.execute(byId.select, {id});
-        return rs && !rs->eof();
-    };
+    const auto stored = [&](const QString& id) { return anyRow(conn, byId.select, {id}); };
     const auto settle = [&] {
         if (unsettled)
             *unsettled = UnsettledInsert{};
@@ -108,10 +111,7 @@ qint64 InsertNewUnlessExists(db::Connection& conn, const QString& insertHead, co
     // locks, so of two such inserts at the same moment one waits and then finds the row. Under READ
     // COMMITTED, or on two nodes of a cluster, both can pass the test: there the table's unique key
     // over the same values refuses the second, which is then found here and counts as existing.
-    const auto exists = [&] {
-        auto rs = conn.execute(existing, existingParams);
-        return rs && !rs->eof();
-    };
+    const auto exists = [&] { return anyRow(conn, existing, existingParams); };
     return insertDrawing(conn,
                          insertHead + QStringLiteral(" SELECT ") + db::ValueMarkers(values.size()) +
                              QStringLiteral(" FROM DUAL WHERE NOT EXISTS (") + existing + QStringLiteral(")"),

@@ -162,7 +162,6 @@ class TestReconnect : public QObject {
     }
 
   private slots:
-
     void resendAfterAnUnknownOutcomeStoresOnce_data() {
         QTest::addColumn<bool>("notice"); // else a board post
         QTest::newRow("job notice") << true;
@@ -275,7 +274,17 @@ class TestReconnect : public QObject {
         QVERIFY(test::child<QPlainTextEdit>(w.get(), QStringLiteral("tttAdd"))->toPlainText().isEmpty());
     }
 
+    void openWindowGoesOnWhenTheServerIsBack_data() {
+        QTest::addColumn<bool>("passwordChanged"); // meanwhile, somewhere else
+        QTest::newRow("same account") << false;
+        QTest::newRow("account given another password meanwhile") << true;
+    }
     void openWindowGoesOnWhenTheServerIsBack() {
+        // A send while the server is away fails and keeps what was typed. Once the server is back, the
+        // same window's next send opens the connection again and is stored; unless the account got
+        // another password meanwhile: then the connection opened again is not used for it, nothing is
+        // stored, and the pharmacist is signed out and told so.
+        QFETCH(bool, passwordChanged);
         FormMain main;
         main.setSession(m_session);
         test::ScriptedResponder r;
@@ -287,39 +296,27 @@ class TestReconnect : public QObject {
         QVERIFY(r.messages.first() != kNoticePublished);
         QCOMPARE(detailOf(&w), QStringLiteral("pharmacist wanted"));
         QCOMPARE(count(QStringLiteral("select count(*) from work")), 0);
+        if (passwordChanged)
+            QCOMPARE(UpdateAccount(test::direct(), m_session.id, m_session.name, QStringLiteral("another 34"),
+                                   m_session.email, m_session.tel),
+                     SaveResult::Saved);
 
-        // The server is back: the same window's next send opens the connection again and is stored.
         m_proxy->setDown(false);
         QTest::qWait(1100);
         r.clear();
         test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
-        QCOMPARE(r.messages, QStringList{kNoticePublished});
-        QCOMPARE(count(QStringLiteral("select count(*) from work where detail = 'pharmacist wanted'")), 1);
-        QVERIFY(main.session().SessionId() > 0);
-    }
-
-    void accountChangedMeanwhileEndsTheSession() {
-        // While the server was away the account got another password: the connection opened again is
-        // not used for it, nothing is stored, and the pharmacist is signed out and told so.
-        FormMain main;
-        main.setSession(m_session);
-        test::ScriptedResponder r;
-        FormWorkWrite w(main.session());
-        w.show();
-        m_proxy->setDown(true);
-        publishNotice(w, QStringLiteral("pharmacist wanted"));
-        QCOMPARE(UpdateAccount(test::direct(), m_session.id, m_session.name, QStringLiteral("another 34"),
-                               m_session.email, m_session.tel),
-                 SaveResult::Saved);
-        m_proxy->setDown(false);
-        QTest::qWait(1100);
-        r.clear();
-        test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
-        QTRY_VERIFY(r.messages.contains(kSignInAgain));
-        QCOMPARE(count(QStringLiteral("select count(*) from work")), 0);
-        QCOMPARE(main.session().SessionId(), 0.0);
-        QVERIFY(!IsConnected());
-        QCOMPARE(detailOf(&w), QStringLiteral("pharmacist wanted"));
+        if (passwordChanged) {
+            QTRY_VERIFY(r.messages.contains(kSignInAgain));
+            QCOMPARE(count(QStringLiteral("select count(*) from work")), 0);
+            QCOMPARE(main.session().SessionId(), 0.0);
+            QVERIFY(!IsConnected());
+            QCOMPARE(detailOf(&w), QStringLiteral("pharmacist wanted"));
+        } else {
+            QCOMPARE(r.messages, QStringList{kNoticePublished});
+            QCOMPARE(count(QStringLiteral("select count(*) from work where detail = 'pharmacist wanted'")),
+                     1);
+            QVERIFY(main.session().SessionId() > 0);
+        }
     }
 
     void passwordChangedHereKeepsTheSession() {
