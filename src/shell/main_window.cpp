@@ -95,7 +95,11 @@ FormMain::FormMain(QWidget* parent) : QMainWindow(parent) {
     m_headline->setAccessibleDescription(QStringLiteral("عنوان الخبر"));
     m_headline->setAlignment(Qt::AlignCenter);
     m_headline->setMinimumHeight(32);
-    m_headline->setStyleSheet(QStringLiteral("color: #0b3d91; font-weight: bold;"));
+    // Headlines are dark blue and bold. The bold face is taken on when the first headline arrives: the
+    // empty label needs no font of its own, and loading one costs the start a few milliseconds.
+    QPalette headlinePalette = m_headline->palette();
+    headlinePalette.setColor(QPalette::WindowText, QColor(0x0b, 0x3d, 0x91));
+    m_headline->setPalette(headlinePalette);
     m_headline->setWordWrap(true);
     connect(m_headline, &ClickableLabel::clicked, this, &FormMain::lll_livenews_title_Click);
     layout->addWidget(m_headline);
@@ -347,8 +351,14 @@ void FormMain::Timer1_Timer() {
 }
 
 void FormMain::showHeadline() {
+    const QString& title = m_headlines.at(m_headlineIndex).title;
+    if (!title.isEmpty() && !m_headline->font().bold()) {
+        QFont bold = m_headline->font();
+        bold.setBold(true);
+        m_headline->setFont(bold);
+    }
     m_headline->setProperty("tag", QString::number(m_headlineIndex));
-    m_headline->setText(m_headlines.at(m_headlineIndex).title);
+    m_headline->setText(title);
 }
 
 void FormMain::lll_livenews_title_Click() {

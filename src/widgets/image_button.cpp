@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QTimer>
 
 namespace darvel {
@@ -18,7 +19,7 @@ namespace darvel {
 namespace {
 // The button face: a rounded, shaded plate in the button's colour, with a ring inside its edge while the
 // button has the keyboard's focus.
-QPixmap drawFace(const QColor& base, QSize size, bool focused) {
+QPixmap paintFace(const QColor& base, QSize size, bool focused) {
     QPixmap pm(size.expandedTo(QSize(1, 1)));
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -41,6 +42,22 @@ QPixmap drawFace(const QColor& base, QSize size, bool focused) {
         ring.addRoundedRect(QRectF(4, 4, size.width() - 8, size.height() - 8), 6, 6);
         p.setPen(QPen(Qt::white, 2, Qt::DashLine));
         p.drawPath(ring);
+    }
+    return pm;
+}
+
+// The face of that colour, size and focus, painted once: a window's buttons mostly share one size and
+// colour, and each is laid out several times before it is first shown.
+QPixmap drawFace(const QColor& base, QSize size, bool focused) {
+    const QString key = QStringLiteral("darvel-button-face-%1-%2x%3-%4")
+                            .arg(base.rgba())
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(focused ? 1 : 0);
+    QPixmap pm;
+    if (!QPixmapCache::find(key, &pm)) {
+        pm = paintFace(base, size, focused);
+        QPixmapCache::insert(key, pm);
     }
     return pm;
 }

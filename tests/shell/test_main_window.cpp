@@ -426,6 +426,9 @@ class TestMainWindow : public QObject {
         }
         QCOMPARE(shown, (QStringList{QStringLiteral("second"), QString(), QStringLiteral("first"),
                                      QStringLiteral("second")}));
+        // Headlines are drawn dark blue and bold.
+        QVERIFY(label->font().bold());
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0x0b, 0x3d, 0x91));
         // A screen reader hears the headline itself, and what it is as its description.
         QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(label);
         QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("second"));

@@ -185,6 +185,30 @@ class TestNevoButton : public QObject {
         QCOMPARE(w->grab().toImage(), before);
     }
 
+    // Each button shows the face of its own colour and size, however many buttons are drawn before it.
+    void faceFollowsColourAndSize() {
+        QWidget top;
+        auto* layout = new QHBoxLayout(&top);
+        auto* plain = new NevoButton(QStringLiteral("نشر دواء"), &top);
+        auto* blue = new NevoButtonBlue(QStringLiteral("نشر دواء"), &top);
+        auto* wide = new NevoButton(QStringLiteral("نشر دواء"), &top);
+        plain->setFixedSize(190, 60);
+        blue->setFixedSize(190, 60);
+        wide->setFixedSize(260, 60);
+        layout->addWidget(plain);
+        layout->addWidget(blue);
+        layout->addWidget(wide);
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        auto face = [](QWidget* b) {
+            return b->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().toImage();
+        };
+        QCOMPARE(face(plain).size(), QSize(190, 60));
+        QCOMPARE(face(wide).size(), QSize(260, 60));
+        QVERIFY(face(plain).pixelColor(10, 30) != face(blue).pixelColor(10, 30));
+        QCOMPARE(face(plain).pixelColor(10, 30), face(wide).pixelColor(10, 30));
+    }
+
     void persistence() {
         NevoButtonBlue b;
         b.setCaption(QStringLiteral("Cancel"));
