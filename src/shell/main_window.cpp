@@ -351,7 +351,7 @@ void FormMain::Timer1_Timer() {
 }
 
 void FormMain::showHeadline() {
-    const QString& title = m_headlines.at(m_headlineIndex).title;
+    const QString title = m_headlines.at(m_headlineIndex).title;
     if (!title.isEmpty() && !m_headline->font().bold()) {
         QFont bold = m_headline->font();
         bold.setBold(true);
