@@ -71,6 +71,37 @@ QString FoldedName(const QString& name) {
     return kept.toCaseFolded();
 }
 
+char16_t FoldArabicChar(char16_t c) {
+    switch (c) {
+    case 0x0622: // alef with madda above
+    case 0x0623: // alef with hamza above
+    case 0x0625: // alef with hamza below
+    case 0x0671: // alef wasla
+        return 0x0627;
+    case 0x0629: // ta marbuta
+        return 0x0647;
+    case 0x0649: // alef maqsura
+        return 0x064A;
+    case 0x0640: // tatweel
+    case 0x0670: // superscript alef
+        return 0;
+    default:
+        break;
+    }
+    if (c >= 0x064B && c <= 0x065F) // tashkeel and the other marks above and below the letters
+        return 0;
+    return static_cast<char16_t>(QChar::toCaseFolded(char32_t(c)));
+}
+
+QString FoldArabic(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (const char16_t folded = FoldArabicChar(c.unicode()))
+            out += QChar(folded);
+    return out;
+}
+
 QString LikeContains(const QString& part) {
     QString escaped;
     escaped.reserve(part.size() + 2);

@@ -3,6 +3,7 @@
 // cells, and numbers read from and written into text.
 
 #include <QString>
+#include <QStringView>
 
 class QVariant;
 
@@ -21,6 +22,13 @@ QString CleanCsvField(const QString& value);
 // marks, zero-width spaces and joiners) removed, and every run of blanks (no-break spaces included)
 // made one space, none at either end. Two names that fold to the same text look alike.
 QString FoldedName(const QString& name);
+
+// Arabic as the program compares it, with the spellings people mix up made one: the alef forms
+// أ إ آ ٱ become ا, ta marbuta ة becomes ه, alef maqsura ى becomes ي, and the diacritics (tashkeel,
+// the superscript alef) and the tatweel are dropped. Other letters are case-folded.
+QString FoldArabic(QStringView text);
+// One character as FoldArabic turns it; 0 when it is dropped.
+char16_t FoldArabicChar(char16_t c);
 
 // A CSV cell as a spreadsheet opens it safely: CleanCsvField; then a cell that begins with "=", "+",
 // "-", "@" (or a tab) gets a leading apostrophe, so that it shows as text instead of running as a

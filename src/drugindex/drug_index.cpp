@@ -1,5 +1,6 @@
 #include "drugindex/drug_index.h"
 
+#include "core/text.h"
 #include "drugindex/cp1256.h"
 #include "drugindex/drug_file_layout.h"
 
@@ -38,29 +39,6 @@ QStringView trimBlanks(QStringView s) {
     return s;
 }
 
-// One character as FoldArabic turns it; 0 when it is dropped.
-char16_t foldArabicChar(char16_t c) {
-    switch (c) {
-    case 0x0622: // alef with madda above
-    case 0x0623: // alef with hamza above
-    case 0x0625: // alef with hamza below
-    case 0x0671: // alef wasla
-        return 0x0627;
-    case 0x0629: // ta marbuta
-        return 0x0647;
-    case 0x0649: // alef maqsura
-        return 0x064A;
-    case 0x0640: // tatweel
-    case 0x0670: // superscript alef
-        return 0;
-    default:
-        break;
-    }
-    if (c >= 0x064B && c <= 0x065F) // tashkeel and the other marks above and below the letters
-        return 0;
-    return static_cast<char16_t>(QChar::toCaseFolded(char32_t(c)));
-}
-
 bool isSkeletonVowel(char16_t c) {
     return c == 0x0627 || c == 0x0648 || c == 0x064A;
 }
@@ -80,7 +58,7 @@ struct ByteFolds {
             const char16_t c = cp1256::kToUnicode[b];
             const int folded = cp1256::fromUnicode(QChar::toCaseFolded(char32_t(c)));
             caseFold[b] = static_cast<unsigned char>(folded < 0 ? b : folded);
-            const char16_t a = foldArabicChar(c);
+            const char16_t a = FoldArabicChar(c);
             const int arabicByte = a == 0 ? 0 : cp1256::fromUnicode(a);
             arabic[b] = static_cast<unsigned char>(arabicByte < 0 ? b : arabicByte);
         }
@@ -504,15 +482,6 @@ bool HasArabicLetters(QStringView text) {
             return true;
     }
     return false;
-}
-
-QString FoldArabic(QStringView text) {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text)
-        if (const char16_t folded = foldArabicChar(c.unicode()))
-            out += QChar(folded);
-    return out;
 }
 
 QString ArabicSkeleton(QStringView text) {

@@ -1,6 +1,8 @@
 #pragma once
 // The local drug index: the records of the drug data file held in memory.
 
+#include "core/text.h"
+
 #include <QString>
 #include <QStringView>
 #include <cstddef>
@@ -168,12 +170,8 @@ void ResetDrugTable();
 
 // Whether the text holds an Arabic letter.
 bool HasArabicLetters(QStringView text);
-// Arabic as the lookup compares it, with the spellings people mix up made one: the alef forms
-// أ إ آ ٱ become ا, ta marbuta ة becomes ه, alef maqsura ى becomes ي, and the diacritics (tashkeel,
-// the superscript alef) and the tatweel are dropped. Other letters are case-folded.
-QString FoldArabic(QStringView text);
-// The spelling skeleton of an Arabic name: FoldArabic, then the long vowels ا و ي left out, a letter
-// written twice in a row written once, and the blanks around it trimmed. Names transliterated letter
+// The spelling skeleton of an Arabic name: FoldArabic (core/text.h), then the long vowels ا و ي left out, a
+// letter written twice in a row written once, and the blanks around it trimmed. Names transliterated letter
 // by letter ("بانادول", "أوجمينتين") and as pharmacists write them ("بنادول", "اوجمنتين") share it.
 QString ArabicSkeleton(QStringView text);
 // A text as the file's bytes (Windows-1256), case-folded when `fold` is set. A character the code page
