@@ -1,4 +1,6 @@
+#include "core/desktop.h"
 #include "core/settings.h"
+#include "core/user_folders.h"
 #include "drugindex/drug_index.h"
 #include "shell/main_window.h"
 #include "widgets/window_facade.h"
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Darvel"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    darvel::AddProgramFonts();
     QFont font(QStringLiteral("Noto Sans Arabic"));
     font.setPointSize(10);
     QApplication::setFont(font);
@@ -82,6 +85,7 @@ int main(int argc, char** argv) {
     if (quit != QuitWhen::Never)
         darvel::ui::setResponder(&printing);
 
+    darvel::EnterUserFolder();
     const QString settingsProblem = darvel::loadSettings();
 
     darvel::FormMain main;

@@ -1,14 +1,13 @@
 #include "admin/export_store.h"
 
 #include "core/events.h"
+#include "core/file_replace.h"
 #include "core/text.h"
 
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <unistd.h>
 #include <vector>
 
 namespace darvel {
@@ -63,7 +62,9 @@ QStringList ReadExportedTable(db::Connection& conn, ExportedTable table) {
 QString FileFailureText(int error) {
     switch (error) {
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
         return QStringLiteral("لا توجد مساحة كافية في المجلد لحفظ الملف");
     case EACCES:
     case EPERM:
@@ -103,12 +104,8 @@ QString WriteLinesToFile(const QStringList& lines, const QString& fileName) {
     errno = 0;
     if (file.write(data) != data.size() || !file.flush())
         return FileFailureText(errno);
-    if (::fsync(file.handle()) != 0 ||
-        std::rename(QFile::encodeName(file.fileName()).constData(),
-                    QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        return FileFailureText(errno);
-    // Renamed: nothing left for the temporary file to remove.
-    file.setAutoRemove(false);
+    if (const int error = ReplaceWithWrittenFile(file, target.absoluteFilePath()))
+        return FileFailureText(error);
     return QString(QLatin1String(""));
 }
 

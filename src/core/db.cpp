@@ -1,26 +1,21 @@
 #include "core/db.h"
 
+#include "core/connection_socket.h"
+
 #include <sql.h>
 #include <sqlext.h>
-
-#include <QDir>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <netinet/in.h>
-#include <poll.h>
 #include <random>
-#include <sys/socket.h>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 
 namespace darvel::db {
 
-static_assert(sizeof(SQLULEN) == sizeof(unsigned long),
-              "the fetched row count is kept as unsigned long in db.h");
+static_assert(sizeof(SQLULEN) == sizeof(std::uint64_t),
+              "the fetched row count is kept as a 64-bit count in db.h");
 
 // How many times in all a statement that lost a deadlock outside a transaction is run.
 constexpr int kDeadlockTries = 8;
@@ -389,20 +384,6 @@ bool Connection::isOpen() const {
     return true;
 }
 
-namespace {
-quint16 localPortOf(int fd) {
-    sockaddr_storage a{};
-    socklen_t len = sizeof a;
-    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-        return 0;
-    if (a.ss_family == AF_INET)
-        return ntohs(reinterpret_cast<sockaddr_in*>(&a)->sin_port);
-    if (a.ss_family == AF_INET6)
-        return ntohs(reinterpret_cast<sockaddr_in6*>(&a)->sin6_port);
-    return 0;
-}
-} // namespace
-
 void Connection::findSocket() {
     m_socket = -1;
     m_localPort = 0;
@@ -422,33 +403,17 @@ void Connection::findSocket() {
     }
     if (m_localPort == 0)
         return;
-    const QStringList fds = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
-    for (const QString& name : fds) {
-        bool ok = false;
-        const int fd = name.toInt(&ok);
-        struct stat st {};
-        if (!ok || ::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode) || localPortOf(fd) != m_localPort)
-            continue;
-        sockaddr_storage peer{};
-        socklen_t len = sizeof peer;
-        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) == 0) {
-            m_socket = fd;
-            return;
-        }
-    }
+    m_socket = FindConnectedSocket(m_localPort);
 }
 
 bool Connection::socketClosed() const {
     if (m_socket < 0)
         return false;
-    if (localPortOf(m_socket) != m_localPort) {
+    if (LocalPortOfSocket(m_socket) != m_localPort) {
         m_socket = -1; // no longer ours: fall back to what the statements see
         return false;
     }
-    // Between statements the server sends nothing: anything readable is the end of the connection or
-    // the server's farewell before it.
-    pollfd p{m_socket, POLLIN | POLLRDHUP, 0};
-    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLRDHUP | POLLHUP | POLLERR)) != 0;
+    return SocketHasClosed(m_socket);
 }
 
 void Connection::close() {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -102,7 +103,7 @@ class Recordset {
     std::vector<size_t> m_offset; // where each column's buffer starts within a row
     size_t m_rowBytes = 0;
     size_t m_blockRows = 0;
-    unsigned long m_fetched = 0; // rows the last fetch placed in the block
+    std::uint64_t m_fetched = 0; // rows the last fetch placed in the block (an SQLULEN)
     size_t m_inBlock = 0;        // the block's next row to read
     qint64 m_blockStart = 1;     // the number of the block's first row in the result
 };

@@ -1,7 +1,10 @@
 #pragma once
-// Small wrappers around desktop services.
+// Small wrappers around desktop services. What differs between platforms (opening a file, handing an
+// address to the shell) lives in desktop_posix.cpp and desktop_windows.cpp, chosen at build time.
 
 #include <QString>
+
+class QUrl;
 
 namespace darvel {
 
@@ -9,9 +12,15 @@ namespace darvel {
 // configured; otherwise nothing happens.
 void UseArabicKeyboard();
 void UseEnglishKeyboard();
-// True when the file at the path can be opened for reading.
+// True when the file at the path is a regular file that can be opened for reading.
 bool FileCanBeOpened(const QString& path);
-// Opens the address in the desktop's default browser; 33 (as the shell reports success) or 0.
+// Opens the address in the desktop's default browser; 33 (as the shell reports success) or 0. Only web
+// addresses (http, https) are opened: the setting must not be able to start a program.
 qint16 OpenInBrowser(const QString& address);
+// Makes the fonts installed beside the program known to it (Windows: the fonts/ folder of the program,
+// for a system without an Arabic font of its own); Linux takes them from the system.
+void AddProgramFonts();
+// The platform's half of OpenInBrowser: hands a checked web address to the desktop shell.
+bool OpenWebAddress(const QUrl& url);
 
 } // namespace darvel

@@ -1,10 +1,13 @@
 #pragma once
+// The keyboard layout the pharmacist types in. One implementation per platform, chosen at build time:
+// keyboard_xkb.cpp (X11) and keyboard_windows.cpp.
 
 namespace darvel {
 
 enum class KeyboardLayout { Arabic, English };
-// Locks the keyboard to the matching layout among those the X11 desktop already has; does nothing
-// when the desktop has no such layout, is not X11, or when the X library is not present.
+// Makes the matching layout the active one. On X11 only a layout the desktop already has is used
+// (nothing happens when it has none, is not X11, or the X library is not present); on Windows the
+// layout is loaded and activated when it is installed.
 void switchKeyboardLayout(KeyboardLayout layout);
 
 } // namespace darvel

@@ -1,10 +1,11 @@
 #include "core/settings.h"
 
+#include "core/user_folders.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QStandardPaths>
 
 namespace darvel {
 
@@ -54,8 +55,7 @@ QString settingsFilePath() {
     const QString fromEnv = qEnvironmentVariable("DARVEL_SETTINGS");
     if (!fromEnv.isEmpty())
         return fromEnv;
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return dir + QStringLiteral("/Darvel/darvel.ini");
+    return SettingsFolder() + QStringLiteral("/darvel.ini");
 }
 
 QString loadSettings() {

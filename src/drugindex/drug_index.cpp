@@ -1,6 +1,7 @@
 #include "drugindex/drug_index.h"
 
 #include "core/text.h"
+#include "core/user_folders.h"
 #include "drugindex/cp1256.h"
 #include "drugindex/drug_file_layout.h"
 
@@ -462,7 +463,7 @@ bool LoadDrugFile(QString* error) {
     // The prices are adjusted as they are read; a second load would only repeat the work.
     if (loadedFromProgramFolder)
         return true;
-    if (!LoadDrugFileFrom(QStringLiteral("KVB.Dll"), error))
+    if (!LoadDrugFileFrom(DrugFilePath(), error))
         return false;
     loadedFromProgramFolder = true;
     return true;

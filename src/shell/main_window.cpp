@@ -14,6 +14,7 @@
 #include "core/events.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "core/user_folders.h"
 #include "jobs/job_board_window.h"
 #include "jobs/job_post_window.h"
 #include "news/news_editor_window.h"
@@ -168,7 +169,7 @@ void FormMain::buildMenus() {
 }
 
 bool FormMain::startUp() {
-    if (!FileCanBeOpened(QStringLiteral("KVB.Dll"))) {
+    if (!FileCanBeOpened(DrugFilePath())) {
         ui::message(QStringLiteral(
             "File 'KVB.Dll' not present put Darvel.exe in folder contain the first file or call us"));
         return false;
