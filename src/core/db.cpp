@@ -2,6 +2,9 @@
 
 #include "core/connection_socket.h"
 
+// The narrow (UTF-8) calls, also where the build defines UNICODE (Windows): the connection names its
+// character set, so the text stays UTF-8 end to end.
+#define SQL_NOUNICODEMAP
 #include <sql.h>
 #include <sqlext.h>
 
