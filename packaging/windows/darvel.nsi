@@ -1,8 +1,8 @@
 ; The Windows installer of the client: scripts/windows runs makensis on it with STAGE (the folder of
 ; everything installed), OUTFILE and VERSION defined. Silent with /S, as the test installs it.
-Unicode true
+; A 64-bit installer (PE32+) for the 64-bit program; Unicode, so that the Arabic texts show.
+Target amd64-unicode
 !include "MUI2.nsh"
-!include "x64.nsh"
 
 !define PRODUCT "دارفل"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Darvel"
@@ -24,10 +24,6 @@ BrandingText "Darvel ${VERSION}"
 !insertmacro MUI_LANGUAGE "Arabic"
 
 Function .onInit
-    ${IfNot} ${RunningX64}
-        MessageBox MB_OK|MB_ICONSTOP "يعمل دارفل على نسخة ويندوز 64 بت فقط" /SD IDOK
-        Abort
-    ${EndIf}
     SetRegView 64
 FunctionEnd
 
