@@ -1,5 +1,7 @@
 #include "core/text.h"
 
+#include "core/confusable.h"
+
 #include <QVariant>
 #include <cmath>
 
@@ -82,7 +84,10 @@ QString FoldedName(const QString& name) {
         const char32_t point = c;
         kept += QString::fromUcs4(&point, 1);
     }
-    return kept.toCaseFolded();
+    // The Arabic spellings people mix up made one (tatweel and marks dropped too), then every character a
+    // reader takes for another made that one; letter case folded before and after, since the confusable
+    // table maps to either case.
+    return ConfusableSkeleton(FoldArabic(kept)).toCaseFolded();
 }
 
 char16_t FoldArabicChar(char16_t c) {

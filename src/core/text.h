@@ -18,9 +18,11 @@ QString NeutraliseQuotes(const QString& value);
 // that a cell never holds the separator or ends a line.
 QString CleanCsvField(const QString& value);
 
-// A name as two names are told apart: letter case folded, invisible format characters (direction
-// marks, zero-width spaces and joiners) removed, and every run of blanks (no-break spaces included)
-// made one space, none at either end. Two names that fold to the same text look alike.
+// A name as two names are told apart: invisible format characters (direction marks, zero-width spaces
+// and joiners) removed, every run of blanks (no-break spaces included) made one space, none at either
+// end, the Arabic folds of FoldArabic (tatweel, ى for ي, ه for ة, the alef forms, the marks), then the
+// confusable skeleton (ConfusableSkeleton: a Cyrillic "а" is a Latin "a") and letter case folded. Two
+// names that fold to the same text look alike.
 QString FoldedName(const QString& name);
 
 // Arabic as the program compares it, with the spellings people mix up made one: the alef forms
