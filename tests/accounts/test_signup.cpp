@@ -111,7 +111,9 @@ class TestSignUp : public QObject {
   private slots:
     void initTestCase() { DARVEL_REQUIRE_DATABASE(); }
     void init() {
-        test::truncate({QStringLiteral("pharmacy")});
+        // No posts, notices or orders either: rows left carrying a name would hold it.
+        test::truncate({QStringLiteral("pharmacy"), QStringLiteral("rakid"), QStringLiteral("work"),
+                        QStringLiteral("orders")});
         test::connectShared();
         setFixedNow(QDateTime(QDate(2014, 12, 3), QTime(10, 0)));
     }
@@ -294,7 +296,6 @@ class TestSignUp : public QObject {
         QFETCH(QString, carried);
         QFETCH(QString, typed);
         QFETCH(bool, refused);
-        test::truncate({QStringLiteral("rakid"), QStringLiteral("work"), QStringLiteral("orders")});
         test::sql(table, {carried});
         test::ScriptedResponder r;
         FormSignUp w(SignUpMode::NewAccount);
@@ -303,7 +304,6 @@ class TestSignUp : public QObject {
         e.name = typed;
         fill(w, r, e);
         clickNevo(&w, "CmdAddNew");
-        test::truncate({QStringLiteral("rakid"), QStringLiteral("work"), QStringLiteral("orders")});
         if (!refused) {
             QCOMPARE(r.messages, QStringList{created(QStringLiteral("10000"))});
             QCOMPARE(accounts(), 1);

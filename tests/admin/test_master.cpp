@@ -49,8 +49,10 @@ const Account kAccounts[] = {
      9},
 };
 
+// The accounts, and no posts, notices or orders: rows left carrying a name would hold it.
 void loadAccounts() {
-    test::truncate({QStringLiteral("pharmacy")});
+    test::truncate({QStringLiteral("pharmacy"), QStringLiteral("rakid"), QStringLiteral("work"),
+                    QStringLiteral("orders")});
     int n = 0;
     for (const Account& a : kAccounts)
         test::sql(QStringLiteral("INSERT INTO pharmacy (name, pw, id, email, tel, joindate, adress, auth) "
@@ -478,7 +480,6 @@ class TestMaster : public QObject {
     }
     void renameCarriesTheRows() {
         QFETCH(QString, typed);
-        test::truncate({QStringLiteral("rakid"), QStringLiteral("work"), QStringLiteral("orders")});
         const QString omar = QStringLiteral("Kafr Omar Pharmacy");
         const QString mona = QStringLiteral("Mona's Pharmacy");
         const QString post =
@@ -523,7 +524,29 @@ class TestMaster : public QObject {
                                         QStringLiteral("\r\nهل تريد فعلا تنفيذ ذلك؟\r\n")});
         QCOMPARE(r.messages, QStringList{QStringLiteral("We Deleted 1 User")});
         QVERIFY(nameOf(QStringLiteral("30003")).isNull());
-        test::truncate({QStringLiteral("rakid"), QStringLiteral("work"), QStringLiteral("orders")});
+    }
+
+    // A look-alike stored after the window looked (by a sign-up or another panel at the same moment):
+    // the server's key refuses one it holds equal, and one only folded here is found once the rename is
+    // in, which is then taken back with the rows it carried. Either way the account and its rows keep
+    // the name they had, and the name looked like is told.
+    void renameMeetingALookAlikeStoredMeanwhile_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("held equal by the server") << "KAFR OMAR PHARMACY";
+        QTest::newRow("only folded alike") << QStringLiteral("Kafr Om\u0430r Pharmacy");
+    }
+    void renameMeetingALookAlikeStoredMeanwhile() {
+        QFETCH(QString, typed);
+        test::sql(QStringLiteral("INSERT INTO rakid (postid, drugname, pharmacyname) VALUES (1, 'X', ?)"),
+                  {QStringLiteral("Mona's Pharmacy")});
+        const ListedAccount mona{QStringLiteral("20002"), QStringLiteral("Mona's Pharmacy"),
+                                 QStringLiteral("$argon2id$v=19$mona-hash")};
+        QString clash;
+        QCOMPARE(RenamePharmacist(test::direct(), mona, typed, &clash), 0);
+        QCOMPARE(clash, QStringLiteral("Kafr Omar Pharmacy"));
+        QCOMPARE(nameOf(QStringLiteral("20002")), QStringLiteral("Mona's Pharmacy"));
+        QCOMPARE(test::column(QStringLiteral("SELECT BINARY pharmacyname FROM rakid")),
+                 QStringList{QStringLiteral("Mona's Pharmacy")});
     }
 
     // Rows of another pharmacy (one deleted or renamed) still carry their name: a rename to it, or to a
@@ -543,7 +566,6 @@ class TestMaster : public QObject {
     void renameToANameRowsCarryIsRefused() {
         QFETCH(QString, insert);
         QFETCH(QString, typed);
-        test::truncate({QStringLiteral("rakid"), QStringLiteral("work"), QStringLiteral("orders")});
         test::sql(insert, {QStringLiteral("Gone Pharmacy Of Old Days")});
         test::ScriptedResponder r;
         FormMaster w;
@@ -553,7 +575,6 @@ class TestMaster : public QObject {
         QString prompt;
         r.modalActions.push_back(answerName(QStringLiteral("ok"), typed, &prompt));
         button(w, "Command1")->click();
-        test::truncate({QStringLiteral("rakid"), QStringLiteral("work"), QStringLiteral("orders")});
         QCOMPARE(r.messages, QStringList{QStringLiteral("هذا الاسم تحمله مشاركات او اعلانات او طلبات صيدلية "
                                                         "اخرى: \"Gone Pharmacy Of Old Days\"\r\n"
                                                         "اختر اسما يميز صيدليتك")});
