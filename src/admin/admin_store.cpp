@@ -27,6 +27,19 @@ void carryRows(db::Connection& conn, const QString& from, const QString& to) {
     conn.exec(QStringLiteral("UPDATE orders SET name = ? WHERE name = ?"), {to, from});
 }
 
+// Whether every column that holds a pharmacy's name (the account's, and the posts', notices' and orders'
+// that carry it) holds `name` whole, as the server describes the tables: a network set up long ago may
+// have narrower ones, and a server that cuts values would store part of the name.
+bool fitsEveryNameColumn(db::Connection& conn, const QString& name) {
+    auto rs = conn.execute(QStringLiteral(
+        "SELECT MIN(CHARACTER_MAXIMUM_LENGTH) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
+        "DATABASE() "
+        "AND ((TABLE_NAME = 'pharmacy' AND COLUMN_NAME = 'name') OR (TABLE_NAME = 'rakid' AND COLUMN_NAME = "
+        "'pharmacyname') OR (TABLE_NAME = 'work' AND COLUMN_NAME = 'name') OR (TABLE_NAME = 'orders' AND "
+        "COLUMN_NAME = 'name'))"));
+    return !rs || rs->eof() || rs->isNull(0) || name.size() <= rs->field(0).toLongLong();
+}
+
 // Whether an account other than the one numbered `id` (exactly as stored) bears `name`, as the server
 // compares names.
 bool anotherBears(db::Connection& conn, const QString& name, const QString& id) {
@@ -64,6 +77,9 @@ qint64 RenamePharmacist(db::Connection& conn, const ListedAccount& listed, const
                         QString* clash) {
     if (listed.id.isNull())
         return 0;
+    if (!fitsEveryNameColumn(conn, newName))
+        throw db::Error(QStringLiteral("22001"), 0,
+                        QStringLiteral("the new name is longer than a name column holds"));
     // The rows carry the name as the pharmacy's session gives it: trimmed.
     const QString oldName = TrimText(listed.name);
     bool carried = false;

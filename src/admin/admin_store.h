@@ -47,7 +47,8 @@ std::unique_ptr<db::Recordset> SearchPharmacistsJoinedBetween(db::Connection& co
 // of accounts renamed: 0 when the account changed since it was listed, or when the new name looks like
 // another account's, whose stored name `clash` then receives: the server's key on the names refused it,
 // or a look-alike was stored at the same moment (found after the commit, and the rename is taken back
-// with its rows). Throws db::Error.
+// with its rows). A name longer than one of the name columns holds throws a db::Error that
+// isValueTooLong(), and nothing is written. Throws db::Error.
 qint64 RenamePharmacist(db::Connection& conn, const ListedAccount& listed, const QString& newName,
                         QString* clash = nullptr);
 // Deletes the listed account while it still has the listed name and password; the number of rows

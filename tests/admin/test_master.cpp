@@ -549,6 +549,36 @@ class TestMaster : public QObject {
                  QStringList{QStringLiteral("Mona's Pharmacy")});
     }
 
+    // A network whose posts keep shorter names than its accounts, on a server that cuts values: a new
+    // name the posts could not hold whole is refused before anything is written.
+    void renameLongerThanTheRowsHold() {
+        struct Restore {
+            ~Restore() {
+                test::sql(
+                    QStringLiteral("ALTER TABLE rakid MODIFY pharmacyname VARCHAR(100) NOT NULL DEFAULT ''"));
+            }
+        } restore;
+        test::sql(QStringLiteral("ALTER TABLE rakid MODIFY pharmacyname VARCHAR(20) NOT NULL DEFAULT ''"));
+        test::sql(QStringLiteral(
+            "INSERT INTO rakid (postid, drugname, pharmacyname) VALUES (1, 'X', 'Kafr Omar Pharmacy')"));
+        test::ScriptedResponder r;
+        FormMaster w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        DARVEL_CHECKED(listAndSelect(w, QStringLiteral("30003")));
+        Conn().exec(QStringLiteral("SET SESSION sql_mode = ''"));
+        QString prompt;
+        r.modalActions.push_back(
+            answerName(QStringLiteral("ok"), QStringLiteral("Kafr Omar Pharmacy On The Nile"), &prompt));
+        button(w, "Command1")->click();
+        QCOMPARE(r.messages,
+                 QStringList{QStringLiteral(
+                     "الاسم الجديد اطول مما يتسع له حقل الاسم في قاعدة البيانات، ولم يتغير الاسم")});
+        QCOMPARE(nameOf(QStringLiteral("30003")), QStringLiteral("Kafr Omar Pharmacy"));
+        QCOMPARE(test::column(QStringLiteral("SELECT pharmacyname FROM rakid")),
+                 QStringList{QStringLiteral("Kafr Omar Pharmacy")});
+    }
+
     // Rows of another pharmacy (one deleted or renamed) still carry their name: a rename to it, or to a
     // look-alike of it, is refused while they are there.
     void renameToANameRowsCarryIsRefused_data() {
