@@ -11,7 +11,10 @@ CREATE TABLE IF NOT EXISTS pharmacy (
     adress   VARCHAR(100) NOT NULL DEFAULT '',
     auth     SMALLINT     NOT NULL DEFAULT 0,
     UNIQUE KEY pharmacy_id (id),
-    KEY pharmacy_name (name)
+    -- One account per name as the server compares names (letter case, accents, invisible marks, blanks
+    -- at the end), also when two sign up at once and across the nodes of a cluster: posts, notices and
+    -- orders belong to a pharmacy by its name. The client refuses the other look-alikes itself.
+    UNIQUE KEY pharmacy_name (name)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE IF NOT EXISTS rakid (

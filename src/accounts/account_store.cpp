@@ -91,6 +91,12 @@ QString storedPassword(const QHash<QString, qint64>& widths, const QString& pass
     return w != widths.cend() && hash.size() > *w ? password : hash;
 }
 
+// Whether an account holds the number, as the number's unique key compares it.
+bool numberTaken(db::Connection& conn, const QString& id) {
+    auto rs = conn.execute(QStringLiteral("SELECT id FROM pharmacy WHERE id = ?"), {id});
+    return rs && !rs->eof();
+}
+
 } // namespace
 
 QString NameClash(db::Connection& conn, const QString& name, const QString& ownId) {
@@ -114,6 +120,37 @@ QString NameClash(db::Connection& conn, const QString& name, const QString& ownI
 QString NameClashMessage(const QString& clash) {
     return QStringLiteral("هذا الاسم يشبه اسم صيدلية مسجلة من قبل: \"%1\"\r\nاختر اسما يميز صيدليتك")
         .arg(TrimText(clash));
+}
+
+QString NameCarriedByRows(db::Connection& conn, const QString& name, const QString& ownName) {
+    const QString folded = FoldedName(name);
+    // NULL for no own name: `<=>` then matches no row, so that every row counts.
+    const QVariant own = ownName.isNull() ? QVariant() : QVariant(ownName);
+    static const QStringList tableColumns = {QStringLiteral("rakid.pharmacyname"),
+                                             QStringLiteral("work.name"), QStringLiteral("orders.name")};
+    for (const QString& tableColumn : tableColumns) {
+        const QString table = tableColumn.section(QLatin1Char('.'), 0, 0);
+        const QString column = tableColumn.section(QLatin1Char('.'), 1);
+        // The server's own equality first, then every distinct name folded here.
+        auto same = conn.execute(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? AND NOT (%1 <=> ?) LIMIT 1").arg(column, table),
+            {name, own});
+        if (same && !same->eof())
+            return same->field(0);
+        same.reset();
+        auto all = conn.execute(
+            QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE NOT (%1 <=> ?)").arg(column, table), {own});
+        for (; all && !all->eof(); all->moveNext())
+            if (FoldedName(all->field(0)) == folded)
+                return all->field(0);
+    }
+    return QString();
+}
+
+QString NameInUseMessage(const QString& carried) {
+    return QStringLiteral("هذا الاسم تحمله مشاركات او اعلانات او طلبات صيدلية اخرى: \"%1\"\r\n"
+                          "اختر اسما يميز صيدليتك")
+        .arg(TrimText(carried));
 }
 
 bool PasswordsCanBeHashed(db::Connection& conn) {
@@ -195,12 +232,20 @@ SaveResult CreateAccount(db::Connection& conn, const NewAccount& account, QStrin
                                       field);
     if (why != SaveResult::Saved)
         return why;
-    const QString clash = NameClash(conn, account.name);
-    if (!clash.isNull()) {
+    // A number already registered is told as such, whatever name goes with it.
+    if (numberTaken(conn, account.id))
+        return SaveResult::NumberTaken;
+    const auto refuse = [field](SaveResult result, const QString& name) {
         if (field)
-            *field = clash;
-        return SaveResult::NameTaken;
-    }
+            *field = name;
+        return result;
+    };
+    QString clash = NameClash(conn, account.name);
+    if (!clash.isNull())
+        return refuse(SaveResult::NameTaken, clash);
+    const QString carried = NameCarriedByRows(conn, account.name);
+    if (!carried.isNull())
+        return refuse(SaveResult::NameInUse, carried);
     qint64 affected = 0;
     try {
         conn.execute(
@@ -209,11 +254,31 @@ SaveResult CreateAccount(db::Connection& conn, const NewAccount& account, QStrin
             {account.name, pw, account.id, account.email, account.tel, account.joindate, account.adress},
             &affected);
     } catch (const db::Error& e) {
-        if (e.isDuplicateKey())
+        // The number's key or the name's (the server's own equality of names) met since the checks, or on
+        // a cluster the same key written on another node at the same moment (a write conflict).
+        if (!e.isDuplicateKey() && !e.isDeadlock())
+            throw;
+        if (numberTaken(conn, account.id))
             return SaveResult::NumberTaken;
-        throw;
+        clash = NameClash(conn, account.name);
+        if (clash.isNull() && !e.isDuplicateKey())
+            throw;
+        return refuse(SaveResult::NameTaken, clash.isNull() ? account.name : clash);
     }
-    return affected >= 1 ? SaveResult::Saved : SaveResult::NotSaved;
+    if (affected < 1)
+        return SaveResult::NotSaved;
+    // The key holds the names the server holds equal; the look-alikes only folded here are looked for
+    // again now that the row is in. Two sign-ups at the same moment (on one server or on two nodes of a
+    // cluster, whose reads wait for what the cluster committed before them) cannot both miss each other:
+    // the later one's read comes after the earlier one's commit. Whoever finds a look-alike takes its
+    // own row back.
+    clash = NameClash(conn, account.name, account.id);
+    if (clash.isNull())
+        return SaveResult::Saved;
+    conn.exec(QStringLiteral("DELETE FROM pharmacy WHERE id = ? AND BINARY id = BINARY ? AND BINARY name = "
+                             "BINARY ? AND pw = ?"),
+              {account.id, account.id, account.name, pw});
+    return refuse(SaveResult::NameTaken, clash);
 }
 
 SaveResult UpdateAccount(db::Connection& conn, const QString& id, const QString& name,

@@ -37,6 +37,7 @@ enum class SaveResult {
     NotSaved,    // no row written or matched
     TooLong,     // a value longer than its column holds; nothing was written
     NameTaken,   // a name that looks like another account's; nothing was written
+    NameInUse,   // a name that posts, notices or orders of another pharmacy carry; nothing was written
     CannotHold,  // a value its column's character set cannot hold (it would read back otherwise)
 };
 
@@ -47,6 +48,14 @@ enum class SaveResult {
 QString NameClash(db::Connection& conn, const QString& name, const QString& ownId = QString());
 // The message that refuses a name because it looks like the stored name `clash`.
 QString NameClashMessage(const QString& clash);
+// The name carried by posts, job notices or orders that looks like `name` (as NameClash tells), when
+// those rows are not the account's own: rows carrying `ownName` (as the server compares names, the way
+// a pharmacy's own rows are found) are its own. A null text when none. Rows of an account deleted or
+// renamed still carry its old name, and whoever takes that name would see and withdraw them as their
+// own. Throws db::Error.
+QString NameCarriedByRows(db::Connection& conn, const QString& name, const QString& ownName = QString());
+// The message that refuses a name because rows of another pharmacy carry the name `carried`.
+QString NameInUseMessage(const QString& carried);
 
 // Whether the `pw` column is wide enough for a password hash. A network whose column is narrower keeps
 // its passwords as they are stored today (in the clear), since a hash cut short would lock the account
@@ -69,8 +78,11 @@ bool AccountStillOpens(db::Connection& conn, const QString& id, const QString& n
 // The membership numbers of the accounts whose stored password is damaged (IsDamagedPasswordHash), in
 // the server's order. Throws db::Error.
 QStringList DamagedPasswordAccounts(db::Connection& conn);
-// `field` receives the column of a value that is too long or cannot be held, or for NameTaken the stored name
-// the new one looks like. Throws db::Error for other failures.
+// The number is looked at first: an account with the number is NumberTaken, whatever its name. `field`
+// receives the column of a value that is too long or cannot be held, for NameTaken the stored name the
+// new one looks like, for NameInUse the name the rows carry. A look-alike stored by another sign-up at the
+// same moment is caught after the insert: the new row is deleted again, so that never two stay.
+// Throws db::Error for other failures.
 SaveResult CreateAccount(db::Connection& conn, const NewAccount& account, QString* field = nullptr);
 // Sets the password, e-mail and telephone of the account whose number (exactly as stored) and name
 // match; `field` as for CreateAccount. Throws db::Error.

@@ -230,6 +230,10 @@ void FormSignUp::createAccount() {
         ui::message(NameClashMessage(field));
         return;
     }
+    if (result == SaveResult::NameInUse) {
+        ui::message(NameInUseMessage(field));
+        return;
+    }
     if (result != SaveResult::Saved) {
         ui::message(kCreateFailed);
         return;

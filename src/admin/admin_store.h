@@ -1,6 +1,6 @@
 #pragma once
 // The administrators' view of the accounts in table `pharmacy`: the searches of the control panel,
-// and renaming or deleting one account as it was listed.
+// and renaming (with the pharmacy's posts, notices and orders) or deleting one account as it was listed.
 
 #include "core/db.h"
 
@@ -40,9 +40,17 @@ std::unique_ptr<db::Recordset> SearchPharmacistById(db::Connection& conn, double
 std::unique_ptr<db::Recordset> SearchPharmacistsJoinedBetween(db::Connection& conn, double first,
                                                               double last);
 
-// Gives the listed account, while its password is still the listed one, the new name; the number of
-// rows renamed. Throws db::Error.
-qint64 RenamePharmacist(db::Connection& conn, const ListedAccount& listed, const QString& newName);
+// Gives the listed account, while its password is still the listed one, the new name, and in the same
+// transaction the posts, job notices and orders that carry its listed name (found as the pharmacy's own
+// rows are, the server comparing names) take the new name too, so that they stay the pharmacy's. Rows
+// whose name another account bears as well cannot be told apart and stay with that account. The number
+// of accounts renamed: 0 when the account changed since it was listed, or when the new name looks like
+// another account's, whose stored name `clash` then receives: the server's key on the names refused it,
+// or a look-alike was stored at the same moment (found after the commit, and the rename is taken back
+// with its rows). A name longer than one of the name columns holds throws a db::Error that
+// isValueTooLong(), and nothing is written. Throws db::Error.
+qint64 RenamePharmacist(db::Connection& conn, const ListedAccount& listed, const QString& newName,
+                        QString* clash = nullptr);
 // Deletes the listed account while it still has the listed name and password; the number of rows
 // deleted. Throws db::Error.
 qint64 DeletePharmacist(db::Connection& conn, const ListedAccount& listed);

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace darvel {
 
@@ -194,11 +195,13 @@ void FormMaster::runSearch(const std::function<std::unique_ptr<db::Recordset>()>
         ui::WaitCursor wait;
         xxx->setRowCount(1);
         m_listed.clear();
+        m_selectedRow = 0;
+        std::vector<ListedAccount> read;
         try {
             auto rs = search();
             if (rs) {
-                const auto keep = [this](const db::Recordset& record) {
-                    m_listed.insert(TrimText(record.field(QStringLiteral("id"))), ListedAccountOf(record));
+                const auto keep = [&read](const db::Recordset& record) {
+                    read.push_back(ListedAccountOf(record));
                 };
                 FillResultGrid(xxx, *rs, kMasterGridFields, CellRule{true, true}, keep);
                 rs->close();
@@ -207,6 +210,9 @@ void FormMaster::runSearch(const std::function<std::unique_ptr<db::Recordset>()>
             // The connection text when the connection was lost, otherwise what happened.
             failure = e.isConnectionLost() ? kSearchFailed : FailureText(e);
         }
+        // The grid shows the records filled in the reverse of their order, the last one on row 1.
+        const size_t filled = std::min(read.size(), size_t(std::max(xxx->rowCount() - 1, 0)));
+        m_listed.assign(read.rbegin() + std::ptrdiff_t(read.size() - filled), read.rend());
     }
     if (!failure.isEmpty())
         ui::message(failure);
@@ -270,10 +276,11 @@ void FormMaster::Command7_Click() {
 
 void FormMaster::xxx_Click() {
     const int r = xxx->currentRow();
-    const QString id = xxx->textMatrix(r, 1);
-    LLLSyId->setText(id);
+    LLLSyId->setText(xxx->textMatrix(r, 1));
     LLLName->setText(xxx->textMatrix(r, 0));
-    m_selected = m_listed.value(id);
+    const bool listed = r >= 1 && size_t(r) <= m_listed.size();
+    m_selected = listed ? m_listed[size_t(r - 1)] : ListedAccount();
+    m_selectedRow = listed ? r : 0;
     LLLPassWord->setText(m_selected.pw.isEmpty() ? QString() : kMasterHiddenPassword);
     LLLEmail->setText(xxx->textMatrix(r, 7));
     putOnClipboard(xxx->textMatrix(r, xxx->currentCol()));
@@ -309,17 +316,36 @@ void FormMaster::Command1_Click() {
         ui::message(kNameTooShort);
         return;
     }
+    name = NeutraliseQuotes(name);
     try {
-        const QString clash = NameClash(Conn(), NeutraliseQuotes(name), m_selected.id);
+        QString clash = NameClash(Conn(), name, m_selected.id);
         if (!clash.isNull()) {
             ui::message(NameClashMessage(clash));
             return;
         }
-        if (RenamePharmacist(Conn(), m_selected, NeutraliseQuotes(name)) > 0)
-            ui::message(kRenamed);
+        // The pharmacy's own rows carry its name as listed; those of another (deleted or renamed) do not.
+        const QString carried = NameCarriedByRows(Conn(), name, TrimText(m_selected.name));
+        if (!carried.isNull()) {
+            ui::message(NameInUseMessage(carried));
+            return;
+        }
+        if (RenamePharmacist(Conn(), m_selected, name, &clash) <= 0) {
+            if (!clash.isNull())
+                ui::message(NameClashMessage(clash));
+            return;
+        }
     } catch (const db::Error& e) {
         ui::message(changeFailureText(e));
+        return;
     }
+    // The account now bears the new name: the grid, the label and a later delete go by it.
+    m_selected.name = name;
+    if (m_selectedRow >= 1 && size_t(m_selectedRow) <= m_listed.size()) {
+        m_listed[size_t(m_selectedRow - 1)].name = name;
+        xxx->setTextMatrix(m_selectedRow, 0, name);
+    }
+    LLLName->setText(name);
+    ui::message(kRenamed);
 }
 
 void FormMaster::Command3_Click() {

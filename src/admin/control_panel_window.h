@@ -5,10 +5,10 @@
 #include "admin/admin_store.h"
 
 #include <QDialog>
-#include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLineEdit;
 class QPushButton;
@@ -71,12 +71,14 @@ class FormMaster : public QDialog {
     ClickableLabel* LLLPassWord;
     ClickableLabel* LLLEmail;
 
-    // Every listed account as stored, by membership number as the grid shows it. Kept here and not in
-    // the grid so that the stored password cannot be read, shown or copied; only the rename and delete
-    // conditions use it.
-    QHash<QString, ListedAccount> m_listed;
-    // The selected pharmacist's (none until a row is clicked).
+    // Every listed account as stored, by grid row (row 1 first): two numbers the grid shows alike (" 20001"
+    // and "20001") are still two accounts. Kept here and not in the grid so that the stored password
+    // cannot be read, shown or copied; only the rename and delete conditions use it.
+    std::vector<ListedAccount> m_listed;
+    // The selected pharmacist's (none until a row is clicked), and its grid row while the grid still
+    // shows the search it came from (0 otherwise).
     ListedAccount m_selected;
+    int m_selectedRow = 0;
 };
 
 } // namespace darvel

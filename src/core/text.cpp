@@ -1,5 +1,7 @@
 #include "core/text.h"
 
+#include "core/confusable.h"
+
 #include <QVariant>
 #include <cmath>
 
@@ -39,10 +41,24 @@ QString CleanCsvField(const QString& value) {
 }
 
 QString CsvCell(const QString& value) {
-    QString s = CleanCsvField(value);
-    static const QString formulaStarts = QStringLiteral("=+-@\t");
-    if (!s.isEmpty() && formulaStarts.contains(s.front()))
-        s.prepend(QLatin1Char('\''));
+    const QString cleaned = CleanCsvField(value);
+    // The full-width signs too: a spreadsheet reads them as the plain ones.
+    static const QString formulaStarts = QStringLiteral("=+-@\t\uFF1D\uFF0B\uFF0D\uFF20");
+    // A spreadsheet that splits on ";" opens every part after one as a cell of its own, so each part
+    // (the commas made ";" among them) is guarded where it begins, after any blanks.
+    QString s;
+    s.reserve(cleaned.size() + 2);
+    bool partStart = true;
+    for (const QChar c : cleaned) {
+        if (partStart && c != QLatin1Char(' ')) {
+            if (formulaStarts.contains(c))
+                s += QLatin1Char('\'');
+            partStart = false;
+        }
+        s += c;
+        if (c == QLatin1Char(';'))
+            partStart = true;
+    }
     if (s.contains(QLatin1Char('"'))) {
         s.replace(QLatin1String("\""), QLatin1String("\"\""));
         s = QLatin1Char('"') + s + QLatin1Char('"');
@@ -68,7 +84,10 @@ QString FoldedName(const QString& name) {
         const char32_t point = c;
         kept += QString::fromUcs4(&point, 1);
     }
-    return kept.toCaseFolded();
+    // The Arabic spellings people mix up made one (tatweel and marks dropped too), then every character a
+    // reader takes for another made that one; letter case folded before and after, since the confusable
+    // table maps to either case.
+    return ConfusableSkeleton(FoldArabic(kept)).toCaseFolded();
 }
 
 char16_t FoldArabicChar(char16_t c) {

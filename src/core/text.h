@@ -18,9 +18,11 @@ QString NeutraliseQuotes(const QString& value);
 // that a cell never holds the separator or ends a line.
 QString CleanCsvField(const QString& value);
 
-// A name as two names are told apart: letter case folded, invisible format characters (direction
-// marks, zero-width spaces and joiners) removed, and every run of blanks (no-break spaces included)
-// made one space, none at either end. Two names that fold to the same text look alike.
+// A name as two names are told apart: invisible format characters (direction marks, zero-width spaces
+// and joiners) removed, every run of blanks (no-break spaces included) made one space, none at either
+// end, the Arabic folds of FoldArabic (tatweel, ى for ي, ه for ة, the alef forms, the marks), then the
+// confusable skeleton (ConfusableSkeleton: a Cyrillic "а" is a Latin "a") and letter case folded. Two
+// names that fold to the same text look alike.
 QString FoldedName(const QString& name);
 
 // Arabic as the program compares it, with the spellings people mix up made one: the alef forms
@@ -30,10 +32,11 @@ QString FoldArabic(QStringView text);
 // One character as FoldArabic turns it; 0 when it is dropped.
 char16_t FoldArabicChar(char16_t c);
 
-// A CSV cell as a spreadsheet opens it safely: CleanCsvField; then a cell that begins with "=", "+",
-// "-", "@" (or a tab) gets a leading apostrophe, so that it shows as text instead of running as a
-// formula; and a cell holding a double quote is quoted as RFC 4180 asks (inner quotes doubled), so that
-// a reader never joins it with the records after it.
+// A CSV cell as a spreadsheet opens it safely: CleanCsvField; then the cell and every part of it after
+// a ";" that begins (after blanks) with "=", "+", "-", "@", their full-width forms or a tab gets an
+// apostrophe before that sign, so that it shows as text instead of running as a formula, also where a
+// spreadsheet splits the cell on ";"; and a cell holding a double quote is quoted as RFC 4180 asks (inner
+// quotes doubled), so that a reader never joins it with the records after it.
 QString CsvCell(const QString& value);
 
 // The number written by the text's leading characters: blanks skipped, an optional sign, digits with

@@ -29,6 +29,7 @@ const QString kPlaced = QStringLiteral("تم نشر طلبك بنجاح يمكن
 const QString kNotPlaced = QStringLiteral("لم نتمكن من نشر طلبك حاول مرة اخري");
 const QString kDrugListNotRead =
     QStringLiteral("لم نتمكن من تحميل قائمة الادوية من السيرفر، لذلك لا يمكن اختيار الدواء");
+const QString kDrugListReadNow = QStringLiteral("تم تحميل قائمة الادوية الان، اختر الدواء ثم ارسل الطلب");
 } // namespace
 
 FormOrderus::FormOrderus(const Session& session, QWidget* parent) : QDialog(parent), m_session(session) {
@@ -114,11 +115,17 @@ void FormOrderus::Command1_Click() {
     // No drug could be chosen from a list that was never read: read it again, and say why when that
     // fails too, rather than ask for the fields.
     if (!m_drugListFailure.isEmpty() && TrimText(ComboDrugs->currentText()).isEmpty()) {
+        const QString failure = m_drugListFailure;
         m_drugListFailure = loadDrugNames();
+        const QString crlf = QStringLiteral("\r\n");
         if (!m_drugListFailure.isEmpty()) {
-            ui::message(kDrugListNotRead + QStringLiteral("\r\n") + m_drugListFailure);
+            ui::message(kDrugListNotRead + crlf + m_drugListFailure);
             return;
         }
+        // The drug was not left out: there was none to choose. Say what happened, and that the list is
+        // there now.
+        ui::message(kDrugListNotRead + crlf + failure + crlf + kDrugListReadNow);
+        return;
     }
     bool complete = true;
     if (TrimText(ComboDrugs->currentText()).isEmpty())

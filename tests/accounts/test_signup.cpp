@@ -1,5 +1,6 @@
 // The account window against the private server: its checks in order, creating an account, editing
 // one's own account, the address box, and a new member's way from the main window to signing in.
+#include "accounts/account_store.h"
 #include "accounts/account_window.h"
 #include "accounts/check_number.h"
 #include "accounts/password.h"
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <array>
 
 using namespace darvel;
 
@@ -109,7 +111,9 @@ class TestSignUp : public QObject {
   private slots:
     void initTestCase() { DARVEL_REQUIRE_DATABASE(); }
     void init() {
-        test::truncate({QStringLiteral("pharmacy")});
+        // No posts, notices or orders either: rows left carrying a name would hold it.
+        test::truncate({QStringLiteral("pharmacy"), QStringLiteral("rakid"), QStringLiteral("work"),
+                        QStringLiteral("orders")});
         test::connectShared();
         setFixedNow(QDateTime(QDate(2014, 12, 3), QTime(10, 0)));
     }
@@ -240,20 +244,118 @@ class TestSignUp : public QObject {
         noClearPasswords({password});
     }
 
+    // A number already registered is told as such, whatever name comes with it (the same one too).
+    void duplicateNumberCreatesNothing_data() {
+        QTest::addColumn<QString>("storedName");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("another name") << QStringLiteral("صيدلية موجودة من قبل") << kName16;
+        QTest::newRow("the same name") << kName16 << kName16;
+        QTest::newRow("the same name in capitals") << "SALAM PHARMACY 16"
+                                                   << "Salam Pharmacy 16";
+    }
     void duplicateNumberCreatesNothing() {
-        test::sql(
-            QStringLiteral("INSERT INTO pharmacy (name, pw, id) VALUES ('صيدلية موجودة من قبل', ?, '10000')"),
-            {HashPassword(QStringLiteral("x"))});
+        QFETCH(QString, storedName);
+        QFETCH(QString, typed);
+        test::sql(QStringLiteral("INSERT INTO pharmacy (name, pw, id) VALUES (?, ?, '10000')"),
+                  {storedName, HashPassword(QStringLiteral("x"))});
         test::ScriptedResponder r;
         FormSignUp w(SignUpMode::NewAccount);
         showActive(w);
-        fill(w, r, Entries());
+        Entries e;
+        e.name = typed;
+        fill(w, r, e);
         clickNevo(&w, "CmdAddNew");
         QCOMPARE(r.messages, QStringList{kTaken});
         QCOMPARE(accounts(), 1);
-        QCOMPARE(test::column(QStringLiteral("SELECT name FROM pharmacy")),
-                 QStringList{QStringLiteral("صيدلية موجودة من قبل")});
+        QCOMPARE(test::column(QStringLiteral("SELECT name FROM pharmacy")), QStringList{storedName});
         QVERIFY(w.isVisible());
+    }
+
+    // Posts, notices and orders of an account deleted or renamed still carry its name: whoever took it
+    // (or a look-alike) would see and withdraw them as their own, so it is refused while they are there.
+    void nameCarriedByRowsRefused_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("carried");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        const QString gone = QStringLiteral("Nour Pharmacy Cairo");
+        const QString post =
+            QStringLiteral("INSERT INTO rakid (postid, drugname, pharmacyname) VALUES (7, 'PANADOL', ?)");
+        const QString notice = QStringLiteral("INSERT INTO work (orderid, name) VALUES (7, ?)");
+        const QString order =
+            QStringLiteral("INSERT INTO orders (postid, drug, name) VALUES (7, 'PANADOL', ?)");
+        QTest::newRow("a post, the same name") << post << gone << gone << true;
+        QTest::newRow("a notice, in capitals") << notice << gone << "NOUR PHARMACY CAIRO" << true;
+        QTest::newRow("an order, with a mark") << order << gone << gone + QChar(0x200F) << true;
+        QTest::newRow("a post, Arabic spelled otherwise") << post << QStringLiteral("صيدلية الرحمة الكبرى")
+                                                          << QStringLiteral("صيدليه الرحمه الكبري") << true;
+        QTest::newRow("an order, another name") << order << gone << "Nour Pharmacy Giza" << false;
+    }
+    void nameCarriedByRowsRefused() {
+        QFETCH(QString, table);
+        QFETCH(QString, carried);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        test::sql(table, {carried});
+        test::ScriptedResponder r;
+        FormSignUp w(SignUpMode::NewAccount);
+        showActive(w);
+        Entries e;
+        e.name = typed;
+        fill(w, r, e);
+        clickNevo(&w, "CmdAddNew");
+        if (!refused) {
+            QCOMPARE(r.messages, QStringList{created(QStringLiteral("10000"))});
+            QCOMPARE(accounts(), 1);
+            return;
+        }
+        QCOMPARE(r.messages,
+                 QStringList{QStringLiteral("هذا الاسم تحمله مشاركات او اعلانات او طلبات صيدلية اخرى: \"") +
+                             carried + QStringLiteral("\"\r\nاختر اسما يميز صيدليتك")});
+        QCOMPARE(accounts(), 0);
+        QVERIFY(w.isVisible());
+    }
+
+    // Two pharmacists sign up at the same moment with names that look alike: never do both accounts
+    // stay, and whoever is refused is told the look-alike message. The server's key holds the names it
+    // compares equal; the others are looked for again once the row is in.
+    void simultaneousLookAlikesKeepOne_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        const QString nour = QStringLiteral("Nour Pharmacy Cairo");
+        QTest::newRow("the same") << nour << nour;
+        QTest::newRow("letter case") << nour << "NOUR PHARMACY CAIRO";
+        QTest::newRow("a mark at the end") << nour << nour + QChar(0x200F);
+        QTest::newRow("a Cyrillic letter") << nour << QStringLiteral("Nour Ph\u0430rmacy Cairo");
+        QTest::newRow("Arabic spelled otherwise")
+            << QStringLiteral("صيدلية الرحمة الكبرى") << QStringLiteral("صيدلـية الرحمه الكبري");
+    }
+    void simultaneousLookAlikesKeepOne() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        for (int round = 0; round < 12; ++round) {
+            test::truncate({QStringLiteral("pharmacy")});
+            std::array<SaveResult, 2> results{SaveResult::NotSaved, SaveResult::NotSaved};
+            std::array<QString, 2> clashes;
+            const test::SendOutcome sent = test::sendAtOnce(
+                2, [](int) { return BuildConnectionString(); }, QString(),
+                [&](db::Connection& c, int i) {
+                    NewAccount a;
+                    a.name = i == 0 ? first : second;
+                    a.password = QStringLiteral("Kalima 1");
+                    a.id = QString::number(30001 + i);
+                    a.joindate = QStringLiteral("20141203");
+                    a.adress = kAddress;
+                    results[size_t(i)] = CreateAccount(c, a, &clashes[size_t(i)]);
+                    return results[size_t(i)] == SaveResult::Saved;
+                });
+            QCOMPARE(sent.failed, 0);
+            QVERIFY2(sent.stored <= 1, qPrintable(QStringLiteral("round %1").arg(round)));
+            QCOMPARE(accounts(), sent.stored);
+            for (size_t i = 0; i < 2; ++i)
+                if (results[i] != SaveResult::Saved)
+                    QCOMPARE(results[i], SaveResult::NameTaken);
+        }
     }
 
     // Posts, notices and orders belong to a pharmacy by its name: a name that looks like a registered
@@ -275,6 +377,14 @@ class TestSignUp : public QObject {
                                        << QStringLiteral("Nour Pharmacy \U0001F601") << true;
         QTest::newRow("Arabic with a mark")
             << QStringLiteral("صيدلية النور الكبرى") << QStringLiteral("صيدلية\u200F النور الكبرى") << true;
+        QTest::newRow("a Cyrillic a in a Latin name")
+            << nour << QStringLiteral("Nour Ph\u0430rmacy Cairo") << true;
+        QTest::newRow("tatweel inside a word")
+            << QStringLiteral("صيدلية النور الكبرى") << QStringLiteral("صيدلية النـــور الكبرى") << true;
+        QTest::newRow("alef maqsura for yeh")
+            << QStringLiteral("صيدلية النور الكبرى") << QStringLiteral("صيدلية النور الكبري") << true;
+        QTest::newRow("heh for ta marbuta")
+            << QStringLiteral("صيدلية النور الكبرى") << QStringLiteral("صيدليه النور الكبرى") << true;
         QTest::newRow("another name") << nour << "Nour Pharmacy Giza" << false;
     }
     void lookAlikeNameRefused() {

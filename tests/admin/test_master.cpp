@@ -49,8 +49,10 @@ const Account kAccounts[] = {
      9},
 };
 
+// The accounts, and no posts, notices or orders: rows left carrying a name would hold it.
 void loadAccounts() {
-    test::truncate({QStringLiteral("pharmacy")});
+    test::truncate({QStringLiteral("pharmacy"), QStringLiteral("rakid"), QStringLiteral("work"),
+                    QStringLiteral("orders")});
     int n = 0;
     for (const Account& a : kAccounts)
         test::sql(QStringLiteral("INSERT INTO pharmacy (name, pw, id, email, tel, joindate, adress, auth) "
@@ -464,7 +466,149 @@ class TestMaster : public QObject {
         QCOMPARE(nameOf(QStringLiteral("20002")), QStringLiteral("Mona's Pharmacy"));
         QCOMPARE(test::column(QStringLiteral("SELECT pw FROM pharmacy WHERE id = '12'")),
                  QStringList{"$argon2id$v=19$sara-hash"});
-        // The grid and the labels stay as listed.
+        // The grid and the label show the name the account now has.
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLName")), stored.trimmed());
+        QCOMPARE(w.grid()->textMatrix(rowOf(w.grid(), QStringLiteral("12")), 0), stored.trimmed());
+    }
+
+    // The pharmacy's posts, job notices and orders carry its name: a rename carries them along (and no
+    // other pharmacy's), the grid shows the new name at once, and a delete after it finds the account.
+    void renameCarriesTheRows_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a new name") << "Kafr Omar New Pharmacy";
+        QTest::newRow("its own name in capitals") << "KAFR OMAR PHARMACY";
+    }
+    void renameCarriesTheRows() {
+        QFETCH(QString, typed);
+        const QString omar = QStringLiteral("Kafr Omar Pharmacy");
+        const QString mona = QStringLiteral("Mona's Pharmacy");
+        const QString post =
+            QStringLiteral("INSERT INTO rakid (postid, drugname, pharmacyname) VALUES (?, ?, ?)");
+        test::sql(post, {1, QStringLiteral("PANADOL"), omar});
+        test::sql(post, {2, QStringLiteral("AUGMENTIN"), omar});
+        test::sql(post, {3, QStringLiteral("PANADOL"), mona});
+        test::sql(QStringLiteral("INSERT INTO work (orderid, name) VALUES (4, ?), (5, ?)"), {omar, mona});
+        test::sql(QStringLiteral("INSERT INTO orders (postid, drug, name) VALUES (6, 'PANADOL', ?), "
+                                 "(7, 'PANADOL', ?)"),
+                  {omar, mona});
+        test::ScriptedResponder r;
+        FormMaster w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        DARVEL_CHECKED(listAndSelect(w, QStringLiteral("30003")));
+        QString prompt;
+        r.modalActions.push_back(answerName(QStringLiteral("ok"), typed, &prompt));
+        button(w, "Command1")->click();
+        QCOMPARE(r.messages, QStringList{QStringLiteral("تم تغيير الاسم بنجاح")});
+        // The names the rows carry, byte for byte, in sorted order.
+        const auto owners = [](const QString& query) {
+            QStringList names = test::column(query);
+            names.sort();
+            return names.join(QLatin1Char('|'));
+        };
+        const auto sorted = [](QStringList names) {
+            names.sort();
+            return names.join(QLatin1Char('|'));
+        };
+        QCOMPARE(owners(QStringLiteral("SELECT BINARY pharmacyname FROM rakid")),
+                 sorted({mona, typed, typed}));
+        QCOMPARE(owners(QStringLiteral("SELECT BINARY name FROM work")), sorted({mona, typed}));
+        QCOMPARE(owners(QStringLiteral("SELECT BINARY name FROM orders")), sorted({mona, typed}));
+        QCOMPARE(w.grid()->textMatrix(rowOf(w.grid(), QStringLiteral("30003")), 0), typed);
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLName")), typed);
+
+        r.clear();
+        r.answers.push_back(true);
+        button(w, "Command3")->click();
+        QCOMPARE(r.prompts, QStringList{QStringLiteral("انت علي وشك ان تحذف\r\n") + typed +
+                                        QStringLiteral("\r\nهل تريد فعلا تنفيذ ذلك؟\r\n")});
+        QCOMPARE(r.messages, QStringList{QStringLiteral("We Deleted 1 User")});
+        QVERIFY(nameOf(QStringLiteral("30003")).isNull());
+    }
+
+    // A look-alike stored after the window looked (by a sign-up or another panel at the same moment):
+    // the server's key refuses one it holds equal, and one only folded here is found once the rename is
+    // in, which is then taken back with the rows it carried. Either way the account and its rows keep
+    // the name they had, and the name looked like is told.
+    void renameMeetingALookAlikeStoredMeanwhile_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("held equal by the server") << "KAFR OMAR PHARMACY";
+        QTest::newRow("only folded alike") << QStringLiteral("Kafr Om\u0430r Pharmacy");
+    }
+    void renameMeetingALookAlikeStoredMeanwhile() {
+        QFETCH(QString, typed);
+        test::sql(QStringLiteral("INSERT INTO rakid (postid, drugname, pharmacyname) VALUES (1, 'X', ?)"),
+                  {QStringLiteral("Mona's Pharmacy")});
+        const ListedAccount mona{QStringLiteral("20002"), QStringLiteral("Mona's Pharmacy"),
+                                 QStringLiteral("$argon2id$v=19$mona-hash")};
+        QString clash;
+        QCOMPARE(RenamePharmacist(test::direct(), mona, typed, &clash), 0);
+        QCOMPARE(clash, QStringLiteral("Kafr Omar Pharmacy"));
+        QCOMPARE(nameOf(QStringLiteral("20002")), QStringLiteral("Mona's Pharmacy"));
+        QCOMPARE(test::column(QStringLiteral("SELECT BINARY pharmacyname FROM rakid")),
+                 QStringList{QStringLiteral("Mona's Pharmacy")});
+    }
+
+    // A network whose posts keep shorter names than its accounts, on a server that cuts values: a new
+    // name the posts could not hold whole is refused before anything is written.
+    void renameLongerThanTheRowsHold() {
+        struct Restore {
+            ~Restore() {
+                test::sql(
+                    QStringLiteral("ALTER TABLE rakid MODIFY pharmacyname VARCHAR(100) NOT NULL DEFAULT ''"));
+            }
+        } restore;
+        test::sql(QStringLiteral("ALTER TABLE rakid MODIFY pharmacyname VARCHAR(20) NOT NULL DEFAULT ''"));
+        test::sql(QStringLiteral(
+            "INSERT INTO rakid (postid, drugname, pharmacyname) VALUES (1, 'X', 'Kafr Omar Pharmacy')"));
+        test::ScriptedResponder r;
+        FormMaster w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        DARVEL_CHECKED(listAndSelect(w, QStringLiteral("30003")));
+        Conn().exec(QStringLiteral("SET SESSION sql_mode = ''"));
+        QString prompt;
+        r.modalActions.push_back(
+            answerName(QStringLiteral("ok"), QStringLiteral("Kafr Omar Pharmacy On The Nile"), &prompt));
+        button(w, "Command1")->click();
+        QCOMPARE(r.messages,
+                 QStringList{QStringLiteral(
+                     "الاسم الجديد اطول مما يتسع له حقل الاسم في قاعدة البيانات، ولم يتغير الاسم")});
+        QCOMPARE(nameOf(QStringLiteral("30003")), QStringLiteral("Kafr Omar Pharmacy"));
+        QCOMPARE(test::column(QStringLiteral("SELECT pharmacyname FROM rakid")),
+                 QStringList{QStringLiteral("Kafr Omar Pharmacy")});
+    }
+
+    // Rows of another pharmacy (one deleted or renamed) still carry their name: a rename to it, or to a
+    // look-alike of it, is refused while they are there.
+    void renameToANameRowsCarryIsRefused_data() {
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a post's name")
+            << "INSERT INTO rakid (postid, drugname, pharmacyname) VALUES (1, 'X', ?)"
+            << "Gone Pharmacy Of Old Days";
+        QTest::newRow("a notice's name in capitals") << "INSERT INTO work (orderid, name) VALUES (1, ?)"
+                                                     << "GONE PHARMACY OF OLD DAYS";
+        QTest::newRow("an order's name with a mark")
+            << "INSERT INTO orders (postid, drug, name) VALUES (1, 'X', ?)"
+            << QStringLiteral("Gone Pharmacy Of Old Days\u200F");
+    }
+    void renameToANameRowsCarryIsRefused() {
+        QFETCH(QString, insert);
+        QFETCH(QString, typed);
+        test::sql(insert, {QStringLiteral("Gone Pharmacy Of Old Days")});
+        test::ScriptedResponder r;
+        FormMaster w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        DARVEL_CHECKED(listAndSelect(w, QStringLiteral("12")));
+        QString prompt;
+        r.modalActions.push_back(answerName(QStringLiteral("ok"), typed, &prompt));
+        button(w, "Command1")->click();
+        QCOMPARE(r.messages, QStringList{QStringLiteral("هذا الاسم تحمله مشاركات او اعلانات او طلبات صيدلية "
+                                                        "اخرى: \"Gone Pharmacy Of Old Days\"\r\n"
+                                                        "اختر اسما يميز صيدليتك")});
+        QCOMPARE(nameOf(QStringLiteral("12")), QStringLiteral("  Sara Pharmacy  "));
         QCOMPARE(test::labelText(&w, QStringLiteral("LLLName")), QStringLiteral("Sara Pharmacy"));
     }
 
@@ -484,6 +628,16 @@ class TestMaster : public QObject {
         QTest::newRow("another's name with a mark")
             << "12" << QStringLiteral("Kafr Omar\u200B Pharmacy")
             << QStringLiteral("هذا الاسم يشبه اسم صيدلية مسجلة من قبل: \"Kafr Omar Pharmacy\"\r\n"
+                              "اختر اسما يميز صيدليتك")
+            << "  Sara Pharmacy  ";
+        QTest::newRow("another's name with a Cyrillic letter")
+            << "12" << QStringLiteral("Kafr Om\u0430r Pharmacy")
+            << QStringLiteral("هذا الاسم يشبه اسم صيدلية مسجلة من قبل: \"Kafr Omar Pharmacy\"\r\n"
+                              "اختر اسما يميز صيدليتك")
+            << "  Sara Pharmacy  ";
+        QTest::newRow("another's Arabic name spelled otherwise")
+            << "12" << QStringLiteral("صيدليه النـور للادويه")
+            << QStringLiteral("هذا الاسم يشبه اسم صيدلية مسجلة من قبل: \"صيدلية النور للادوية\"\r\n"
                               "اختر اسما يميز صيدليتك")
             << "  Sara Pharmacy  ";
         QTest::newRow("its own name in capitals")
@@ -652,7 +806,17 @@ class TestMaster : public QObject {
         QFETCH(QString, id);
         QFETCH(QString, neighbour);
         QFETCH(QString, pw);
+        // Two accounts of one name: a network from before the names' key.
+        struct Restore {
+            ~Restore() {
+                test::truncate({QStringLiteral("pharmacy")});
+                test::sql(QStringLiteral(
+                    "ALTER TABLE pharmacy DROP INDEX pharmacy_name, ADD UNIQUE KEY pharmacy_name (name)"));
+            }
+        } restore;
         test::truncate({QStringLiteral("pharmacy")});
+        test::sql(
+            QStringLiteral("ALTER TABLE pharmacy DROP INDEX pharmacy_name, ADD INDEX pharmacy_name (name)"));
         const QString insert =
             QStringLiteral("INSERT INTO pharmacy (name, pw, id, adress) VALUES (?, ?, ?, ?)");
         test::sql(insert, {QStringLiteral(" Listed Pharmacy Name "), pw, id, QStringLiteral("الجيزة")});
@@ -690,6 +854,40 @@ class TestMaster : public QObject {
         button(w, "Command3")->click();
         QCOMPARE(r.messages, QStringList{QStringLiteral("We Deleted 1 User")});
         QCOMPARE(test::column(QStringLiteral("SELECT count(*) FROM pharmacy")), QStringList{"0"});
+    }
+
+    // Two numbers that the grid shows alike (one stored with a blank before it) are two accounts: the
+    // row clicked is the account deleted, and the other stays.
+    void numbersShownAlikeStayApart_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("the one stored with a blank") << "Blank Number Pharmacy"
+                                                     << "Plain Number Pharmacy";
+        QTest::newRow("the one stored without") << "Plain Number Pharmacy"
+                                                << "Blank Number Pharmacy";
+    }
+    void numbersShownAlikeStayApart() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, kept);
+        test::truncate({QStringLiteral("pharmacy")});
+        const QString insert =
+            QStringLiteral("INSERT INTO pharmacy (name, pw, id, adress) VALUES (?, 'same-pw', ?, 'الجيزة')");
+        test::sql(insert, {QStringLiteral("Plain Number Pharmacy"), QStringLiteral("20001")});
+        test::sql(insert, {QStringLiteral("Blank Number Pharmacy"), QStringLiteral(" 20001")});
+        test::ScriptedResponder r;
+        FormMaster w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        search(w, "Command2", QStringLiteral("الجيزة"));
+        QCOMPARE(test::gridColumn(w.grid(), 1), (QStringList{"20001", "20001"}));
+        const int row = FindRowByKey(w.grid(), 0, chosen);
+        QVERIFY(row > 0);
+        test::clickRow(w.grid(), row, 0);
+        QCOMPARE(test::labelText(&w, QStringLiteral("LLLName")), chosen);
+        r.answers.push_back(true);
+        button(w, "Command3")->click();
+        QCOMPARE(r.messages, QStringList{QStringLiteral("We Deleted 1 User")});
+        QCOMPARE(test::column(QStringLiteral("SELECT name FROM pharmacy")), QStringList{kept});
     }
 
     void nothingSelectedDoesNothing() {

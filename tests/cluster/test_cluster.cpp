@@ -1,6 +1,7 @@
 // The client on a three-node cluster that the test run starts: signing in through a host list whose
-// first server is down, posting and commenting, losing the node the session is on, and signing in again
-// on a surviving node where everything published is present.
+// first server is down, look-alike names signed up on two nodes at once, posting and commenting, losing the
+// node the session is on, and signing in again on a surviving node where everything published is present.
+#include "accounts/account_store.h"
 #include "accounts/password.h"
 #include "accounts/session.h"
 #include "accounts/sign_in_window.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
+#include <array>
 #include <csignal>
 
 using namespace darvel;
@@ -104,6 +106,45 @@ class TestCluster : public QObject {
         QTRY_COMPARE(c.execute(QStringLiteral("SELECT COUNT(*) FROM rakid"))->field(0),
                      QString::number(kRounds));
         c.exec(QStringLiteral("DELETE FROM rakid"));
+    }
+
+    // Two pharmacists sign up at the same moment on two nodes (which share no locks) with names that
+    // look alike: the same, in capitals, with a mark at the end, with a look-alike letter. Never do both
+    // accounts stay, and whoever is refused is told that the name looks like another.
+    void lookAlikeSignUpsAcrossNodes() {
+        const QString nour = QStringLiteral("Nour Pharmacy Cairo");
+        const QStringList seconds = {nour, QStringLiteral("NOUR PHARMACY CAIRO"), nour + QChar(0x200F),
+                                     QStringLiteral("Nour Ph\u0430rmacy Cairo")};
+        db::Connection c;
+        c.open(BuildConnectionString(ServerList(appSettings()).at(3)));
+        c.exec(QStringLiteral("SET SESSION wsrep_sync_wait=1"));
+        const QString pair = QStringLiteral("SELECT COUNT(*) FROM pharmacy WHERE id IN ('30001', '30002')");
+        for (const QString& second : seconds) {
+            for (int round = 0; round < 5; ++round) {
+                c.exec(QStringLiteral("DELETE FROM pharmacy WHERE id IN ('30001', '30002')"));
+                std::array<SaveResult, 2> results{SaveResult::NotSaved, SaveResult::NotSaved};
+                const test::SendOutcome sent = test::sendAtOnce(
+                    2, [](int i) { return BuildConnectionString(ServerList(appSettings()).at(1 + i)); },
+                    QStringLiteral("SET SESSION wsrep_sync_wait=1"),
+                    [&](db::Connection& node, int i) {
+                        NewAccount a;
+                        a.name = i == 0 ? nour : second;
+                        a.password = QStringLiteral("cluster-pw");
+                        a.id = QString::number(30001 + i);
+                        a.joindate = QStringLiteral("20260101");
+                        a.adress = QStringLiteral("القاهرة.شبرا");
+                        results[size_t(i)] = CreateAccount(node, a);
+                        return results[size_t(i)] == SaveResult::Saved;
+                    });
+                QCOMPARE(sent.failed, 0);
+                QVERIFY2(sent.stored <= 1, qPrintable(second));
+                QCOMPARE(c.execute(pair)->field(0), QString::number(sent.stored));
+                for (const SaveResult result : results)
+                    if (result != SaveResult::Saved)
+                        QCOMPARE(result, SaveResult::NameTaken);
+            }
+        }
+        c.exec(QStringLiteral("DELETE FROM pharmacy WHERE id IN ('30001', '30002')"));
     }
 
     void postSurvivesTheLossOfItsNode() {

@@ -572,6 +572,20 @@ class TestDatabase : public QObject {
                                                  << "'=1+1";
         QTest::newRow("formula sign inside") << "a=b"
                                              << "a=b";
+        // A spreadsheet that splits on ";" opens each part as a cell.
+        QTest::newRow("formula after a comma") << "a,=1+1"
+                                               << "a;'=1+1";
+        QTest::newRow("formula after a comma and a blank") << "a, @SUM(A1)"
+                                                           << "a; '@SUM(A1)";
+        QTest::newRow("formula after a semicolon") << "a;-2+3;b"
+                                                   << "a;'-2+3;b";
+        QTest::newRow("formulas in every part") << "=1,+2"
+                                                << "'=1;'+2";
+        QTest::newRow("full-width equals") << QStringLiteral("\uFF1D1+1") << QStringLiteral("'\uFF1D1+1");
+        QTest::newRow("full-width plus, minus and at after commas")
+            << QStringLiteral("\uFF0B1,\uFF0D2,\uFF20x") << QStringLiteral("'\uFF0B1;'\uFF0D2;'\uFF20x");
+        QTest::newRow("formula after a comma, quoted") << "a,=\"x\""
+                                                       << "\"a;'=\"\"x\"\"\"";
         QTest::newRow("leading quote") << "\"Nour\" pharmacy"
                                        << "\"\"\"Nour\"\" pharmacy\"";
         QTest::newRow("quote inside") << "the \"big\" one"

@@ -1,5 +1,5 @@
-// Random ids, date checks, dates with dashes, the desktop helpers and the overwriting of passwords; no
-// database needed.
+// Random ids, date checks, dates with dashes, the desktop helpers, the overwriting of passwords and the
+// names told apart as look-alikes; no database needed.
 #include "core/clock.h"
 #include "core/dates.h"
 #include "core/desktop.h"
@@ -195,6 +195,44 @@ class TestHelpers : public QObject {
         QString onRaw = QString::fromRawData(raw, 3);
         WipeText(onRaw);
         QCOMPARE(QString(raw, 3), QStringLiteral("raw"));
+    }
+
+    // Two names look alike when a reader can take one for the other: the same letters in another case,
+    // with invisible marks or other blanks, in a look-alike script, or in the Arabic spellings people
+    // mix up. Names that differ to the eye stay apart.
+    void lookAlikeNames_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("alike");
+        const QString nour = QStringLiteral("Nour Pharmacy Cairo");
+        const QString rahma = QStringLiteral("صيدلية الرحمة الكبرى");
+        QTest::newRow("letter case") << nour << QStringLiteral("NOUR pharmacy CAIRO") << true;
+        QTest::newRow("right-to-left mark at the end") << nour << nour + QChar(0x200F) << true;
+        QTest::newRow("zero-width space inside")
+            << nour << QStringLiteral("Nour Phar\u200Bmacy Cairo") << true;
+        QTest::newRow("no-break space and two blanks")
+            << nour << QStringLiteral("Nour\u00A0Pharmacy  Cairo") << true;
+        QTest::newRow("a Cyrillic a in a Latin name")
+            << nour << QStringLiteral("Nour Ph\u0430rmacy Cairo") << true;
+        QTest::newRow("Cyrillic o and e")
+            << QStringLiteral("Hope Pharmacy") << QStringLiteral("H\u043Ep\u0435 Pharmacy") << true;
+        QTest::newRow("tatweel inside a word") << rahma << QStringLiteral("صيدلـــية الرحمة الكبرى") << true;
+        QTest::newRow("alef maqsura for yeh")
+            << QStringLiteral("صيدلية مصطفي") << QStringLiteral("صيدلية مصطفى") << true;
+        QTest::newRow("heh for ta marbuta") << rahma << QStringLiteral("صيدليه الرحمه الكبرى") << true;
+        QTest::newRow("hamza on the alef")
+            << QStringLiteral("صيدلية احمد") << QStringLiteral("صيدلية أحمد") << true;
+        QTest::newRow("diacritics") << rahma << QStringLiteral("صَيدلية الرَّحمة الكبرى") << true;
+        QTest::newRow("another word") << nour << QStringLiteral("Nour Pharmacy Giza") << false;
+        QTest::newRow("another Arabic letter") << rahma << QStringLiteral("صيدلية الرحمة الصغرى") << false;
+        QTest::newRow("another number")
+            << QStringLiteral("Nour Pharmacy 12") << QStringLiteral("Nour Pharmacy 13") << false;
+    }
+    void lookAlikeNames() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, alike);
+        QCOMPARE(FoldedName(first) == FoldedName(second), alike);
     }
 
     // A copy still held elsewhere (the session's password shown in a box) is only let go of.

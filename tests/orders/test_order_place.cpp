@@ -95,7 +95,8 @@ class TestOrderPlace : public QObject {
     }
 
     // The window opens without the list; a send says why no drug can be chosen, not that a field is
-    // missing, and reads the list again once the connection is back.
+    // missing, and reads the list again once the connection is back, saying so; only then is an empty
+    // drug a field left out.
     void unreadableDrugListLeavesTheEmptyEntry() {
         CloseConnection();
         test::ScriptedResponder r;
@@ -114,6 +115,13 @@ class TestOrderPlace : public QObject {
         test::connectShared();
         place(&w);
         QCOMPARE(combo(&w, "ComboDrugs")->count(), 1 + int(kDrugs.size()));
+        QCOMPARE(r.messages,
+                 QStringList{QStringLiteral("لم نتمكن من تحميل قائمة الادوية من السيرفر، لذلك لا يمكن اختيار "
+                                            "الدواء\r\nتم قطع الاتصال بالسرفر يمكنك متابعة مرة اخري\r\n"
+                                            "تم تحميل قائمة الادوية الان، اختر الدواء ثم ارسل الطلب")});
+        QCOMPARE(quantity(&w)->text(), QStringLiteral("3"));
+        r.messages.clear();
+        place(&w);
         QCOMPARE(r.messages, QStringList{QStringLiteral("All Felds required!")});
         QCOMPARE(test::column(QStringLiteral("select count(*) from orders")), QStringList{"0"});
     }
