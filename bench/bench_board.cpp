@@ -154,7 +154,8 @@ int commentsLost() {
                     CommentBlock(QStringLiteral("Pharmacist %1").arg(w), QStringLiteral("Cairo.Nasr City"),
                                  QStringLiteral("0100"), currentDateTime(),
                                  QStringLiteral("comment %1-%2;").arg(w).arg(i));
-                if (AppendPostComment(c, kStressPost, block) != kUpdateDone)
+                PendingComment comment{block, {}};
+                if (AppendPostComment(c, kStressPost, comment) != kUpdateDone)
                     ++failed;
             }
         });

@@ -97,9 +97,11 @@ bool runCluster() {
                 const QString block = CommentBlock(
                     QStringLiteral("Pharmacist %1").arg(w), QStringLiteral("a.b"), QStringLiteral("0100"),
                     currentDateTime(), QStringLiteral("comment %1-%2;").arg(w).arg(i));
+                // Sent again on another node after a failure, as the same comment: it is stored once.
+                PendingComment comment{block, {}};
                 bool done = false;
                 for (int send = 0; send < kSends && !done; ++send) {
-                    done = AppendPostComment(*c, kPost, block) == kUpdateDone;
+                    done = AppendPostComment(*c, kPost, comment) == kUpdateDone;
                     if (!done) {
                         server = (server + 1) % int(servers.size());
                         connect();

@@ -175,6 +175,7 @@ std::optional<Account> SignIn(db::Connection& conn, const QString& user, const Q
                 *damaged = true;
             continue;
         }
+        QString storedNow = stored;
         if (IsPasswordHash(stored)) {
             if (!VerifyPassword(stored, password))
                 continue;
@@ -184,9 +185,10 @@ std::optional<Account> SignIn(db::Connection& conn, const QString& user, const Q
             if (TrimText(stored).isEmpty() || TrimText(stored) != password)
                 continue;
             const QString replacement = storedPassword(columnWidths(conn), password);
-            if (!replacement.isEmpty() && replacement != password)
+            if (!replacement.isEmpty() && replacement != password &&
                 conn.exec(QStringLiteral("UPDATE pharmacy SET pw = ? WHERE id = ? AND pw = ?"),
-                          {replacement, rs->field(QStringLiteral("id")), stored});
+                          {replacement, rs->field(QStringLiteral("id")), stored}) > 0)
+                storedNow = replacement;
         }
         Account a;
         a.id = TrimText(rs->field(QStringLiteral("id")));
@@ -195,15 +197,29 @@ std::optional<Account> SignIn(db::Connection& conn, const QString& user, const Q
         a.email = TrimText(rs->field(QStringLiteral("email")));
         a.adress = TrimText(rs->field(QStringLiteral("adress")));
         a.auth = qint16(std::lround(LeadingNumber(TrimText(rs->field(QStringLiteral("auth"))))));
+        a.storedPw = storedNow;
         return a;
     }
     return std::nullopt;
 }
 
-bool AccountStillOpens(db::Connection& conn, const QString& id, const QString& name,
-                       const QString& password) {
-    const std::optional<Account> account = SignIn(conn, id, password);
-    return account && account->id == id && account->name == name;
+std::optional<Account> AccountStillOpens(db::Connection& conn, const QString& id, const QString& name,
+                                         const QString& password) {
+    std::optional<Account> account = SignIn(conn, id, password);
+    if (account && account->id == id && account->name == name)
+        return account;
+    return std::nullopt;
+}
+
+std::optional<qint16> AccountUnchanged(db::Connection& conn, const QString& id, const QString& name,
+                                       const QString& storedPw) {
+    if (storedPw.isEmpty())
+        return std::nullopt;
+    auto rs = conn.execute(QStringLiteral("SELECT id, name, pw, auth FROM pharmacy WHERE id = ?"), {id});
+    for (; rs && !rs->eof(); rs->moveNext())
+        if (TrimText(rs->field(0)) == id && TrimText(rs->field(1)) == name && rs->field(2) == storedPw)
+            return qint16(std::lround(LeadingNumber(TrimText(rs->field(3)))));
+    return std::nullopt;
 }
 
 QStringList DamagedPasswordAccounts(db::Connection& conn) {

@@ -18,6 +18,9 @@ struct Account {
     QString email;
     QString adress;
     qint16 auth = 0;
+    // The `pw` column as the sign-in found it (a hash, or an old clear password): while it and the name
+    // are stored as they were, the account is the one that signed in.
+    QString storedPw;
 };
 
 // A new account as the sign-up window sends it (apostrophes already replaced where stored data wants).
@@ -70,11 +73,18 @@ bool PasswordsCanBeHashed(db::Connection& conn);
 // had the identifier. nullopt when none matches. Throws db::Error.
 std::optional<Account> SignIn(db::Connection& conn, const QString& user, const QString& password,
                               bool* damaged = nullptr);
-// Whether the account numbered `id` (as a sign-in left it) still opens with `password` and still bears
-// `name`: a connection opened again after it was lost checks this before the session goes on, so that
-// an account withdrawn, renamed or given another password meanwhile is not used any more. Throws
-// db::Error.
-bool AccountStillOpens(db::Connection& conn, const QString& id, const QString& name, const QString& password);
+// The account numbered `id` (as a sign-in left it) as stored now, when it still opens with `password`
+// and still bears `name`: a connection opened again after it was lost, and a write or an authority
+// window, check this before the session goes on, so that an account withdrawn, renamed or given another
+// password meanwhile is not used any more, and a changed authority is the one that counts. nullopt when
+// it does not open. Throws db::Error.
+std::optional<Account> AccountStillOpens(db::Connection& conn, const QString& id, const QString& name,
+                                         const QString& password);
+// The same check without verifying the password again: the authority of the account numbered `id` when
+// it still bears `name` and its `pw` column still holds `storedPw` (see Account), nullopt otherwise (then
+// AccountStillOpens tells whether it still opens). One indexed look-up. Throws db::Error.
+std::optional<qint16> AccountUnchanged(db::Connection& conn, const QString& id, const QString& name,
+                                       const QString& storedPw);
 // The membership numbers of the accounts whose stored password is damaged (IsDamagedPasswordHash), in
 // the server's order. Throws db::Error.
 QStringList DamagedPasswordAccounts(db::Connection& conn);

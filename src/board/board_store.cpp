@@ -1,5 +1,6 @@
 #include "board/board_store.h"
 
+#include "core/connection.h"
 #include "core/record_insert.h"
 #include "core/text.h"
 
@@ -8,10 +9,10 @@ namespace darvel {
 namespace {
 const QString kSelectPost = QStringLiteral("select * from rakid where  postid   =  ? ");
 const ThreadStatements kPostThread{
-    QStringLiteral("UPDATE rakid SET detail = CONCAT(COALESCE(detail, ''), ?) WHERE postid = ? "
-                   "AND CONCAT(COALESCE(detail, ''), ?) IS NOT NULL AND INSTR(BINARY COALESCE(detail, ''), "
-                   "BINARY ?) = 0"),
-    kSelectPost};
+    QStringLiteral(
+        "UPDATE rakid SET detail = CONCAT(COALESCE(detail, ''), ?) WHERE postid = ? "
+        "AND CHAR_LENGTH(COALESCE(detail, '')) = ? AND CONCAT(COALESCE(detail, ''), ?) IS NOT NULL"),
+    QStringLiteral("SELECT CHAR_LENGTH(COALESCE(detail, '')) FROM rakid WHERE postid = ?"), kSelectPost};
 } // namespace
 
 std::unique_ptr<db::Recordset> SearchPostsByAddress(db::Connection& conn, const QString& part) {
@@ -53,20 +54,23 @@ std::optional<BoardPost> ReadPost(db::Connection& conn, double postid) {
     return p;
 }
 
-QString AppendPostComment(db::Connection& conn, double postid, const QString& block) {
-    return AppendComment(conn, kPostThread, NumberText(postid), block);
+QString AppendPostComment(db::Connection& conn, double postid, PendingComment& comment) {
+    return AppendComment(conn, kPostThread, NumberText(postid), comment);
 }
 
 QString PostThread(db::Connection& conn, double postid) {
     return StoredThread(conn, kPostThread, NumberText(postid));
 }
 
-CommentResult SendPostComment(db::Connection& conn, double postid, const QString& block,
+CommentResult SendPostComment(db::Connection& conn, double postid, PendingComment& comment,
                               const QString& shownThread) {
-    return SendComment(conn, kPostThread, NumberText(postid), block, shownThread);
+    return SendComment(conn, kPostThread, NumberText(postid), comment, shownThread);
 }
 
 qint64 WithdrawPost(db::Connection& conn, double postid) {
+    // Withdrawn for the signed-in account: one withdrawn or changed elsewhere withdraws nothing.
+    if (!AccountStillHolds(conn))
+        return 0;
     return conn.exec(QStringLiteral("DELETE FROM rakid  WHERE ") + QStringLiteral("postid=?"),
                      {NumberText(postid)});
 }

@@ -58,15 +58,16 @@ std::unique_ptr<db::Recordset> SearchPostsByPharmacy(db::Connection& conn, const
 
 // The post with this id (texts trimmed, "" for Null); nullopt when there is none. Throws db::Error.
 std::optional<BoardPost> ReadPost(db::Connection& conn, double postid);
-// A comment block (see CommentBlock) appended to the post's thread on the server: kUpdateDone,
+// A comment (its block, see CommentBlock) appended to the post's thread on the server: kUpdateDone,
 // kRecordGone (no such post), or why it was not stored (see AppendComment).
-QString AppendPostComment(db::Connection& conn, double postid, const QString& block);
+QString AppendPostComment(db::Connection& conn, double postid, PendingComment& comment);
 // The post's thread exactly as stored ("" for none). Throws db::Error.
 QString PostThread(db::Connection& conn, double postid);
 // The append, and the thread read back as stored with whatever others added meanwhile (see SendComment).
-CommentResult SendPostComment(db::Connection& conn, double postid, const QString& block,
+CommentResult SendPostComment(db::Connection& conn, double postid, PendingComment& comment,
                               const QString& shownThread);
-// Deletes the post; the number of rows deleted. Throws db::Error.
+// Deletes the post; the number of rows deleted (0 also when the signed-in account no longer holds, see
+// AccountStillHolds). Throws db::Error.
 qint64 WithdrawPost(db::Connection& conn, double postid);
 // One post per drug name and pharmacy, whatever its type; a new post gets a fresh random id, drawn
 // again when it is taken. // When the connection goes before the reply, the row is looked for by its id once

@@ -139,14 +139,17 @@ void FormSearch::xxx_Click() {
 
 void FormSearch::Label1_Click() {
     const double id = m_post.postid;
-    sendComment(id, m_post.detail, [id](const QString& block, const QString& shown) {
-        return SendPostComment(Conn(), id, block, shown);
+    sendComment(id, m_post.detail, [id](PendingComment& comment, const QString& shown) {
+        return SendPostComment(Conn(), id, comment, shown);
     });
 }
 
 void FormSearch::mnu983474_Click() {
-    const double id = m_post.postid;
-    withdrawShown(id, m_post.pharmacyname, [id] { return WithdrawPost(Conn(), id); });
+    withdrawShown([](double id) { return WithdrawPost(Conn(), id); });
+}
+
+RecordBoard::ShownRecord FormSearch::shownRecord() const {
+    return {m_post.postid, m_post.drugname, m_post.pharmacyname};
 }
 
 void FormSearch::searchLoaded() {

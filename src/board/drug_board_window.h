@@ -38,6 +38,7 @@ class FormSearch : public RecordBoard {
 
   protected:
     void forgetRecord() override { m_post = BoardPost{}; }
+    ShownRecord shownRecord() const override;
     // Offers whose expiry has passed go below the others.
     void searchLoaded() override;
 

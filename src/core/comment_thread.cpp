@@ -3,6 +3,8 @@
 #include "core/connection.h"
 #include "core/failure_text.h"
 
+#include <utility>
+
 namespace darvel {
 
 QString CommentBlock(const QString& name, const QString& adress, const QString& tel, const QDateTime& when,
@@ -13,32 +15,103 @@ QString CommentBlock(const QString& name, const QString& adress, const QString& 
            QStringLiteral("   ") + tel + crlf + text;
 }
 
+qint64 CharCount(const QString& text) {
+    qint64 n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++n)
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+    return n;
+}
+
+bool HoldsBlockAt(const QString& thread, qint64 chars, const QString& block) {
+    qsizetype at = 0;
+    for (qint64 c = 0; c < chars; ++c) {
+        if (at >= thread.size())
+            return false;
+        at += thread.at(at).isHighSurrogate() && at + 1 < thread.size() && thread.at(at + 1).isLowSurrogate()
+                  ? 2
+                  : 1;
+    }
+    const QStringView rest = QStringView(thread).mid(at);
+    if (!rest.startsWith(block))
+        return false;
+    const QString crlf = QStringLiteral("\r\n");
+    return rest.size() == block.size() || rest.mid(block.size()).startsWith(crlf + kCommentSeparator + crlf);
+}
+
+namespace {
+// How often a comment is measured and sent again because other comments kept landing first.
+constexpr int kAppendTries = 100;
+} // namespace
+
 QString AppendComment(db::Connection& conn, const ThreadStatements& statements, const QVariant& key,
-                      const QString& block) {
-    for (bool again = true;; again = false) {
+                      PendingComment& comment) {
+    // The comment goes under the signed-in account's name: one withdrawn or changed elsewhere sends none.
+    try {
+        if (!AccountStillHolds(conn))
+            return kConnectionLost;
+    } catch (const db::Error& e) {
+        return FailureText(e);
+    }
+    bool reopened = false;
+    qint64 refusedAt = -1; // the length behind which the last send was refused
+    for (int tries = 0; tries < kAppendTries; ++tries) {
+        bool sent = false;
         try {
-            // The server joins the block onto whatever is stored at that moment: no read-then-write gap
-            // in which another pharmacist's comment could be overwritten.
-            if (conn.exec(statements.append, {block, key, block, block}) > 0)
+            qint64 length = 0;
+            if (comment.unsettled.isEmpty()) {
+                auto rs = conn.execute(statements.length, {key});
+                if (!rs || rs->eof())
+                    return kRecordGone;
+                length = rs->field(0).toLongLong();
+            } else {
+                // An earlier send went without its reply: it stored the block where it was sent to land,
+                // or it stored nothing (and can store nothing later: the thread is longer by then).
+                auto rs = conn.execute(statements.read, {key});
+                if (!rs || rs->eof())
+                    return kRecordGone;
+                const QString thread = rs->field(QStringLiteral("detail"));
+                for (qint64 at : std::as_const(comment.unsettled))
+                    if (HoldsBlockAt(thread, at, comment.block)) {
+                        comment.unsettled.clear();
+                        return kUpdateDone;
+                    }
+                length = CharCount(thread);
+            }
+            // Nothing joined at the same length twice over: the thread cannot take the block.
+            if (length == refusedAt)
+                return kThreadFull;
+            comment.unsettled.append(length);
+            sent = true;
+            const qint64 n = conn.exec(statements.append, {comment.block, key, length, comment.block});
+            comment.unsettled.removeLast();
+            if (n > 0) {
+                comment.unsettled.clear();
                 return kUpdateDone;
-            // Nothing was joined: the record is gone, the thread holds the block already (it was sent
-            // before and the reply to that send was lost), or the thread cannot take the block.
-            auto rs = conn.execute(statements.read, {key});
-            if (!rs || rs->eof())
-                return kRecordGone;
-            return rs->field(QStringLiteral("detail")).contains(block) ? kUpdateDone : kThreadFull;
+            }
+            // Another comment landed first (the thread is longer now), the record went, or the thread
+            // cannot take the block: measured again, the next round tells which.
+            refusedAt = length;
         } catch (const db::Error& e) {
+            // A statement that was not sent, or that the server answered with a refusal, stored nothing.
+            if (sent && !e.isOutcomeUnknown())
+                comment.unsettled.removeLast();
             // A strict server refuses the join that is too long instead of making it Null.
             if (e.isPacketTooLarge() || e.isValueTooLong())
                 return kThreadFull;
-            // The connection went before the reply came: the server may have stored the block or not.
-            // On the connection opened again the same append tells which: it finds the block in the
-            // thread (and stores nothing) or stores it now.
-            if (again && e.isConnectionLost() && ReopenLostConnection(conn))
+            // Two nodes of a cluster joined comments onto the same thread at once: one gives way.
+            if (e.isDeadlock())
                 continue;
+            // The connection went before the reply came: on the connection opened again the thread tells
+            // whether the block landed, and it is sent again when it did not.
+            if (!reopened && e.isConnectionLost() && ReopenLostConnection(conn)) {
+                reopened = true;
+                continue;
+            }
             return WriteFailureText(e);
         }
     }
+    return kWriteConflict;
 }
 
 QString StoredThread(db::Connection& conn, const ThreadStatements& statements, const QVariant& key) {
@@ -51,14 +124,14 @@ QString StoredThread(db::Connection& conn, const ThreadStatements& statements, c
 }
 
 CommentResult SendComment(db::Connection& conn, const ThreadStatements& statements, const QVariant& key,
-                          const QString& block, const QString& shownThread) {
-    CommentResult result{AppendComment(conn, statements, key, block), QString()};
+                          PendingComment& comment, const QString& shownThread) {
+    CommentResult result{AppendComment(conn, statements, key, comment), QString()};
     if (result.status != kUpdateDone)
         return result;
     try {
         result.thread = StoredThread(conn, statements, key);
     } catch (const db::Error&) {
-        result.thread = shownThread + block;
+        result.thread = shownThread + comment.block;
     }
     return result;
 }

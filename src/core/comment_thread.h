@@ -20,18 +20,31 @@ inline const QString kCommentSeparator = QString(33, QLatin1Char('='));
 QString CommentBlock(const QString& name, const QString& adress, const QString& tel, const QDateTime& when,
                      const QString& text);
 
-// The two statements a table's comment threads are kept with, written by the table's store. `append`
-// takes the block, the row's key and the block twice more: it joins the block onto the row's `detail` on the
-// server, so that comments sent at the same moment from different places are all kept, where the joined
-// thread is not Null and the thread does not hold that block already ("UPDATE t SET detail =
-// CONCAT(COALESCE(detail, ''), ?) WHERE key = ? AND CONCAT(COALESCE(detail, ''), ?) IS NOT NULL AND
-// INSTR(BINARY COALESCE(detail, ''), BINARY ?) = 0"). A server that is not strict makes a join longer
-// than max_allowed_packet Null with a warning, which would wipe the thread; a comment sent again (its
-// author, time to the second and text the same: the reply to the first send was lost) is stored once.
-// `read` takes the key and gives the row with its `detail`.
+// The statements a table's comment threads are kept with, written by the table's store. `append` takes
+// the block, the row's key, the length in characters of the thread it is to follow, and the block again:
+// it joins the block onto the row's `detail` on the server only while the thread is still that long, and
+// only where the joined thread is not Null ("UPDATE t SET detail = CONCAT(COALESCE(detail, ''), ?) WHERE
+// key = ? AND CHAR_LENGTH(COALESCE(detail, '')) = ? AND CONCAT(COALESCE(detail, ''), ?) IS NOT NULL").
+// So a block lands exactly behind the thread its sender measured, and a send whose reply was lost can be
+// told stored or not from the thread alone: its block stands whole at that place, or it does not. (A
+// server that is not strict makes a join longer than max_allowed_packet Null with a warning, which would
+// wipe the thread.) `length` takes the key and gives the row's thread length in characters
+// ("SELECT CHAR_LENGTH(COALESCE(detail, '')) FROM t WHERE key = ?"); `read` takes the key and gives the
+// row with its `detail`.
 struct ThreadStatements {
     QString append;
+    QString length;
     QString read;
+};
+
+// A comment on its way to a thread: its block, and the thread lengths (in characters) behind which a send
+// of it went without its reply coming back (the connection went first), so that it may have landed
+// there. The same comment sent again is stored only when its block stands whole at none of them: a
+// comment is never stored twice, and a block that another comment quotes anywhere else in the thread
+// never counts as this one.
+struct PendingComment {
+    QString block;
+    QList<qint64> unsettled;
 };
 
 // Status texts of a comment that was not stored, besides the failures of FailureText.
@@ -42,13 +55,21 @@ inline const QString kRecordGone =
 inline const QString kThreadFull =
     QStringLiteral("اصبحت التعليقات على هذا الطلب اطول مما يقبله السيرفر، ولم يرسل تعليقك");
 
-// Appends a block to the thread of the row whose key matches. Returns kUpdateDone (also when the thread
-// held the block already), kRecordGone when no row has the key, kThreadFull when the thread cannot take
-// the block, or what WriteFailureText says of another failure. When the connection goes before the
-// reply, it is opened again (ReopenLostConnection) and the same append runs once more: it stores the
-// block, or finds it stored by the first send; kWriteUnconfirmed when the connection stays lost.
+// Appends the comment's block to the thread of the row whose key matches, right behind the thread as it
+// is at that moment (when another comment lands first, the thread is measured again and the block goes
+// behind that one). Returns kUpdateDone (also when an earlier send of this same comment is found whole
+// where it was sent to land), kRecordGone when no row has the key, kThreadFull when the thread cannot take
+// the block, kWriteConflict when the thread kept changing, or what WriteFailureText says of another
+// failure. When the connection goes before the reply, it is opened again (ReopenLostConnection) and the
+// comment is settled there; kWriteUnconfirmed when the connection stays lost, and `comment` then keeps
+// where the send may have landed, for the same comment sent again.
 QString AppendComment(db::Connection& conn, const ThreadStatements& statements, const QVariant& key,
-                      const QString& block);
+                      PendingComment& comment);
+// Whether `block` stands whole in `thread` right behind its first `chars` characters: the thread ends
+// with it or goes on with the next comment's opening.
+bool HoldsBlockAt(const QString& thread, qint64 chars, const QString& block);
+// The number of characters (not UTF-16 units) of a text, as the server counts them.
+qint64 CharCount(const QString& text);
 
 // The stored thread of the row whose key matches, exactly as stored ("" for none or Null). Throws
 // db::Error.
@@ -62,7 +83,7 @@ struct CommentResult {
 // Appends the block and reads the thread back as stored, with whatever others added meanwhile. When
 // only the read-back fails, the thread is `shownThread` with the block added.
 CommentResult SendComment(db::Connection& conn, const ThreadStatements& statements, const QVariant& key,
-                          const QString& block, const QString& shownThread);
+                          PendingComment& comment, const QString& shownThread);
 
 // The most of a thread a panel shows: its head, the record's own description (kShownHeadChars at
 // most), and its newest part. Laying out text costs more than linear time when a line has no break in

@@ -186,6 +186,14 @@ QString ConnectDatabase() {
     auto conn = openFirstReadyServer(failure);
     if (!conn)
         return failure;
+    // A session that outlived a failed connect goes on only for the account as it was signed in (a
+    // failed check has ended the session, and the new connection serves the next sign-in).
+    try {
+        if (accountCheck())
+            accountCheck()(*conn);
+    } catch (const db::Error& e) {
+        return e.text();
+    }
     shared() = std::move(conn);
     wanted() = true;
     ProcessEvents();
@@ -220,6 +228,24 @@ bool ReopenLostConnection(db::Connection& conn) {
 
 void SetAccountCheck(std::function<bool(db::Connection&)> check) {
     accountCheck() = std::move(check);
+}
+
+bool AccountStillHolds(db::Connection& conn) {
+    // A connection found lost is checked where it is opened again.
+    if (&conn != shared().get() || !accountCheck() || !conn.isOpen())
+        return true;
+    try {
+        if (accountCheck()(conn))
+            return true;
+    } catch (const db::Error& e) {
+        if (!e.isConnectionLost())
+            throw;
+        // Lost under the check: opened again, the check runs there. A reopen the check refused leaves
+        // nothing to write on; one that failed for the server's absence leaves the write to find that.
+        return ReopenLostConnection(conn) || wanted();
+    }
+    CloseConnection();
+    return false;
 }
 
 bool IsConnected() {

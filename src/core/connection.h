@@ -54,10 +54,18 @@ void CloseConnection();
 // per server). False when nothing was reopened; the connection then stays as it was. A connection in the
 // middle of a transaction is not reopened: the transaction's statements are gone with it.
 bool ReopenLostConnection(db::Connection& conn);
-// What a reopened connection must pass before it is used: the signed-in account is still there as it
-// was signed in. False closes the connection for good (until the next ConnectDatabase); a db::Error
-// counts as a failed reopen. An empty function checks nothing.
+// What a connection must pass before it is used for the signed-in account: the account is still there
+// as it was signed in. A connection opened again (ReopenLostConnection) or anew (ConnectDatabase) runs
+// it, and so does a write for the account (AccountStillHolds). False from a reopen closes the connection
+// for good (until the next ConnectDatabase), and a db::Error counts as a failed reopen; false from
+// ConnectDatabase leaves the new connection open for the next sign-in. An empty function checks nothing.
 void SetAccountCheck(std::function<bool(db::Connection&)> check);
+// Runs the account check on `conn` as it is, when it is the shared connection, before a write that acts
+// for the signed-in account (or an action that needs its authority): while the connection stays up,
+// that write is where an account withdrawn or changed elsewhere is found out. False when the check says
+// no: the connection is then closed until the next ConnectDatabase, and nothing may be written. Throws
+// db::Error.
+bool AccountStillHolds(db::Connection& conn);
 
 // The trimmed value of `resultColumn` in the first row of `table` whose `keyColumn` equals `keyValue`;
 // "" when there is none; kConnectionLost on a database failure. Table and column names are the

@@ -35,23 +35,32 @@ bool anyRow(db::Connection& conn, const QString& select, const QVariantList& par
 
 // The draws of InsertWithNewId; a duplicate key is a taken id unless `exists` says the row itself is
 // there already (a unique key over its other values), which counts 0 rows. `sentValues` are the values
-// as the caller gave them (the id's place empty), which an unsettled send is matched on.
+// as the caller gave them (the id's place empty), which an unsettled send is matched on. `keepStored`:
+// a stored send stays in `unsettled`, so that the same values sent again find their row.
 qint64 insertDrawing(db::Connection& conn, const QString& sql, QVariantList values, int idIndex,
                      const QVariantList& sentValues, const std::function<bool()>& exists,
-                     const StoredById& byId, UnsettledInsert* unsettled) {
+                     const StoredById& byId, UnsettledInsert* unsettled, bool keepStored) {
     const auto stored = [&](const QString& id) { return anyRow(conn, byId.select, {id}); };
-    const auto settle = [&] {
+    const auto settle = [&](const QString& storedId) {
         if (unsettled)
-            *unsettled = UnsettledInsert{};
+            *unsettled = keepStored && !storedId.isEmpty() && !byId.select.isEmpty()
+                             ? UnsettledInsert{sentValues, storedId}
+                             : UnsettledInsert{};
     };
+    // The row is written for the signed-in account: one withdrawn or changed elsewhere writes nothing.
+    if (!AccountStillHolds(conn))
+        throw db::Error(QStringLiteral("08003"), 0, QStringLiteral("Connection not open"));
     // The id of an earlier send of the same values whose outcome stayed unknown is used again.
     QString id;
     if (unsettled && !unsettled->id.isEmpty() && !byId.select.isEmpty() && unsettled->values == sentValues)
         id = unsettled->id;
+    // The id went to the server before in this send (or in the earlier one it repeats): a row under it is
+    // this send's own, never another's, and it is never drawn again.
+    bool sentBefore = !id.isEmpty();
     bool reopened = false;
     try {
-        if (!id.isEmpty() && stored(id)) {
-            settle();
+        if (sentBefore && stored(id)) {
+            settle(id);
             return 1;
         }
         for (int draw = 1;;) {
@@ -60,27 +69,41 @@ qint64 insertDrawing(db::Connection& conn, const QString& sql, QVariantList valu
             values[idIndex] = id;
             try {
                 const qint64 n = conn.exec(sql, values);
-                settle();
+                // Nothing stored because the row exists: it may be this send's own, stored by the send
+                // that went before under the same id.
+                if (n == 0 && sentBefore && stored(id)) {
+                    settle(id);
+                    return 1;
+                }
+                settle(n > 0 ? id : QString());
                 return n;
             } catch (const db::Error& e) {
                 if (e.isDuplicateKey()) {
+                    // The earlier send of this id landed meanwhile (it waited on a lock while the
+                    // connection went): that row is this send's.
+                    if (sentBefore && stored(id)) {
+                        settle(id);
+                        return 1;
+                    }
                     if (exists && exists()) {
-                        settle();
+                        settle(QString());
                         return 0;
                     }
-                    if (++draw > kIdDraws)
+                    if (sentBefore || ++draw > kIdDraws)
                         throw;
                     id.clear();
                     continue;
                 }
-                // The connection went before the reply came: the row may be stored or not. On the
-                // connection opened again the row with this id answers; if it is not there, the same
-                // row goes again under the same id.
+                // The connection went before the reply came: the row may be stored or not, or the
+                // statement may still be waiting on the server. On the connection opened again the row
+                // with this id answers; if it is not there, the same row goes again under the same id,
+                // so that of the two sends one stores it and the other finds it.
                 if (!e.isConnectionLost() || byId.select.isEmpty() || reopened || !ReopenLostConnection(conn))
                     throw;
                 reopened = true;
+                sentBefore = true;
                 if (stored(id)) {
-                    settle();
+                    settle(id);
                     return 1;
                 }
             }
@@ -88,10 +111,11 @@ qint64 insertDrawing(db::Connection& conn, const QString& sql, QVariantList valu
     } catch (const db::Error& e) {
         // A send that may have been stored is kept for the next; a connection that was not there ran
         // nothing, and an earlier unsettled send stays as it was; a refusal settles it.
-        if (unsettled && e.isOutcomeUnknown() && !id.isEmpty() && !byId.select.isEmpty())
+        if (unsettled && (e.isOutcomeUnknown() || (sentBefore && (e.isLockWait() || e.isTimeout()))) &&
+            !id.isEmpty() && !byId.select.isEmpty())
             *unsettled = UnsettledInsert{sentValues, id};
         else if (!e.isConnectionLost())
-            settle();
+            settle(QString());
         throw;
     }
 }
@@ -101,7 +125,7 @@ qint64 insertDrawing(db::Connection& conn, const QString& sql, QVariantList valu
 qint64 InsertWithNewId(db::Connection& conn, const QString& sql, QVariantList values, int idIndex,
                        const StoredById& byId, UnsettledInsert* unsettled) {
     const QVariantList sent = values;
-    return insertDrawing(conn, sql, std::move(values), idIndex, sent, nullptr, byId, unsettled);
+    return insertDrawing(conn, sql, std::move(values), idIndex, sent, nullptr, byId, unsettled, true);
 }
 
 qint64 InsertNewUnlessExists(db::Connection& conn, const QString& insertHead, const QVariantList& values,
@@ -115,7 +139,7 @@ qint64 InsertNewUnlessExists(db::Connection& conn, const QString& insertHead, co
     return insertDrawing(conn,
                          insertHead + QStringLiteral(" SELECT ") + db::ValueMarkers(values.size()) +
                              QStringLiteral(" FROM DUAL WHERE NOT EXISTS (") + existing + QStringLiteral(")"),
-                         values + existingParams, idIndex, values, exists, byId, unsettled);
+                         values + existingParams, idIndex, values, exists, byId, unsettled, false);
 }
 
 } // namespace darvel

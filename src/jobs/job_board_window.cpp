@@ -137,14 +137,17 @@ void FormWorkReader::xxx_Click() {
 
 void FormWorkReader::Label1_Click() {
     const double id = m_notice.orderid;
-    sendComment(id, m_notice.detail, [id](const QString& block, const QString& shown) {
-        return SendNoticeComment(Conn(), id, block, shown);
+    sendComment(id, m_notice.detail, [id](PendingComment& comment, const QString& shown) {
+        return SendNoticeComment(Conn(), id, comment, shown);
     });
 }
 
 void FormWorkReader::mnu345634_Click() {
-    const double id = m_notice.orderid;
-    withdrawShown(id, m_notice.name, [id] { return WithdrawNotice(Conn(), id); });
+    withdrawShown([](double id) { return WithdrawNotice(Conn(), id); });
+}
+
+RecordBoard::ShownRecord FormWorkReader::shownRecord() const {
+    return {m_notice.orderid, m_notice.need, m_notice.name};
 }
 
 void FormWorkReader::LLLSavedSearch_Click() {

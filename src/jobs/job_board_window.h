@@ -39,6 +39,7 @@ class FormWorkReader : public RecordBoard {
 
   protected:
     void forgetRecord() override { m_notice = WorkNotice{}; }
+    ShownRecord shownRecord() const override;
     // The list of kinds shows the kind searched for, and its empty entry after any other search.
     void searchLoaded() override;
 

@@ -1,5 +1,6 @@
 #include "jobs/jobs_store.h"
 
+#include "core/connection.h"
 #include "core/record_insert.h"
 #include "core/text.h"
 
@@ -8,10 +9,10 @@ namespace darvel {
 namespace {
 const QString kSelectNotice = QStringLiteral("select * from work where  orderid   =  ? ");
 const ThreadStatements kNoticeThread{
-    QStringLiteral("UPDATE work SET detail = CONCAT(COALESCE(detail, ''), ?) WHERE orderid = ? "
-                   "AND CONCAT(COALESCE(detail, ''), ?) IS NOT NULL AND INSTR(BINARY COALESCE(detail, ''), "
-                   "BINARY ?) = 0"),
-    kSelectNotice};
+    QStringLiteral(
+        "UPDATE work SET detail = CONCAT(COALESCE(detail, ''), ?) WHERE orderid = ? "
+        "AND CHAR_LENGTH(COALESCE(detail, '')) = ? AND CONCAT(COALESCE(detail, ''), ?) IS NOT NULL"),
+    QStringLiteral("SELECT CHAR_LENGTH(COALESCE(detail, '')) FROM work WHERE orderid = ?"), kSelectNotice};
 } // namespace
 
 std::unique_ptr<db::Recordset> SearchNoticesByKind(db::Connection& conn, const QString& kind) {
@@ -52,12 +53,15 @@ std::optional<WorkNotice> LoadWorkNotice(db::Connection& conn, double orderid) {
     return n;
 }
 
-CommentResult SendNoticeComment(db::Connection& conn, double orderid, const QString& block,
+CommentResult SendNoticeComment(db::Connection& conn, double orderid, PendingComment& comment,
                                 const QString& shownThread) {
-    return SendComment(conn, kNoticeThread, NumberText(orderid), block, shownThread);
+    return SendComment(conn, kNoticeThread, NumberText(orderid), comment, shownThread);
 }
 
 qint64 WithdrawNotice(db::Connection& conn, double orderid) {
+    // Withdrawn for the signed-in account: one withdrawn or changed elsewhere withdraws nothing.
+    if (!AccountStillHolds(conn))
+        return 0;
     return conn.exec(QStringLiteral("DELETE FROM work  WHERE ") + QStringLiteral("orderid=?"),
                      {NumberText(orderid)});
 }

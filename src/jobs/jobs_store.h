@@ -65,11 +65,12 @@ std::unique_ptr<db::Recordset> SearchNoticesByName(db::Connection& conn, const Q
 
 // The notice with this id (texts trimmed, "" for Null); nullopt when there is none. Throws db::Error.
 std::optional<WorkNotice> LoadWorkNotice(db::Connection& conn, double orderid);
-// A comment block (see CommentBlock) appended to the notice's thread on the server, and the thread read
+// A comment (its block, see CommentBlock) appended to the notice's thread on the server, and the thread read
 // back as stored with whatever others added meanwhile (see SendComment).
-CommentResult SendNoticeComment(db::Connection& conn, double orderid, const QString& block,
+CommentResult SendNoticeComment(db::Connection& conn, double orderid, PendingComment& comment,
                                 const QString& shownThread);
-// Deletes the notice; the number of rows deleted. Throws db::Error.
+// Deletes the notice; the number of rows deleted (0 also when the signed-in account no longer holds, see
+// AccountStillHolds). Throws db::Error.
 qint64 WithdrawNotice(db::Connection& conn, double orderid);
 // Stores a new notice under a fresh random id, drawn again when it is taken; true when a row was
 // written. // When the connection goes before the reply, the row is looked for by its id once the connection

@@ -1,5 +1,6 @@
 #include "orders/orders_store.h"
 
+#include "core/connection.h"
 #include "core/record_insert.h"
 
 namespace darvel {
@@ -32,6 +33,9 @@ std::unique_ptr<db::Recordset> SearchOwnOrders(db::Connection& conn, const QStri
 }
 
 qint64 WithdrawOrder(db::Connection& conn, const QString& postid) {
+    // Withdrawn for the signed-in account: one withdrawn or changed elsewhere withdraws nothing.
+    if (!AccountStillHolds(conn))
+        return 0;
     return conn.exec(QStringLiteral("DELETE FROM orders  WHERE ") + QStringLiteral("postid=?"), {postid});
 }
 

@@ -46,7 +46,8 @@ QStringList OrderDrugNames(db::Connection& conn);
 OrderResult PlaceOrder(db::Connection& conn, const NewOrder& order, UnsettledInsert* unsettled = nullptr);
 // A cursor over the orders placed under exactly this pharmacy name. Throws db::Error.
 std::unique_ptr<db::Recordset> SearchOwnOrders(db::Connection& conn, const QString& pharmacy);
-// Deletes the order with this id (decimal digits); the number of rows deleted. Throws db::Error.
+// Deletes the order with this id (decimal digits); the number of rows deleted (0 also when the signed-in
+// account no longer holds, see AccountStillHolds). Throws db::Error.
 qint64 WithdrawOrder(db::Connection& conn, const QString& postid);
 
 } // namespace darvel

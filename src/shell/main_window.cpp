@@ -115,13 +115,27 @@ FormMain::FormMain(QWidget* parent) : QMainWindow(parent) {
     connect(m_timer, &QTimer::timeout, this, &FormMain::Timer1_Timer);
     m_timer->start();
 
-    // A connection opened again after it was lost goes on only for the account that signed in, as it
-    // was: one withdrawn, renamed or given another password meanwhile is signed out, and told so once the
-    // action that found out has ended.
+    // A connection opened again after it was lost or anew, a write and an action that needs authority go
+    // on only for the account that signed in, as it is stored now: one withdrawn, renamed or given another
+    // password meanwhile is signed out, and told so once the action that found out has ended; an
+    // authority changed meanwhile is the session's from now on.
     SetAccountCheck([this](db::Connection& conn) {
-        if (m_session.SessionId() <= 0 || AccountStillOpens(conn, m_session.id, m_session.name, m_session.pw))
+        if (m_session.SessionId() <= 0)
             return true;
+        std::optional<qint16> auth = AccountUnchanged(conn, m_session.id, m_session.name, m_storedPw);
+        if (!auth) {
+            if (const std::optional<Account> account =
+                    AccountStillOpens(conn, m_session.id, m_session.name, m_session.pw)) {
+                m_storedPw = account->storedPw;
+                auth = account->auth;
+            }
+        }
+        if (auth) {
+            m_session.auth = *auth;
+            return true;
+        }
         m_session.forget();
+        m_storedPw.clear();
         m_news = WhatIsNew{};
         showWhatIsNew();
         QTimer::singleShot(0, this, [] { ui::message(kSignInAgain); });
@@ -228,7 +242,7 @@ void FormMain::Command4_Click() {
             FormSignin signIn(m_flags.NewAccountsBlocked != 0);
             ui::showModal(&signIn);
             if (signIn.signedIn()) {
-                m_session = *signIn.signedIn();
+                setSession(*signIn.signedIn());
                 checkWhatIsNew();
             }
         }
@@ -278,9 +292,9 @@ void FormMain::mnu3453_Click() {
     if (!passGate(m_flags.ReadBlocked))
         return;
     FormSignUp own(SignUpMode::OwnAccount, m_session);
-    connect(&own, &FormSignUp::sessionChanged, this, [this, &own] { m_session = own.session(); });
+    connect(&own, &FormSignUp::sessionChanged, this, [this, &own] { setSession(own.session()); });
     ui::showModal(&own);
-    m_session = own.session();
+    setSession(own.session());
 }
 
 void FormMain::mnu7845636_Click() {
@@ -298,7 +312,18 @@ void FormMain::mnu7845636_Click() {
     showWhatIsNew();
 }
 
+void FormMain::refreshAccount() {
+    if (m_session.SessionId() <= 0 || !IsConnected())
+        return;
+    try {
+        AccountStillHolds(Conn());
+    } catch (const db::Error&) {
+        // The statement that follows finds the connection as it is.
+    }
+}
+
 void FormMain::mnu_news_dash_boad_Click() {
+    refreshAccount();
     if (m_session.auth < 5) {
         ui::message(QStringLiteral("لا تملك صلاحيات الدخول لهذه الشاشة"));
         return;
@@ -312,6 +337,7 @@ void FormMain::mnu_news_dash_boad_Click() {
 }
 
 void FormMain::mnu3853534523_Click() {
+    refreshAccount();
     if (m_session.auth < 9)
         return;
     FormControls controls(m_flags);
@@ -320,6 +346,7 @@ void FormMain::mnu3853534523_Click() {
 }
 
 void FormMain::mnu834534_Click() {
+    refreshAccount();
     if (m_session.auth < 9) {
         ui::message(QStringLiteral("You Can not Log into this window it need auth code above 9"));
         return;
@@ -327,12 +354,14 @@ void FormMain::mnu834534_Click() {
     openWindow<FormMaster>();
 }
 
-// The exports check the authority themselves.
+// The exports check the authority themselves, the account's as stored now.
 void FormMain::mnu45643_Click() {
+    refreshAccount();
     ExportTableToCsv(ExportedTable::Pharmacists, m_session.auth);
 }
 
 void FormMain::mnu456454_Click() {
+    refreshAccount();
     ExportTableToCsv(ExportedTable::Board, m_session.auth);
 }
 

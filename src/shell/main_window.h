@@ -40,7 +40,10 @@ class FormMain : public QMainWindow {
 
     // The signed-in pharmacist (nobody before a sign-in and after a sign-out).
     const Session& session() const { return m_session; }
-    void setSession(const Session& session) { m_session = session; }
+    void setSession(const Session& session) {
+        m_session = session;
+        m_storedPw.clear();
+    }
     // The service flags as this client last read them.
     const ServiceFlags& serviceFlags() const { return m_flags; }
     void setServiceFlags(const ServiceFlags& flags) { m_flags = flags; }
@@ -85,7 +88,14 @@ class FormMain : public QMainWindow {
     void openNotices(const std::vector<double>& ids);
     template <typename Window, typename... Args> void openWindow(Args&&... args);
 
+    // Reads the account as stored now before an action that needs its authority: an authority changed
+    // elsewhere counts at once, and an account withdrawn or changed ends the session.
+    void refreshAccount();
+
     Session m_session;
+    // The account's `pw` column as the last full check found it (see Account::storedPw); "" until then.
+    // While the row keeps it and the name, the check is one look-up without verifying the password.
+    QString m_storedPw;
     ServiceFlags m_flags;
     NewsHeadlines m_headlines;
     qint16 m_headlineIndex = 0;

@@ -49,6 +49,9 @@ void RecordBoard::buildBoard() {
     xxx->setObjectName(QStringLiteral("xxx"));
     xxx->setAccessibleName(m_layout.gridDescription);
     connect(xxx, &ResultGrid::cellClicked, this, &RecordBoard::xxx_Click);
+    // The panel follows the highlighted row as the arrow keys move it: what is highlighted is what is
+    // shown, commented on and withdrawn.
+    connect(xxx, &ResultGrid::currentRowMoved, this, &RecordBoard::xxx_Click);
 
     LLLKind = valueLabel(this, m_layout.kindName, m_layout.kindDescription);
     LLLPharmacistNameV = valueLabel(this, QStringLiteral("LLLPharmacistNameV"), m_layout.authorDescription);
@@ -221,7 +224,7 @@ void RecordBoard::showRecord(const RecordFacts& facts, const QString& thread) {
 
 void RecordBoard::sendComment(
     double key, QString& thread,
-    const std::function<CommentResult(const QString& block, const QString& shownThread)>& send) {
+    const std::function<CommentResult(PendingComment& comment, const QString& shownThread)>& send) {
     if (!IsConnected()) {
         ui::message(kLostInternet);
         return;
@@ -241,14 +244,15 @@ void RecordBoard::sendComment(
     ProcessEvents();
     const QString typed = TypedText(tttAdd->toPlainText());
     const bool again = m_unconfirmed.key == key && m_unconfirmed.text == typed;
-    const QString block =
-        again ? m_unconfirmed.block
-              : CommentBlock(m_user.name, m_user.adress, m_user.tel, currentDateTime(), typed);
-    const CommentResult sent = send(block, thread);
+    PendingComment comment =
+        again ? m_unconfirmed.comment
+              : PendingComment{CommentBlock(m_user.name, m_user.adress, m_user.tel, currentDateTime(), typed),
+                               {}};
+    const CommentResult sent = send(comment, thread);
     LLLStatus->setText(sent.status);
     // A send that ran nothing (no connection) leaves an earlier unconfirmed one as it was.
     if (sent.status == kWriteUnconfirmed)
-        m_unconfirmed = {key, typed, block};
+        m_unconfirmed = {key, typed, comment};
     else if (sent.status != kConnectionLost)
         m_unconfirmed = {};
     if (sent.status != kUpdateDone)
@@ -259,22 +263,30 @@ void RecordBoard::sendComment(
     tttAdd->setPlainText(QString());
 }
 
-void RecordBoard::withdrawShown(double key, const QString& owner, const std::function<qint64()>& withdraw) {
+void RecordBoard::withdrawShown(const std::function<qint64(double key)>& withdraw) {
     if (xxx->currentRow() == 0)
         return;
+    const double shown = shownRecord().key;
+    if (shown != 0 && clickedKey() != shown)
+        xxx_Click();
+    const ShownRecord record = shownRecord();
     // No record is shown (an empty row was clicked, its load failed, or a sort forgot it): there is
     // nothing to withdraw.
-    if (key == 0) {
+    if (record.key == 0) {
         ui::message(kWithdrawFailed);
         return;
     }
     // Authority 6 and above may withdraw any pharmacist's record.
-    if (m_user.auth < 6 && m_user.name != owner) {
+    if (m_user.auth < 6 && m_user.name != record.owner) {
         ui::message(kNotYourRecord);
         return;
     }
+    const QString crlf = QStringLiteral("\r\n");
+    if (!ui::askYesNo(QStringLiteral("انت علي وشك ان تحذف هذا الطلب") + crlf + record.kind + crlf +
+                      record.owner + crlf + QStringLiteral("هل تريد فعلا تنفيذ ذلك؟")))
+        return;
     try {
-        if (withdraw() <= 0) {
+        if (withdraw(record.key) <= 0) {
             ui::message(kWithdrawFailed);
             return;
         }
@@ -283,7 +295,7 @@ void RecordBoard::withdrawShown(double key, const QString& owner, const std::fun
         return;
     }
     ui::message(kWithdrawn);
-    if (!RemoveRowByKey(xxx, int(m_layout.fields.size()) - 1, NumberText(key)))
+    if (!RemoveRowByKey(xxx, int(m_layout.fields.size()) - 1, NumberText(record.key)))
         xxx->setCurrentRow(0);
     // A comment typed now has no record to go to.
     ClearResults();

@@ -159,14 +159,23 @@ class RecordBoard : public QDialog {
     // record), the notice that the comment is on its way, the append on the server, and the panel showing
     // the thread as stored, which `thread` (the record's thread as stored) receives; the comment box is
     // emptied only when the comment was stored.
-    void
-    sendComment(double key, QString& thread,
-                const std::function<CommentResult(const QString& block, const QString& shownThread)>& send);
-    // The checks (a row chosen, a record shown, the pharmacist's right: the record's own `owner`, or
-    // authority 6 and above for anyone's), the deletion by `withdraw`, its message, and the row that holds
-    // the record's key removed wherever the arrow keys or a sort have moved the current row; then no record
-    // is current and the panel is empty.
-    void withdrawShown(double key, const QString& owner, const std::function<qint64()>& withdraw);
+    void sendComment(
+        double key, QString& thread,
+        const std::function<CommentResult(PendingComment& comment, const QString& shownThread)>& send);
+    // The record shown in the panel as a withdrawal names it: its key (0: none), what it is (the drug or
+    // the kind of notice) and whose it is.
+    struct ShownRecord {
+        double key = 0;
+        QString kind;
+        QString owner;
+    };
+    virtual ShownRecord shownRecord() const = 0;
+    // The withdrawal of the highlighted row's record: when the panel shows another row's record (a sort
+    // moved the rows under it), the highlighted row's is read first. The checks (a row chosen, a record
+    // shown, the pharmacist's right: the record's own owner, or authority 6 and above for anyone's), the
+    // question naming the record (No is the default), the deletion by `withdraw` of the key, its message,
+    // and the row that holds the key removed; then no record is current and the panel is empty.
+    void withdrawShown(const std::function<qint64(double key)>& withdraw);
 
     inline static const QString kRecordNotRead =
         QStringLiteral("لم نتمكن من جلب المعلومات من السرفر حاول مرة اخري");
@@ -188,11 +197,12 @@ class RecordBoard : public QDialog {
     BoardUser m_user;
     double m_chosenDate = 0;
     // The last comment sent whose outcome stayed unknown (kWriteUnconfirmed): the same text sent again on
-    // the same record goes with the same block, which the server stores only when the thread lacks it.
+    // the same record goes as the same comment, which is stored only when it did not land where the lost
+    // send put it.
     struct UnconfirmedComment {
         double key = 0;
         QString text;
-        QString block;
+        PendingComment comment;
     } m_unconfirmed;
     QHBoxLayout* m_searches;
     QMenuBar* m_menuBar = nullptr;

@@ -88,6 +88,7 @@ class TestBoardFlow : public QObject {
                     .value(0)
                     .endsWith(QStringLiteral(
                         "\r\nSara\r\n2014-01-06 14:07:09  القاهرة.المعادي   0100\r\nStill there?")));
+        r.answers.push_back(true);
         test::child<QAction>(&board, QStringLiteral("mnu983474"))->trigger();
         QCOMPARE(r.lastMessage(), QStringLiteral("تم حذف الطلب بنجاح"));
         QCOMPARE(test::column(QStringLiteral("select count(*) from rakid")), QStringList{"0"});

@@ -111,23 +111,55 @@ class TestBoardPost : public QObject {
         QCOMPARE(sent.failed, 0);
     }
 
-    // A comment sent again after its reply was lost (the same author, time and text) is stored once and
-    // reported stored; another comment, even one second later, is appended as ever.
-    void commentSentAgainIsStoredOnce() {
-        test::sql(QStringLiteral("INSERT INTO rakid (postid, drugname, pharmacyname, detail) VALUES "
-                                 "(77, 'Panadol', 'Sara', 'Need 10 boxes')"));
+    // A comment is taken as stored already only when it is the sender's own earlier send whose reply was
+    // lost, standing whole right behind the thread that send measured. A block that another member types
+    // into a comment of theirs, or a longer comment of the same member in the same second, never stands
+    // for it: it is appended.
+    void commentStoredOnceAndNeverSuppressed_data() {
+        QTest::addColumn<QString>("before"); // the thread behind the description when the comment goes
+        QTest::addColumn<bool>("lostSend");  // an earlier send of it went behind the description unanswered
+        QTest::addColumn<QString>("after");  // the thread behind the description afterwards
         const QDateTime when(QDate(2014, 1, 6), QTime(14, 7, 9));
-        const QString block = CommentBlock(QStringLiteral("Omar"), QStringLiteral("Giza"),
-                                           QStringLiteral("0100"), when, QStringLiteral("still there?"));
-        const QString later =
+        const QString omar = CommentBlock(QStringLiteral("Omar"), QStringLiteral("Giza"),
+                                          QStringLiteral("0100"), when, QStringLiteral("still there?"));
+        const QString longer =
+            CommentBlock(QStringLiteral("Omar"), QStringLiteral("Giza"), QStringLiteral("0100"), when,
+                         QStringLiteral("still there? 3 boxes"));
+        const QString planted =
+            CommentBlock(QStringLiteral("Sara"), QStringLiteral("Cairo"), QStringLiteral("0111"),
+                         when.addSecs(-1), QStringLiteral("hi") + omar);
+        const QString other = CommentBlock(QStringLiteral("Mona"), QStringLiteral("Giza"),
+                                           QStringLiteral("0122"), when.addSecs(1), QStringLiteral("yes"));
+        QTest::newRow("another member typed the block into a comment") << planted << false << planted + omar;
+        QTest::newRow("a longer comment of the same member, same second") << longer << false << longer + omar;
+        QTest::newRow("the same comment sent anew") << omar << false << omar + omar;
+        QTest::newRow("own lost send found where it landed") << omar << true << omar;
+        QTest::newRow("own lost send found, others after it") << omar + other << true << omar + other;
+        QTest::newRow("own lost send not there, the block typed by another")
+            << planted << true << planted + omar;
+        QTest::newRow("own lost send not there, a longer one of the same second")
+            << longer << true << longer + omar;
+    }
+    void commentStoredOnceAndNeverSuppressed() {
+        QFETCH(QString, before);
+        QFETCH(bool, lostSend);
+        QFETCH(QString, after);
+        const QString head = QStringLiteral("Need 10 boxes");
+        test::sql(QStringLiteral("INSERT INTO rakid (postid, drugname, pharmacyname, detail) VALUES "
+                                 "(77, 'Panadol', 'Sara', ?)"),
+                  {head + before});
+        PendingComment comment{
             CommentBlock(QStringLiteral("Omar"), QStringLiteral("Giza"), QStringLiteral("0100"),
-                         when.addSecs(1), QStringLiteral("still there?"));
-        QCOMPARE(AppendPostComment(Conn(), 77, block), kUpdateDone);
-        QCOMPARE(AppendPostComment(Conn(), 77, block), kUpdateDone);
-        QCOMPARE(AppendPostComment(Conn(), 77, later), kUpdateDone);
+                         QDateTime(QDate(2014, 1, 6), QTime(14, 7, 9)), QStringLiteral("still there?")),
+            {}};
+        if (lostSend)
+            comment.unsettled = {head.size()};
+        QCOMPARE(AppendPostComment(Conn(), 77, comment), QStringLiteral("تمت العملية بنجاح"));
         QCOMPARE(test::column(QStringLiteral("SELECT detail FROM rakid WHERE postid = 77")),
-                 QStringList{QStringLiteral("Need 10 boxes") + block + later});
-        QCOMPARE(AppendPostComment(Conn(), 78, block), kRecordGone);
+                 QStringList{head + after});
+        QVERIFY(comment.unsettled.isEmpty());
+        PendingComment gone{comment.block, {}};
+        QCOMPARE(AppendPostComment(Conn(), 78, gone), kRecordGone);
     }
 
     void checksInTheirOrder_data() {

@@ -351,18 +351,16 @@ class TestBoardSearch : public QObject {
         QCOMPARE(test::gridColumn(w.grid(), 9), QStringList{});
     }
 
-    // The arrow keys or a sort move the current row away from the clicked post; the withdrawal deletes
-    // the clicked post and removes its row, and every other row stays.
-    void withdrawalRemovesTheClickedRow_data() {
-        QTest::addColumn<QString>("move"); // a key, or the sort entry triggered after the click
-        QTest::newRow("arrow down") << "down";
-        QTest::newRow("arrow up") << "up";
+    // A sort moves other posts under the highlighted row: the withdrawal asks about the post now
+    // highlighted, by name, and withdraws that one and removes its row; every other row stays.
+    void withdrawalAfterASortTakesTheHighlightedRow_data() {
+        QTest::addColumn<QString>("sort");
         QTest::newRow("sort by drug name") << "mnu3564563";
         QTest::newRow("sort by expiry") << "mnu4564";
     }
-    void withdrawalRemovesTheClickedRow() {
-        QFETCH(QString, move);
-        m_session = test::session(QStringLiteral("Mona's"), QStringLiteral("الاسكندرية.حي وسط"));
+    void withdrawalAfterASortTakesTheHighlightedRow() {
+        QFETCH(QString, sort);
+        m_session = test::session(QStringLiteral("Mona's"), QStringLiteral("الاسكندرية.حي وسط"), 6);
         test::ScriptedResponder r;
         FormSearch w(m_session);
         w.show();
@@ -372,23 +370,26 @@ class TestBoardSearch : public QObject {
         QVERIFY(clicked > 1 && clicked < 7);
         test::clickRow(w.grid(), clicked);
         QCOMPARE(w.CurrentPost().postid, 4.0);
-        if (move == QLatin1String("down"))
-            QTest::keyClick(w.grid(), Qt::Key_Down);
-        else if (move == QLatin1String("up"))
-            QTest::keyClick(w.grid(), Qt::Key_Up);
-        else
-            test::child<QAction>(&w, move)->trigger();
+        test::child<QAction>(&w, sort)->trigger();
         // The current row now holds another post.
-        QVERIFY(w.grid()->textMatrix(w.grid()->currentRow(), 9) != QStringLiteral("4"));
-        QVERIFY(!w.grid()->textMatrix(w.grid()->currentRow(), 9).isEmpty());
+        const QString highlighted = w.grid()->textMatrix(w.grid()->currentRow(), 9);
+        QVERIFY(highlighted != QStringLiteral("4"));
+        QVERIFY(!highlighted.isEmpty());
+        const QString drug = w.grid()->textMatrix(w.grid()->currentRow(), 1);
         QStringList left = test::gridColumn(w.grid(), 9);
-        left.removeAll(QStringLiteral("4"));
+        left.removeAll(highlighted);
+        r.prompts.clear();
+        r.answers.push_back(true);
         w.mnu983474_Click();
+        QCOMPARE(r.prompts.size(), 1);
+        QVERIFY(r.prompts.first().startsWith(QStringLiteral("انت علي وشك ان تحذف هذا الطلب\r\n") + drug +
+                                             QStringLiteral("\r\n")));
         QCOMPARE(r.messages, QStringList{QStringLiteral("تم حذف الطلب بنجاح")});
         QCOMPARE(test::gridColumn(w.grid(), 9), left);
         QCOMPARE(w.grid()->rowCount(), 36);
-        QCOMPARE(test::column(QStringLiteral("select postid from rakid order by postid")),
-                 (QStringList{"1", "2", "3", "5", "6", "7"}));
+        QStringList stored = {"1", "2", "3", "4", "5", "6", "7"};
+        stored.removeAll(highlighted);
+        QCOMPARE(test::column(QStringLiteral("select postid from rakid order by postid")), stored);
         QCOMPARE(w.grid()->currentRow(), 0);
     }
 

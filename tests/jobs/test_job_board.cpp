@@ -415,7 +415,8 @@ class TestJobBoard : public QObject {
                         QStringLiteral("Pharmacist %1").arg(s), QStringLiteral("Cairo.Nasr City"),
                         QStringLiteral("0100"), QDateTime(QDate(2014, 3, 15), QTime(10, 0)),
                         QStringLiteral("comment %1-%2;").arg(s).arg(i));
-                    if (SendNoticeComment(c, 6, block, QString()).status !=
+                    PendingComment comment{block, {}};
+                    if (SendNoticeComment(c, 6, comment, QString()).status !=
                         QStringLiteral("تمت العملية بنجاح"))
                         ++failed;
                 }
@@ -431,45 +432,6 @@ class TestJobBoard : public QObject {
             for (int i = 0; i < each; ++i)
                 QVERIFY2(stored.contains(QStringLiteral("\r\ncomment %1-%2;").arg(s).arg(i)),
                          qPrintable(QStringLiteral("comment %1-%2 lost").arg(s).arg(i)));
-    }
-
-    // The arrow keys move the current row away from the clicked notice; the withdrawal deletes the
-    // clicked notice and removes its row, and every other row stays.
-    void withdrawalAfterArrowKeysRemovesTheClickedRow_data() {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("clicked"); // row clicked before the key
-        QTest::addColumn<int>("presses");
-        QTest::newRow("down") << int(Qt::Key_Down) << 1 << 1;
-        QTest::newRow("up") << int(Qt::Key_Up) << 3 << 1;
-        QTest::newRow("down twice") << int(Qt::Key_Down) << 1 << 2;
-    }
-    void withdrawalAfterArrowKeysRemovesTheClickedRow() {
-        QFETCH(int, key);
-        QFETCH(int, clicked);
-        QFETCH(int, presses);
-        m_session = test::session(QStringLiteral("Hany"), QStringLiteral("القاهرة.المعادي"));
-        test::ScriptedResponder r;
-        FormWorkReader w(m_session);
-        DARVEL_CHECKED(showWindow(w));
-        r.inputs.push_back(QStringLiteral("Hany"));
-        w.LLLSearchName_Click();
-        const QStringList before = test::gridColumn(w.grid(), 5);
-        QCOMPARE(before.size(), 3);
-        test::clickRow(w.grid(), clicked);
-        const QString id = before.at(clicked - 1);
-        QCOMPARE(NumberText(w.CurrentNotice().orderid), id);
-        for (int i = 0; i < presses; ++i)
-            QTest::keyClick(w.grid(), Qt::Key(key));
-        QCOMPARE(w.grid()->currentRow(), key == Qt::Key_Down ? clicked + presses : clicked - presses);
-        w.mnu345634_Click();
-        QCOMPARE(r.messages, QStringList{QStringLiteral("تم حذف الطلب بنجاح")});
-        QStringList left = before;
-        left.removeAll(id);
-        QCOMPARE(test::gridColumn(w.grid(), 5), left);
-        QCOMPARE(w.grid()->rowCount(), 32);
-        QCOMPARE(countNotices(QStringLiteral(" where orderid = ") + id), 0);
-        QCOMPARE(countNotices(), int(std::size(kNotices)) - 1);
-        QCOMPARE(w.grid()->currentRow(), 0);
     }
 
     // A sort forgets the clicked notice: a withdrawal right after it deletes nothing and removes no row.

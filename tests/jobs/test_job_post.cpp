@@ -176,6 +176,21 @@ class TestJobPost : public QObject {
         QCOMPARE(test::column(QStringLiteral("select count(distinct orderid) from work")), QStringList{"2"});
     }
 
+    // The same notice sent again by the same window after it was told stored finds its row and stores
+    // none; another notice is stored beside it.
+    void sentAgainAfterStoredStoresNothing() {
+        UnsettledInsert last;
+        NewWorkNotice n{m_session.name, QStringLiteral("20140106"), m_session.adress,
+                        kKinds.at(2),   QStringLiteral("ready"),    m_session.tel,
+                        m_session.email};
+        QVERIFY(PublishNotice(Conn(), n, &last));
+        QVERIFY(PublishNotice(Conn(), n, &last));
+        QCOMPARE(test::column(QStringLiteral("select count(*) from work")), QStringList{"1"});
+        n.detail = QStringLiteral("ready at once");
+        QVERIFY(PublishNotice(Conn(), n, &last));
+        QCOMPARE(test::column(QStringLiteral("select count(*) from work")), QStringList{"2"});
+    }
+
     void takenIdDrawnAgain() {
         test::takenId = 555000222;
         test::freshId = 888000111.0;

@@ -376,15 +376,21 @@ class TestMainWindow : public QObject {
         QTemporaryDir dir;
         const QString home = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
+        // The exports are made for the account as stored: it is there, with authority 9.
+        test::sql(
+            QStringLiteral("INSERT INTO pharmacy (id, name, pw, auth) VALUES ('90001', ?, 'Sesame 12', 9)"),
+            {QStringLiteral("صيدلية الشفاء")});
         FormMain main;
-        main.setSession(member(90001, 9));
+        Session admin = member(90001, 9);
+        admin.pw = QStringLiteral("Sesame 12");
+        main.setSession(admin);
         test::ScriptedResponder r;
         test::child<QAction>(&main, QStringLiteral("mnu45643"))->trigger();
         test::child<QAction>(&main, QStringLiteral("mnu456454"))->trigger();
         QDir::setCurrent(home);
         QCOMPARE(r.messages, (QStringList{QStringLiteral("saved to program path/pharmacists.csv"),
                                           QStringLiteral("saved to program path/drugtable.csv")}));
-        QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("pharmacists.csv"))).size(), 3); // the byte-order mark
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("pharmacists.csv"))).size() > 3);
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("drugtable.csv"))).size() > 3);
     }
 

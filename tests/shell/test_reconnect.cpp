@@ -24,12 +24,18 @@
 #include "widgets/image_button.h"
 #include "widgets/record_board.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace darvel;
 
@@ -117,6 +123,42 @@ class TestReconnect : public QObject {
         QVERIFY(IsConnected());
     }
 
+    void statementWaitingOnALockLosesItsConnection_data() {
+        QTest::addColumn<QByteArray>("statement");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("job notice") << QByteArray("INSERT INTO work") << "notice"
+                                    << "work";
+        QTest::newRow("board post") << QByteArray("INSERT INTO rakid") << "post"
+                                    << "rakid";
+        QTest::newRow("order") << QByteArray("INSERT INTO orders") << "order"
+                               << "orders";
+    }
+    void statementWaitingOnALockLosesItsConnection() {
+        // The insert waits on a lock held elsewhere when its connection goes. On the connection opened
+        // again its row is not there yet, and the same row goes again under the same id; then the lock is
+        // let go and both statements run: one row is stored, and the sender is told it was.
+        QFETCH(QByteArray, statement);
+        QFETCH(QString, kind);
+        QFETCH(QString, table);
+        test::sql(QStringLiteral("START TRANSACTION"));
+        test::column(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" FOR UPDATE"));
+        std::jthread release([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            test::sql(QStringLiteral("COMMIT"));
+        });
+        m_proxy->dropReplyTo(statement, false, true);
+        try {
+            sendAndCheck(kind);
+        } catch (const db::Error& e) {
+            release.join();
+            QFAIL(qPrintable(QStringLiteral("the send failed: ") + e.text()));
+        }
+        release.join();
+        QVERIFY(m_proxy->dropped());
+        QCOMPARE(count(QStringLiteral("select count(*) from ") + table), 1);
+    }
+
   private:
     void sendAndCheck(const QString& kind) {
         const QString block = CommentBlock(m_session.name, m_session.adress, m_session.tel, currentDateTime(),
@@ -149,8 +191,10 @@ class TestReconnect : public QObject {
             QCOMPARE(count(QStringLiteral("select count(*) from orders where drug = 'Panadol'")), 1);
         } else {
             const bool onPost = kind == QLatin1String("post comment");
-            const CommentResult sent = onPost ? SendPostComment(Conn(), 111, block, QStringLiteral("head"))
-                                              : SendNoticeComment(Conn(), 222, block, QStringLiteral("head"));
+            PendingComment comment{block, {}};
+            const CommentResult sent = onPost
+                                           ? SendPostComment(Conn(), 111, comment, QStringLiteral("head"))
+                                           : SendNoticeComment(Conn(), 222, comment, QStringLiteral("head"));
             QCOMPARE(sent.status, kUpdateDone);
             QCOMPARE(sent.thread, QStringLiteral("head") + block);
             const QString stored =
@@ -319,6 +363,109 @@ class TestReconnect : public QObject {
         }
     }
 
+    // (a) The account is withdrawn, or given another password, from another session while this one is
+    // signed in; the server stops, the sign-in button is pressed while it is down, and again once it is
+    // back: the new connection checks the account, and the session ends there.
+    void failedConnectKeepsTheAccountCheck_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("account deleted") << "deleted";
+        QTest::newRow("another password") << "password";
+    }
+    void failedConnectKeepsTheAccountCheck() {
+        QFETCH(QString, change);
+        test::truncate({QStringLiteral("control")});
+        test::sql(QStringLiteral("INSERT INTO control (pos, function, value) VALUES (1, 'Version', '2'), "
+                                 "(2, 'WriteStatus', '0'), (3, 'ReadStatus', '0'), (4, 'NewAccounts', '0')"));
+        FormMain main;
+        main.setSession(m_session);
+        test::ScriptedResponder r;
+        changeAccount(change);
+        m_proxy->setDown(true);
+        dropSharedConnection();
+        main.Command4_Click();
+        QCOMPARE(r.messages.size(), 1);
+        QVERIFY(!IsConnected());
+        m_proxy->setDown(false);
+        QTest::qWait(1100);
+        r.clear();
+        main.Command4_Click();
+        QTRY_VERIFY(r.messages.contains(kSignInAgain));
+        QCOMPARE(main.session().SessionId(), 0.0);
+        QCOMPARE(r.modalNames, QStringList{QStringLiteral("FormSignin")});
+        // Nothing goes under the old account any more.
+        r.clear();
+        main.Command7_Click();
+        QCOMPARE(r.messages, QStringList{QStringLiteral("برجاء تسجيل الدخول اولا")});
+        QVERIFY(r.modalNames.isEmpty());
+    }
+
+    // (b, c) The account is changed elsewhere while this session goes on, with the connection lost and
+    // opened again meanwhile or staying up: the next export (an action that needs authority 9) or write
+    // finds out. A lowered authority counts at once; an account withdrawn or given another password ends
+    // the session, and nothing is written or exported for it.
+    void accountChangedElsewhere_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("reconnect");
+        QTest::addColumn<QString>("action");
+        for (bool reconnect : {false, true})
+            for (const char* action : {"export", "notice"})
+                for (const char* change : {"demoted", "deleted", "password"})
+                    QTest::addRow("%s, %s, %s", change, reconnect ? "reconnected" : "connection up", action)
+                        << QString::fromLatin1(change) << reconnect << QString::fromLatin1(action);
+    }
+    void accountChangedElsewhere() {
+        QFETCH(QString, change);
+        QFETCH(bool, reconnect);
+        QFETCH(QString, action);
+        test::sql(QStringLiteral("UPDATE pharmacy SET auth = 9"));
+        m_session.auth = 9;
+        FormMain main;
+        main.setSession(m_session);
+        test::ScriptedResponder r;
+        QTemporaryDir dir;
+        const QString home = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        // Nothing changed yet: the export runs.
+        test::child<QAction>(&main, QStringLiteral("mnu45643"))->trigger();
+        QCOMPARE(r.messages, QStringList{QStringLiteral("saved to program path/pharmacists.csv")});
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("pharmacists.csv"))));
+        r.clear();
+
+        changeAccount(change);
+        if (reconnect) {
+            m_proxy->setDown(true);
+            QTest::qWait(200);
+            m_proxy->setDown(false);
+            QTest::qWait(200);
+        }
+        if (action == QLatin1String("export")) {
+            test::child<QAction>(&main, QStringLiteral("mnu45643"))->trigger();
+        } else {
+            FormWorkWrite w(main.session());
+            w.show();
+            publishNotice(w, QStringLiteral("pharmacist wanted"));
+        }
+        QDir::setCurrent(home);
+        const bool exported = QFile::exists(dir.filePath(QStringLiteral("pharmacists.csv")));
+        const int notices = count(QStringLiteral("select count(*) from work"));
+        if (change == QLatin1String("demoted")) {
+            QCOMPARE(main.session().auth, qint16(0));
+            QVERIFY(main.session().SessionId() > 0);
+            if (action == QLatin1String("export")) {
+                QCOMPARE(r.messages, QStringList{QStringLiteral("ليس من صلاحياتك تنفذي هذا الامر")});
+                QVERIFY(!exported);
+            } else {
+                QCOMPARE(r.messages, QStringList{kNoticePublished});
+                QCOMPARE(notices, 1);
+            }
+            return;
+        }
+        QTRY_VERIFY(r.messages.contains(kSignInAgain));
+        QCOMPARE(main.session().SessionId(), 0.0);
+        QVERIFY(!exported);
+        QCOMPARE(notices, 0);
+    }
+
     void passwordChangedHereKeepsTheSession() {
         // The pharmacist gives the account a new password, and the connection is lost and opened again
         // while the account window is still open: the check there uses the new password.
@@ -350,6 +497,30 @@ class TestReconnect : public QObject {
     }
 
   private:
+    // The relay has cut the shared connection (a server stopped): the next statement finds it lost. (The
+    // client sees a server that stops at once; through the relay, only a statement does.)
+    void dropSharedConnection() {
+        QTest::qWait(200);
+        try {
+            Conn().exec(QStringLiteral("SELECT 1"));
+        } catch (const db::Error&) {
+        }
+        QVERIFY(!Conn().isOpen());
+    }
+
+    // The signed-in account changed from another session: its authority lowered to 0, the account
+    // deleted, or given another password.
+    void changeAccount(const QString& change) {
+        if (change == QLatin1String("demoted"))
+            test::sql(QStringLiteral("UPDATE pharmacy SET auth = 0 WHERE id = ?"), {m_session.id});
+        else if (change == QLatin1String("deleted"))
+            test::sql(QStringLiteral("DELETE FROM pharmacy WHERE id = ?"), {m_session.id});
+        else
+            QCOMPARE(UpdateAccount(test::direct(), m_session.id, m_session.name, QStringLiteral("another 34"),
+                                   m_session.email, m_session.tel),
+                     SaveResult::Saved);
+    }
+
     std::unique_ptr<test::ReplyDroppingProxy> m_proxy;
     Session m_session;
 };

@@ -86,10 +86,11 @@ ReplyDroppingProxy::~ReplyDroppingProxy() {
     ::close(m_wake[1]);
 }
 
-void ReplyDroppingProxy::dropReplyTo(const QByteArray& pattern, bool thenDown) {
+void ReplyDroppingProxy::dropReplyTo(const QByteArray& pattern, bool thenDown, bool whileRunning) {
     std::lock_guard lock(m_mutex);
     m_pattern = pattern;
     m_downAfterDrop = thenDown;
+    m_cutWhileRunning = whileRunning;
     m_dropped = false;
 }
 
@@ -101,11 +102,13 @@ void ReplyDroppingProxy::setDown(bool down) {
 void ReplyDroppingProxy::run() {
     std::vector<Relay> relays;
     // Whether a statement packet is the armed one; disarms it when it is.
-    const auto isArmed = [this](const QByteArray& statement) {
+    bool cutWhileRunning = false; // of the statement last armed
+    const auto isArmed = [this, &cutWhileRunning](const QByteArray& statement) {
         std::lock_guard lock(m_mutex);
         if (m_pattern.isEmpty() || !statement.contains(m_pattern))
             return false;
         m_pattern.clear();
+        cutWhileRunning = m_cutWhileRunning;
         return true;
     };
     while (!m_stop) {
@@ -155,14 +158,22 @@ void ReplyDroppingProxy::run() {
                     r.fromClient.remove(0, size);
                     if (p[3] == 0 && size > 4) {
                         const unsigned char command = p[4];
+                        bool sent = false;
                         if ((command == kQuery || command == kPrepare) && isArmed(packet.mid(5))) {
                             if (command == kQuery)
-                                r.dropping = true;
+                                sent = true;
                             else
                                 r.executeArmed = true;
                         } else if (command == kExecute && r.executeArmed) {
                             r.executeArmed = false;
+                            sent = true;
+                        }
+                        if (sent) {
                             r.dropping = true;
+                            if (cutWhileRunning) {
+                                r.cutPending = true;
+                                r.cutAt = now + std::chrono::milliseconds(300);
+                            }
                         }
                     }
                     ok = writeAll(r.server, packet.constData(), size_t(packet.size()));

@@ -26,7 +26,9 @@ class ReplyDroppingProxy {
     // to the server; once the server answers, the connection is cut and the answer is thrown away.
     // `thenDown`: the relay goes down at that moment (setDown), so that the connection cannot be opened
     // again to ask what became of the statement.
-    void dropReplyTo(const QByteArray& pattern, bool thenDown = false);
+    // `whileRunning`: the connection is cut a moment after the statement went, whether or not the server
+    // has answered, as when the network drops while the statement waits on a lock there.
+    void dropReplyTo(const QByteArray& pattern, bool thenDown = false, bool whileRunning = false);
     // Whether the armed statement's reply was dropped.
     bool dropped() const { return m_dropped; }
     // Down: every relayed connection is cut, and new ones are closed as soon as they arrive. Up again:
@@ -46,6 +48,7 @@ class ReplyDroppingProxy {
     std::mutex m_mutex;
     QByteArray m_pattern; // armed while not empty
     bool m_downAfterDrop = false;
+    bool m_cutWhileRunning = false;
     std::thread m_thread;
 };
 

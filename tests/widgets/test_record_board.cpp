@@ -180,6 +180,11 @@ const QString kNoRecord = QStringLiteral("لا يمكن الوصول الي مع
 const QString kStored = QStringLiteral("تمت العملية بنجاح");
 const QString kHint = QStringLiteral("يمكنك اضافة تعليقاتك في المربع ادناه");
 
+QString withdrawalQuestion(const QString& kind, const QString& owner) {
+    return QStringLiteral("انت علي وشك ان تحذف هذا الطلب\r\n") + kind + QStringLiteral("\r\n") + owner +
+           QStringLiteral("\r\nهل تريد فعلا تنفيذ ذلك؟");
+}
+
 } // namespace
 
 class TestRecordBoard : public QObject {
@@ -604,6 +609,47 @@ class TestRecordBoard : public QObject {
         QCOMPARE(box(w.get(), "tttDetail")->toPlainText(), QString(thread).replace("\r\n", "\n"));
     }
 
+    // Every block of a thread is public: another member can type Sara's next block (her name, address,
+    // telephone, the second she sends in, her text) into a comment of his own before she sends, and Sara
+    // can send two comments in one second, the second the beginning of the first. Her comment is stored
+    // all the same, and she is told so only when it is.
+    void commentNeverTakenForAnother_data() {
+        QTest::addColumn<int>("board");
+        QTest::addColumn<QString>("earlier"); // "planted": Omar's comment holds Sara's block; "longer": hers
+        for (int b : {Drugs, Jobs}) {
+            row(b, "her block typed by another member") << "planted";
+            row(b, "a longer comment of hers in the same second") << "longer";
+        }
+    }
+    void commentNeverTakenForAnother() {
+        QFETCH(int, board);
+        QFETCH(QString, earlier);
+        test::ScriptedResponder r;
+        auto w = openBoard(board, m_session);
+        searchName(board, w.get(), r, QStringLiteral("Hany"));
+        test::clickRow(w->grid(), rowOf(w.get(), 6));
+        const QString crlf = QStringLiteral("\r\n");
+        const QString hers =
+            crlf + QString(33, QLatin1Char('=')) + crlf +
+            QStringLiteral("Sara\r\n2014-03-15 10:00:00  القاهرة.المعادي   0100\r\nIs it still there?");
+        if (earlier == QLatin1String("planted")) {
+            test::sql(QStringLiteral("UPDATE ") + table(board) +
+                          QStringLiteral(" SET detail = CONCAT(detail, ?) WHERE ") + keyColumn(board) +
+                          QStringLiteral(" = 6"),
+                      {crlf + QString(33, QLatin1Char('=')) + crlf +
+                       QStringLiteral("Omar\r\n2014-03-15 09:59:58  الجيزة.حى الدقي   0102\r\nlook:") +
+                       hers});
+        } else {
+            send(w.get(), QStringLiteral("Is it still there? 3 boxes"));
+            QCOMPARE(test::labelText(w.get(), QStringLiteral("LLLStatus")), kStored);
+        }
+        const QString before = stored(board, 6);
+        send(w.get(), QStringLiteral("Is it still there?"));
+        QCOMPARE(test::labelText(w.get(), QStringLiteral("LLLStatus")), kStored);
+        QCOMPARE(stored(board, 6), before + hers);
+        QVERIFY(box(w.get(), "tttAdd")->toPlainText().isEmpty());
+    }
+
     // Two pharmacists open the same record; both send, the second from a panel that does not show the
     // first one's comment. The thread keeps both, and the second panel shows both.
     void twoWindowsCommentingBothKept_data() { bothBoards(); }
@@ -705,15 +751,18 @@ class TestRecordBoard : public QObject {
         auto w = openBoard(board, m_session);
         searchName(board, w.get(), r, QStringLiteral("Hany"));
         test::clickRow(w->grid(), rowOf(w.get(), 5));
+        r.answers.push_back(true);
         withdraw(board, w.get());
         const QString one = QStringLiteral(" where ") + keyColumn(board) + QStringLiteral(" = 5");
         if (!allowed) {
             QCOMPARE(r.messages, QStringList{QStringLiteral(
                                      "You are not allowed to edit any question comes from another centers")});
+            QCOMPARE(r.prompts.size(), 1); // the search's input box, and no question
             QCOMPARE(count(board, one), 1);
             QCOMPARE(w->grid()->rowCount(), 32);
             return;
         }
+        QCOMPARE(r.prompts.last(), withdrawalQuestion(kindOf(board, kRecords[4]), QStringLiteral("Hany")));
         QCOMPARE(r.messages, QStringList{QStringLiteral("تم حذف الطلب بنجاح")});
         QCOMPARE(count(board, one), 0);
         QCOMPARE(count(board), kRecordCount - 1);
@@ -737,6 +786,58 @@ class TestRecordBoard : public QObject {
         QCOMPARE(count(board, QStringLiteral(" where detail like '%still there%'")), 0);
     }
 
+    // The arrow keys move the highlighted row away from the row clicked: the panel follows, and the
+    // withdrawal asks about the highlighted row's record, by name, and withdraws that one only when the
+    // answer is Yes.
+    void withdrawalOfTheHighlightedRow_data() {
+        QTest::addColumn<int>("board");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("clicked"); // the row clicked; the key highlights the other one
+        for (int b : {Drugs, Jobs}) {
+            row(b, "down") << int(Qt::Key_Down) << 1;
+            row(b, "up") << int(Qt::Key_Up) << 2;
+        }
+    }
+    void withdrawalOfTheHighlightedRow() {
+        QFETCH(int, board);
+        QFETCH(int, key);
+        QFETCH(int, clicked);
+        m_session = test::session(QStringLiteral("Hany"), QStringLiteral("القاهرة.المعادي"));
+        test::ScriptedResponder r;
+        auto w = openBoard(board, m_session);
+        searchName(board, w.get(), r, QStringLiteral("Hany"));
+        const QStringList listed = keys(w.get());
+        QCOMPARE(listed.size(), 2);
+        const int highlighted = 3 - clicked;
+        const int clickedId = listed.at(clicked - 1).toInt();
+        const int highlightedId = listed.at(highlighted - 1).toInt();
+        test::clickRow(w->grid(), clicked);
+        QCOMPARE(current(w.get()).key, double(clickedId));
+        QTest::keyClick(w->grid(), Qt::Key(key));
+        QCOMPARE(w->grid()->currentRow(), highlighted);
+        QCOMPARE(current(w.get()).key, double(highlightedId));
+        const Record& rec = kRecords[highlightedId - 1];
+        QCOMPARE(test::labelText(w.get(), kindLabel(board)), kindOf(board, rec));
+        QCOMPARE(box(w.get(), "tttDetail")->toPlainText(), QString::fromUtf8(rec.detail));
+        r.prompts.clear();
+
+        // No (the default answer) withdraws nothing.
+        withdraw(board, w.get());
+        QCOMPARE(r.prompts, QStringList{withdrawalQuestion(kindOf(board, rec), QStringLiteral("Hany"))});
+        QVERIFY(r.messages.isEmpty());
+        QCOMPARE(count(board), kRecordCount);
+        QCOMPARE(keys(w.get()), listed);
+
+        r.answers.push_back(true);
+        withdraw(board, w.get());
+        QCOMPARE(r.messages, QStringList{QStringLiteral("تم حذف الطلب بنجاح")});
+        QCOMPARE(count(board, QStringLiteral(" where ") + keyColumn(board) + QStringLiteral(" = ") +
+                                  QString::number(highlightedId)),
+                 0);
+        QCOMPARE(count(board), kRecordCount - 1);
+        QCOMPARE(keys(w.get()), QStringList{QString::number(clickedId)});
+    }
+
     void withdrawalFailureKeepsTheGrid_data() { bothBoards(); }
     void withdrawalFailureKeepsTheGrid() {
         QFETCH(int, board);
@@ -746,6 +847,7 @@ class TestRecordBoard : public QObject {
         searchName(board, w.get(), r, QStringLiteral("Hany"));
         test::clickRow(w->grid(), rowOf(w.get(), 5));
         CloseConnection();
+        r.answers.push_back(true);
         withdraw(board, w.get());
         QCOMPARE(r.messages, QStringList{QStringLiteral("تم قطع الاتصال بالسرفر يمكنك متابعة مرة اخري")});
         QCOMPARE(keys(w.get()).size(), 2);
@@ -860,7 +962,8 @@ class TestRecordBoard : public QObject {
         QVERIFY(g->viewport()->rect().contains(hit.center()));
     }
 
-    // The keyboard opens a row as a click does: the arrow keys move, Enter or Space loads the row.
+    // The keyboard opens a row as a click does: the arrow keys move the panel with the highlighted row,
+    // and Enter or Space loads the row again.
     void keyboardOpensTheRow_data() {
         QTest::addColumn<int>("board");
         QTest::addColumn<int>("key");
@@ -882,9 +985,10 @@ class TestRecordBoard : public QObject {
         QTest::keyClick(g, Qt::Key_Down);
         const int row = g->currentRow();
         QVERIFY(row >= 1);
-        QCOMPARE(current(w.get()).key, 0.0);
-        QVERIFY(box(w.get(), "tttDetail")->toPlainText().isEmpty());
+        QCOMPARE(current(w.get()).key, double(g->textMatrix(row, keyCol(w.get())).toInt()));
+        test::sql(QStringLiteral("UPDATE ") + table(board) + QStringLiteral(" SET detail = 'read again'"));
         QTest::keyClick(g, Qt::Key(key));
+        QCOMPARE(box(w.get(), "tttDetail")->toPlainText(), QStringLiteral("read again"));
         QCOMPARE(g->currentRow(), row);
         const int id = g->textMatrix(row, keyCol(w.get())).toInt();
         QCOMPARE(current(w.get()).key, double(id));
