@@ -635,9 +635,19 @@ QString ContainsSql(const QString& column, const QString& part, QVariantList& pa
     params << LikeContains(part);
     // A part of ASCII alone folds to itself, in the letter case the collation ignores. The plain comparison
     // comes first, so that the rows it finds are not folded at all.
-    if (std::any_of(part.cbegin(), part.cend(), [](QChar c) { return c.unicode() > 0x7F; })) {
-        sql += QStringLiteral(" OR ") + FoldedContainsSql(column);
-        params << FoldedContainsValues(FoldArabic(part));
+    auto beyondAscii = [](const QString& text) {
+        return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0x7F; });
+    };
+    if (beyondAscii(part)) {
+        const QString folded = FoldArabic(part);
+        // A tatweel or a mark typed into a Latin name leaves a text that only ASCII rows can hold.
+        if (beyondAscii(folded)) {
+            sql += QStringLiteral(" OR ") + FoldedContainsSql(column);
+            params << FoldedContainsValues(folded);
+        } else {
+            sql += QStringLiteral(" OR ") + column + QStringLiteral(" like ?");
+            params << LikeContains(folded);
+        }
     }
     return sql + QStringLiteral(")");
 }

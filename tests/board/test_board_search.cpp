@@ -384,6 +384,8 @@ class TestBoardSearch : public QObject {
             << "صيدلية الهدى" << QStringList{"202", "211"};
         QTest::newRow("latin pharmacy names as before") << "LLLPharmacist"
                                                         << "Hany" << QStringList{"5", "6"};
+        QTest::newRow("a tatweel typed into a latin name") << "LLLPharmacist"
+                                                           << "Haـny" << QStringList{"5", "6"};
     }
     void searchesFindThePharmacistsSpellings() {
         QFETCH(QString, trigger);
