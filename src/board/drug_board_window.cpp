@@ -157,8 +157,8 @@ void FormSearch::searchLoaded() {
     xxx->gridModel()->moveRowsLast([this, &today](int row) {
         return PostExpiry(xxx->textMatrix(row, 0), xxx->textMatrix(row, 4), today) == ExpiryState::Expired;
     });
-    // The drug, pharmacy and address names take the room the shorter columns leave.
-    FitColumnsToTexts(xxx, {1, 5, 6});
+    // The drug and pharmacy names take the room the other columns' texts leave.
+    FitColumnsToTexts(xxx, {1, 5});
 }
 
 void FormSearch::LLLMatches_Click() {

@@ -38,8 +38,8 @@ class FormSearch : public RecordBoard {
 
   protected:
     void forgetRecord() override { m_post = BoardPost{}; }
-    // Offers whose expiry has passed go below the others; the drug, pharmacy and address columns take the
-    // room the short columns' texts leave (FitColumnsToTexts).
+    // Offers whose expiry has passed go below the others; the drug and pharmacy columns take the room the
+    // other columns' texts leave (FitColumnsToTexts).
     void searchLoaded() override;
 
   private:

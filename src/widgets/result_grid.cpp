@@ -679,30 +679,33 @@ void FitColumnsToTexts(ResultGrid* grid, const std::vector<int>& growing) {
         }
         need[size_t(c)] = n;
     }
-    // What the texts of the other columns leave of their widths, and what the growing ones lack.
-    int spare = 0, lack = 0;
+    // What the texts of the other columns leave of their widths.
+    int spare = 0;
     for (int c = 0; c < cols; ++c) {
         const size_t i = size_t(c);
         width[i] = set[i];
         if (set[i] == 0)
             continue;
-        if (grows(c)) {
-            lack += std::max(need[i] - set[i], 0);
-        } else {
+        if (!grows(c)) {
             width[i] = std::min(set[i], need[i]);
             spare += set[i] - width[i];
         }
     }
+    // The column that lacks least is served first, so that as many as can be are shown whole; the last
+    // one takes what is left.
     int left = spare;
-    if (lack > 0) {
-        for (int c = 0; c < cols; ++c) {
-            const size_t i = size_t(c);
-            if (set[i] == 0 || !grows(c) || need[i] <= set[i])
-                continue;
-            const int add = std::min(need[i] - set[i], int(qint64(spare) * (need[i] - set[i]) / lack));
-            width[i] += add;
-            left -= add;
-        }
+    std::vector<int> lacking;
+    for (int c : growing)
+        if (c >= 0 && c < cols && set[size_t(c)] > 0 && need[size_t(c)] > set[size_t(c)])
+            lacking.push_back(c);
+    std::stable_sort(lacking.begin(), lacking.end(), [&](int a, int b) {
+        return need[size_t(a)] - set[size_t(a)] < need[size_t(b)] - set[size_t(b)];
+    });
+    for (const int c : lacking) {
+        const size_t i = size_t(c);
+        const int add = std::min(need[i] - set[i], left);
+        width[i] += add;
+        left -= add;
     }
     // Room nobody lacks goes back to the columns that gave it, each in proportion to what it gave.
     const int unused = left;

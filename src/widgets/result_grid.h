@@ -155,9 +155,9 @@ class ResultGrid : public QTableView {
 // from column 0 on.
 void SetGridColumns(ResultGrid* grid, const std::vector<int>& widths, const QStringList& headers);
 // Fits the shown columns to the texts at the top of the grid (the header and the first rows) within the
-// grid's width as set: a column in `growing` gets the room its texts lack from what the other columns'
-// texts leave of their set widths; the others never grow past their set widths. The widths as set
-// (colWidth) stay what they were.
+// grid's width as set: the columns in `growing` get the room their texts lack from what the other columns'
+// texts leave of their set widths, the one that lacks least first, so that as many as can be are shown
+// whole; the others never grow past their set widths. The widths as set (colWidth) stay what they were.
 void FitColumnsToTexts(ResultGrid* grid, const std::vector<int>& growing);
 // Every column centred (alignment code 3).
 void CenterColumns(ResultGrid* grid);
