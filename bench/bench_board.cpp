@@ -13,6 +13,7 @@
 #include "core/db.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "drugindex/drug_index.h"
 #include "widgets/result_grid.h"
 
 #include <QElapsedTimer>
@@ -187,11 +188,17 @@ bool runBoard() {
         return false;
     }
 
-    // The board's search as the window runs it: the store's cursor loaded into a reset result grid.
+    // The board's search as the window runs it: what the drug index knows the typed name under, the
+    // store's cursor, loaded into a reset result grid.
+    const QString drugFile = qEnvironmentVariable("DARVEL_BENCH_DRUGFILE");
+    if (!drugFile.isEmpty() && !LoadDrugFileFrom(drugFile)) {
+        std::fprintf(stderr, "board: the drug data file was not read\n");
+        return false;
+    }
     ResultGrid grid(nullptr, 30, 10);
     auto search = [&] {
         ResetResultGrid(&grid);
-        auto rs = SearchPostsByDrugName(Conn(), kSearchText);
+        auto rs = SearchPostsByTypedDrugName(Conn(), kSearchText);
         FillResultGrid(&grid, *rs, kBoardGridFields);
     };
     std::vector<double> fill, client;

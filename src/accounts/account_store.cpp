@@ -164,8 +164,9 @@ bool PasswordsCanBeHashed(db::Connection& conn) {
 std::optional<Account> SignIn(db::Connection& conn, const QString& user, const QString& password,
                               bool* damaged) {
     qint64 affected = 0;
+    // Membership numbers are stored in ASCII digits; one typed on an Arabic keyboard is the same number.
     auto rs = conn.execute(QStringLiteral("select * from pharmacy where ( id = ? OR name = ? )"),
-                           {user, user}, &affected, db::Cursor::Static);
+                           {AsciiDigits(user), user}, &affected, db::Cursor::Static);
     for (; rs && !rs->eof(); rs->moveNext()) {
         const QString stored = rs->field(QStringLiteral("pw"));
         if (IsDamagedPasswordHash(stored)) {

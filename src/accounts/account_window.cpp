@@ -169,7 +169,7 @@ void FormSignUp::Command1_Click() {
 }
 
 void FormSignUp::CmdAddNew_Click() {
-    if (m_answer->text() != m_expectedAnswer) {
+    if (AsciiDigits(m_answer->text()) != m_expectedAnswer) {
         ui::message(kCheckNumberWrong);
         return;
     }
@@ -203,7 +203,8 @@ void FormSignUp::createAccount() {
     account.password = TrimText(m_password->text());
     // The box keeps what was typed for another try; a trimmed copy of it goes with this click.
     const WipedOnExit wipeTyped(account.password);
-    account.id = NeutraliseQuotes(m_id->text());
+    // Stored in ASCII digits, as every copy of the program reads and compares membership numbers.
+    account.id = NeutraliseQuotes(AsciiDigits(m_id->text()));
     account.email = NeutraliseQuotes(m_email->text());
     account.tel = NeutraliseQuotes(m_tel->text());
     account.joindate = NumberText(TodayNumber());

@@ -99,8 +99,9 @@ void tellAdministratorAboutDamagedPasswords(qint16 auth) {
 } // namespace
 
 void FormSignin::Command1_Click() {
-    // Exact comparison: a blank typed after the number is a wrong answer.
-    if (m_answer->text() != m_expectedAnswer) {
+    // Exact comparison, but in any of the digit sets a keyboard types: a blank typed after the number is a
+    // wrong answer.
+    if (AsciiDigits(m_answer->text()) != m_expectedAnswer) {
         ui::message(kCheckNumberWrong);
         return;
     }

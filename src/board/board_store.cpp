@@ -29,13 +29,28 @@ std::unique_ptr<db::Recordset> SearchPostsSince(db::Connection& conn, double day
     return conn.execute(QStringLiteral("select * from rakid where  date  > ?"), {NumberText(day)});
 }
 
-std::unique_ptr<db::Recordset> SearchPostsByDrugName(db::Connection& conn, const QString& part) {
-    return conn.execute(QStringLiteral("select * from rakid where  drugname  like ?"), {LikeContains(part)});
+std::unique_ptr<db::Recordset> SearchPostsByDrugName(db::Connection& conn, const QString& part,
+                                                     const QStringList& tradeNames,
+                                                     const QStringList& arabic) {
+    QVariantList params;
+    QString where = db::ContainsSql(QStringLiteral("drugname"), part, params);
+    if (!tradeNames.isEmpty()) {
+        where +=
+            QStringLiteral(" OR drugname in (") + db::ValueMarkers(tradeNames.size()) + QStringLiteral(")");
+        for (const QString& n : tradeNames)
+            params << n;
+    }
+    for (const QString& a : arabic) {
+        where += QStringLiteral(" OR ") + db::FoldedContainsSql(QStringLiteral("drugname"));
+        params << db::FoldedContainsValues(a);
+    }
+    return conn.execute(QStringLiteral("select * from rakid where  ") + where, params);
 }
 
 std::unique_ptr<db::Recordset> SearchPostsByPharmacy(db::Connection& conn, const QString& part) {
-    return conn.execute(QStringLiteral("select * from rakid where  pharmacyname  like ?"),
-                        {LikeContains(part)});
+    QVariantList params;
+    const QString where = db::ContainsSql(QStringLiteral("pharmacyname"), part, params);
+    return conn.execute(QStringLiteral("select * from rakid where  ") + where, params);
 }
 
 std::optional<BoardPost> ReadPost(db::Connection& conn, double postid) {

@@ -53,7 +53,12 @@ std::unique_ptr<db::Recordset> SearchPostsByAddress(db::Connection& conn, const 
 std::unique_ptr<db::Recordset> SearchOwnPosts(db::Connection& conn, const QString& pharmacy);
 // Posts dated after the day YYYYMMDD.
 std::unique_ptr<db::Recordset> SearchPostsSince(db::Connection& conn, double day);
-std::unique_ptr<db::Recordset> SearchPostsByDrugName(db::Connection& conn, const QString& part);
+// Posts whose drug name holds `part` (Arabic compared as FoldArabic folds it, on both sides), is one of
+// `tradeNames` (in any letter case), or holds one of `arabic` (folded texts) when folded.
+std::unique_ptr<db::Recordset> SearchPostsByDrugName(db::Connection& conn, const QString& part,
+                                                     const QStringList& tradeNames = {},
+                                                     const QStringList& arabic = {});
+// Posts whose pharmacy name holds `part`, Arabic compared folded on both sides.
 std::unique_ptr<db::Recordset> SearchPostsByPharmacy(db::Connection& conn, const QString& part);
 
 // The post with this id (texts trimmed, "" for Null); nullopt when there is none. Throws db::Error.

@@ -63,6 +63,9 @@ FormSearch::FormSearch(const Session& session, QWidget* parent)
     LLLMatches = addSearch("LLLMatches", QStringLiteral("مطابقات طلباتي"), &FormSearch::LLLMatches_Click);
     buildBoard();
     LeftAlignColumn(xxx, 1);
+    // A name too long for its column keeps both ends in sight: the pack size ends a drug name.
+    xxx->setColElideMode(1, Qt::ElideMiddle);
+    xxx->setColElideMode(5, Qt::ElideMiddle);
     xxx->gridModel()->setRowMarker(expiryMark);
 
     QMenu* veiw = addMenu(nullptr, "mnuveiw", QStringLiteral("Veiw"));
@@ -120,7 +123,7 @@ void FormSearch::LLLDate_Click() {
 
 void FormSearch::LLLDrugNameSearch_Click() {
     askTextAndSearch(QStringLiteral("ادخل جزء من اسم الدواء ليتم البحث عنه"),
-                     [](const QString& part) { return SearchPostsByDrugName(Conn(), part); });
+                     [](const QString& part) { return SearchPostsByTypedDrugName(Conn(), part); });
 }
 
 void FormSearch::LLLPharmacist_Click() {
@@ -157,6 +160,8 @@ void FormSearch::searchLoaded() {
     xxx->gridModel()->moveRowsLast([this, &today](int row) {
         return PostExpiry(xxx->textMatrix(row, 0), xxx->textMatrix(row, 4), today) == ExpiryState::Expired;
     });
+    // The drug and pharmacy names take the room the other columns' texts leave.
+    FitColumnsToTexts(xxx, {1, 5});
 }
 
 void FormSearch::LLLMatches_Click() {

@@ -39,7 +39,8 @@ class FormSearch : public RecordBoard {
   protected:
     void forgetRecord() override { m_post = BoardPost{}; }
     ShownRecord shownRecord() const override;
-    // Offers whose expiry has passed go below the others.
+    // Offers whose expiry has passed go below the others; the drug and pharmacy columns take the room the
+    // other columns' texts leave (FitColumnsToTexts).
     void searchLoaded() override;
 
   private:

@@ -186,6 +186,17 @@ void FormAddQuesFromEnUser::Command1_Click() {
         ui::message(kFieldsRequired);
         return;
     }
+    // A price or a quantity of letters only would be published as 0.
+    const std::optional<double> price = TypedNumber(tttPrice->text());
+    if (!price) {
+        ui::message(QStringLiteral("اكتب سعر العلبة بالارقام"));
+        return;
+    }
+    const std::optional<double> quant = TypedNumber(tttQuant->text());
+    if (!quant) {
+        ui::message(QStringLiteral("اكتب الكمية بالارقام"));
+        return;
+    }
     if (tttDetail->toPlainText().size() > kMaxTypedChars) {
         ui::message(kTextTooLong);
         return;
@@ -198,8 +209,8 @@ void FormAddQuesFromEnUser::Command1_Click() {
     }
     NewPost post;
     post.drugname = NeutraliseQuotes(tttDrugName->text());
-    post.price = NumberText(LeadingNumber(tttPrice->text()));
-    post.quant = NumberText(LeadingNumber(tttQuant->text()));
+    post.price = NumberText(*price);
+    post.quant = NumberText(*quant);
     post.pharmacyname = m_session.name;
     post.date = NumberText(TodayNumber());
     post.adress = m_session.adress;

@@ -6,23 +6,38 @@ namespace darvel {
 
 namespace {
 
+// The drug names of one kind of post: one of `names`, or a name typed in Arabic of one of the products of
+// `arabic`. A name of ASCII letters alone is never folded.
+QString namesCondition(const QStringList& names, const std::vector<ArabicMatch>& arabic,
+                       QVariantList& params) {
+    QString sql = QStringLiteral("(drugname in (") + db::ValueMarkers(names.size()) + QStringLiteral(")");
+    for (const QString& n : names)
+        params << n;
+    for (const ArabicMatch& a : arabic) {
+        sql += QStringLiteral(" or (LENGTH(drugname) <> CHAR_LENGTH(drugname) and drugname like ? and ") +
+               db::LooseArabicSql(QStringLiteral("drugname")) + QStringLiteral(" like ?");
+        params << FoldedLikeFilter(a.letters) << LikeContains(a.letters);
+        for (const QString& number : a.numbers) {
+            sql += QStringLiteral(" and drugname regexp ?");
+            params << number;
+        }
+        sql += QStringLiteral(")");
+    }
+    return sql + QStringLiteral(")");
+}
+
 // The condition of a matching and its values, in order.
 QString matchCondition(const MatchQuery& q, QVariantList& params) {
     params << q.pharmacy;
     QStringList kinds;
     if (!q.offers.isEmpty()) {
-        kinds << QStringLiteral("(HaveNeed = 'I Have' and expire + 0 >= ? and drugname in (") +
-                     db::ValueMarkers(q.offers.size()) + QStringLiteral("))");
         params << QString::number(q.month);
-        for (const QString& n : q.offers)
-            params << n;
+        kinds << QStringLiteral("(HaveNeed = 'I Have' and expire + 0 >= ? and ") +
+                     namesCondition(q.offers, q.arabicOffers, params) + QStringLiteral(")");
     }
-    if (!q.needs.isEmpty()) {
-        kinds << QStringLiteral("(HaveNeed = 'I Need' and drugname in (") + db::ValueMarkers(q.needs.size()) +
-                     QStringLiteral("))");
-        for (const QString& n : q.needs)
-            params << n;
-    }
+    if (!q.needs.isEmpty())
+        kinds << QStringLiteral("(HaveNeed = 'I Need' and ") +
+                     namesCondition(q.needs, q.arabicNeeds, params) + QStringLiteral(")");
     return QStringLiteral(" where pharmacyname <> ? and (") + kinds.join(QStringLiteral(" or ")) +
            QStringLiteral(")");
 }

@@ -23,12 +23,24 @@ struct OwnPost {
 // names in `offers` whose expiry month is `month` (YYYYMM) or later, and needs ("I Need") of one of the
 // names in `needs`; the nearest to `adress` first (the same address, then the same governorate, then
 // the rest), the newest first among equals.
+// A product as posts typed in Arabic name it: a post whose name, folded without its long vowels
+// (db::LooseArabicSql), holds `letters`, and matches each of `numbers` (REGEXP patterns of a number of the
+// product's strength, written whole in any digit set).
+struct ArabicMatch {
+    QString letters;
+    QStringList numbers;
+    bool operator==(const ArabicMatch&) const = default;
+};
+
 struct MatchQuery {
     QString pharmacy;
     QString adress;
     int month = 0;
     QStringList offers;
     QStringList needs;
+    // The products of `offers` and `needs` as posts typed in Arabic name them.
+    std::vector<ArabicMatch> arabicOffers;
+    std::vector<ArabicMatch> arabicNeeds;
     // Nothing to look for: no statement runs.
     bool isEmpty() const { return offers.isEmpty() && needs.isEmpty(); }
 };

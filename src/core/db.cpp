@@ -1,6 +1,7 @@
 #include "core/db.h"
 
 #include "core/connection_socket.h"
+#include "core/text.h"
 
 // The narrow (UTF-8) calls, also where the build defines UNICODE (Windows): the connection names its
 // character set, so the text stays UTF-8 end to end.
@@ -563,6 +564,59 @@ QString ValueMarkers(qsizetype count) {
     for (qsizetype i = 0; i < count; ++i)
         marks += i ? QLatin1String(",?") : QLatin1String("?");
     return marks;
+}
+
+QString FoldedArabicSql(const QString& column) {
+    // Built from FoldArabicChar itself, so that the server and the program fold alike.
+    QString sql = column;
+    for (char16_t c = 0x0600; c <= 0x06FF; ++c) {
+        const char16_t folded = FoldArabicChar(c);
+        if (folded == c)
+            continue;
+        sql = QStringLiteral("REPLACE(") + sql + QStringLiteral(", '") + QChar(c) + QStringLiteral("', '") +
+              (folded ? QString(QChar(folded)) : QString()) + QStringLiteral("')");
+    }
+    return sql;
+}
+
+QString LooseArabicSql(const QString& column) {
+    QString sql = FoldedArabicSql(column);
+    for (const char16_t vowel : {char16_t(0x0627), char16_t(0x0648), char16_t(0x064A)})
+        sql = QStringLiteral("REPLACE(") + sql + QStringLiteral(", '") + QChar(vowel) +
+              QStringLiteral("', '')");
+    return sql;
+}
+
+QString FoldedContainsSql(const QString& column) {
+    return QStringLiteral("(LENGTH(") + column + QStringLiteral(") <> CHAR_LENGTH(") + column +
+           QStringLiteral(") AND ") + column + QStringLiteral(" LIKE ? AND ") + FoldedArabicSql(column) +
+           QStringLiteral(" LIKE ?)");
+}
+
+QVariantList FoldedContainsValues(const QString& folded) {
+    return {FoldedLikeFilter(folded), LikeContains(folded)};
+}
+
+QString ContainsSql(const QString& column, const QString& part, QVariantList& params) {
+    QString sql = QStringLiteral("(") + column + QStringLiteral(" like ?");
+    params << LikeContains(part);
+    // A part of ASCII alone folds to itself, in the letter case the collation ignores. The plain comparison
+    // comes first, so that the rows it finds are not folded at all.
+    auto beyondAscii = [](const QString& text) {
+        return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0x7F; });
+    };
+    if (beyondAscii(part)) {
+        const QString folded = FoldArabic(part);
+        // A tatweel or a mark typed into a Latin name leaves a text that only ASCII rows can hold.
+        if (beyondAscii(folded)) {
+            sql += QStringLiteral(" OR ") + FoldedContainsSql(column);
+            params << FoldedContainsValues(folded);
+        } else {
+            sql += QStringLiteral(" OR ") + column + QStringLiteral(" like ?");
+            params << LikeContains(folded);
+        }
+    }
+    return sql + QStringLiteral(")");
 }
 
 } // namespace darvel::db

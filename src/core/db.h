@@ -111,6 +111,21 @@ class Recordset {
 // `count` bound-value markers for a statement, joined by commas ("?,?,?"), for "IN (...)" and value lists.
 QString ValueMarkers(qsizetype count);
 
+// The value of `column` with Arabic folded as FoldArabic (core/text.h) folds it, as an SQL expression:
+// nested REPLACE()s over the characters FoldArabic changes. Letter case is left to the collation.
+QString FoldedArabicSql(const QString& column);
+// FoldedArabicSql with the long vowels ا و ي left out as well, as LooseArabicLetters (drugindex) leaves a
+// text: the letters a spelling of a name keeps however its vowels are written.
+QString LooseArabicSql(const QString& column);
+// A condition that holds when `column`, folded as FoldArabicSql folds it, holds the folded text whose
+// values FoldedContainsValues gives (two values, in this order). The server folds only the stored texts
+// that hold a character beyond ASCII and the text's own letters in their order.
+QString FoldedContainsSql(const QString& column);
+QVariantList FoldedContainsValues(const QString& folded);
+// The condition that `column` holds `part` as it was typed: as it is, or, for a part beyond ASCII, with
+// Arabic folded on both sides (FoldedContainsSql). Its values are appended to `params`.
+QString ContainsSql(const QString& column, const QString& part, QVariantList& params);
+
 class Connection {
   public:
     Connection();

@@ -121,6 +121,20 @@ QString FoldArabic(QStringView text) {
     return out;
 }
 
+QString FoldedLikeFilter(QStringView folded) {
+    QString pattern(QLatin1Char('%'));
+    for (const QChar c : folded) {
+        // Alef, ha and ya may be stored as any of the letters that fold to them.
+        if (c == QChar(0x0627) || c == QChar(0x0647) || c == QChar(0x064A))
+            continue;
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+        pattern += QLatin1Char('%');
+    }
+    return pattern;
+}
+
 QString LikeContains(const QString& part) {
     QString escaped;
     escaped.reserve(part.size() + 2);
@@ -132,7 +146,30 @@ QString LikeContains(const QString& part) {
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
-double LeadingNumber(const QString& text) {
+int DigitValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= 0x0660 && u <= 0x0669) // Arabic-Indic
+        return u - 0x0660;
+    if (u >= 0x06F0 && u <= 0x06F9) // Eastern Arabic-Indic (Persian and Urdu keyboards)
+        return u - 0x06F0;
+    return -1;
+}
+
+QString AsciiDigits(QStringView text) {
+    QString out = text.toString();
+    for (QChar& c : out)
+        if (const int d = DigitValue(c); d >= 0)
+            c = QChar(char16_t(u'0' + d));
+    return out;
+}
+
+namespace {
+
+// Reads the number at the start of `text` into `value`; false when the text does not start with one.
+bool readLeadingNumber(const QString& text, double& value) {
+    value = 0;
     QString digits;
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -149,18 +186,18 @@ double LeadingNumber(const QString& text) {
         if (i >= n)
             break;
         const QChar c = text[i];
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            digits += c;
+        if (const int d = DigitValue(c); d >= 0) {
+            digits += QChar(char16_t(u'0' + d));
             seenDigit = true;
-        } else if (c == QLatin1Char('.') && !seenPoint) {
-            digits += c;
+        } else if ((c == QLatin1Char('.') || c == QChar(0x066B)) && !seenPoint) {
+            digits += QLatin1Char('.');
             seenPoint = true;
         } else {
             break;
         }
     }
     if (!seenDigit)
-        return 0;
+        return false;
     // An exponent counts only when digits follow it.
     if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
         qsizetype j = i + 1;
@@ -177,7 +214,24 @@ double LeadingNumber(const QString& text) {
     }
     bool ok = false;
     const double v = digits.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
+    if (ok && std::isfinite(v))
+        value = v;
+    return true;
+}
+
+} // namespace
+
+double LeadingNumber(const QString& text) {
+    double value = 0;
+    readLeadingNumber(text, value);
+    return value;
+}
+
+std::optional<double> TypedNumber(const QString& text) {
+    double value = 0;
+    if (!readLeadingNumber(text, value))
+        return std::nullopt;
+    return value;
 }
 
 QString NumberText(double value) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 class QVariant;
 
@@ -31,6 +32,10 @@ QString FoldedName(const QString& name);
 QString FoldArabic(QStringView text);
 // One character as FoldArabic turns it; 0 when it is dropped.
 char16_t FoldArabicChar(char16_t c);
+// A LIKE pattern that every text whose FoldArabic holds `folded` (a folded text) matches as it is stored:
+// the letters of `folded` that no other letter folds to, in their order, with anything between them. A
+// server tests it before it folds a stored text, so that a search folds few of the texts it reads.
+QString FoldedLikeFilter(QStringView folded);
 
 // A CSV cell as a spreadsheet opens it safely: CleanCsvField; then the cell and every part of it after
 // a ";" that begins (after blanks) with "=", "+", "-", "@", their full-width forms or a tab gets an
@@ -41,7 +46,17 @@ QString CsvCell(const QString& value);
 
 // The number written by the text's leading characters: blanks skipped, an optional sign, digits with
 // at most one decimal point and an optional exponent; 0 when the text does not start with a number.
+// Arabic-Indic (٠ to ٩) and Eastern Arabic-Indic (۰ to ۹) digits are the same digits, and the Arabic
+// decimal separator ٫ is a decimal point, as Egyptian keyboards type them.
 double LeadingNumber(const QString& text);
+// What a number box holds as a number (LeadingNumber); none when the text does not start with a
+// number, so that a box of letters or blanks is refused rather than taken as 0.
+std::optional<double> TypedNumber(const QString& text);
+// The text with every Arabic-Indic and Eastern Arabic-Indic digit written as its ASCII digit: how a
+// number typed on an Arabic keyboard (a membership number, a check number) is compared and stored.
+QString AsciiDigits(QStringView text);
+// The digit 0 to 9 that the character writes in any of the three digit sets; -1 for any other.
+int DigitValue(QChar c);
 // The pattern for a LIKE that finds `part` anywhere: the typed "\\", "%" and "_" match themselves.
 QString LikeContains(const QString& part);
 

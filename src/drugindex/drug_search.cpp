@@ -4,9 +4,11 @@
 #include "drugindex/drug_index.h"
 
 #include <QList>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 namespace darvel {
@@ -267,21 +269,164 @@ Substitutes SearchSubstitutes(const QString& genericName, int of) {
     return s;
 }
 
+namespace {
+
+// The shortest run of words of `name` (folded) whose skeleton holds `skeleton`; "" when none does.
+QString spelledRun(const QString& name, const QString& skeleton) {
+    const QStringList words = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString best;
+    for (qsizetype first = 0; first < words.size(); ++first) {
+        QString run;
+        for (qsizetype last = first; last < words.size(); ++last) {
+            run += (last > first ? QStringLiteral(" ") : QString()) + words[last];
+            if (best.isEmpty() || run.size() < best.size()) {
+                if (ArabicSkeleton(run).contains(skeleton)) {
+                    best = run;
+                    break;
+                }
+            } else {
+                break;
+            }
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+DrugNameSpellings SpellingsOfDrugName(const QString& typed, int most) {
+    DrugNameSpellings spellings;
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return spellings;
+    const NameQuery query(text);
+    const std::vector<qint16> found =
+        searchWith([&](const DrugTable& t, int n) { return query.matches(t, n); });
+    if (found.empty() || found.size() > size_t(most))
+        return spellings;
+    const DrugTable& table = DrugTableData();
+    auto folded = [&table](qint16 n) { return FileText(table.foldedArabicName(n)); };
+    if (HasArabicLetters(text)) {
+        const QString skeleton = ArabicSkeleton(text);
+        for (const qint16 n : found) {
+            const QString trade = table.tradeName(n);
+            if (!trade.isEmpty() && !spellings.tradeNames.contains(trade, Qt::CaseInsensitive))
+                spellings.tradeNames << trade;
+            const QString run = skeleton.isEmpty() ? QString() : spelledRun(folded(n), skeleton);
+            if (!run.isEmpty() && !spellings.arabic.contains(run))
+                spellings.arabic << run;
+        }
+        return spellings;
+    }
+    // The words the Arabic names begin with in common: "بانادول" for the PANADOL products.
+    std::optional<QStringList> common;
+    for (const qint16 n : found) {
+        const QStringList words = folded(n).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        if (!common) {
+            common = words;
+            continue;
+        }
+        qsizetype same = 0;
+        while (same < common->size() && same < words.size() && (*common)[same] == words[same])
+            ++same;
+        common->resize(same);
+    }
+    if (common && !common->isEmpty())
+        spellings.arabic << common->join(QLatin1Char(' '));
+    return spellings;
+}
+
+int FindProduct(const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return 0;
+    const DrugTable& table = DrugTableData();
+    const std::string wanted = FileBytes(trimmed, true);
+    for (const qint16 n : table.listOrder()) {
+        const std::string_view trade = table.tradeNameBytes(n);
+        if (trade.size() == wanted.size() && ContainsFolded(trade, wanted))
+            return n;
+    }
+    return 0;
+}
+
+QString LooseArabicLetters(QStringView text) {
+    QString out = FoldArabic(text);
+    out.remove(QChar(0x0627));
+    out.remove(QChar(0x0648));
+    out.remove(QChar(0x064A));
+    return out.trimmed();
+}
+
+std::optional<ArabicNaming> ArabicNamingOf(int entry) {
+    const DrugTable& table = DrugTableData();
+    if (entry <= 0 || entry >= table.size())
+        return std::nullopt;
+    // The words of the Arabic name that hold an Arabic letter: the builder's leftovers of the pack
+    // ("/", ". .") are no part of how a pharmacist writes the name.
+    QStringList words;
+    for (const QString& w :
+         FileText(table.foldedArabicName(entry)).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (HasArabicLetters(w))
+            words << w;
+    const QString letters = LooseArabicLetters(words.join(QLatin1Char(' ')));
+    const QString strength = DrugStrength(table.tradeName(entry));
+    if (letters.isEmpty() || strength.isEmpty())
+        return std::nullopt;
+    ArabicNaming naming{letters, {}};
+    static const QRegularExpression number(QStringLiteral("[0-9]+(\\.[0-9]+)?"));
+    for (auto m = number.globalMatch(strength); m.hasNext();)
+        naming.numbers.push_back({m.next().captured(0)});
+    // A strength in milligrams of a gram or more is as often written in grams.
+    static const QRegularExpression milligrams(QStringLiteral("^([0-9]+)MG$"));
+    if (const auto m = milligrams.match(strength); m.hasMatch() && m.captured(1).toDouble() >= 1000)
+        naming.numbers.front() << QString::number(m.captured(1).toDouble() / 1000, 'g', 12);
+    return naming;
+}
+
+QStringList ProductsNamedInArabic(const QString& postName) {
+    QStringList names;
+    if (!HasArabicLetters(postName))
+        return names;
+    const QString letters = LooseArabicLetters(postName);
+    // The numbers the name writes, in ASCII digits.
+    QList<double> written;
+    static const QRegularExpression number(QStringLiteral("[0-9]+([.][0-9]+)?"));
+    for (auto m = number.globalMatch(AsciiDigits(postName).replace(QChar(0x066B), QLatin1Char('.')));
+         m.hasNext();)
+        written << m.next().captured(0).toDouble();
+    const DrugTable& table = DrugTableData();
+    const std::string skeleton = FileBytes(ArabicSkeleton(postName), false);
+    for (const qint16 n : table.listOrder()) {
+        // Most entries are passed over on the first word of their skeleton, before their strength is
+        // worked out.
+        const std::string_view entrySkeleton = table.arabicSkeleton(n);
+        const std::string_view firstWord = entrySkeleton.substr(0, entrySkeleton.find(' '));
+        if (firstWord.empty() || skeleton.find(firstWord) == std::string::npos)
+            continue;
+        const std::optional<ArabicNaming> naming = ArabicNamingOf(n);
+        if (!naming || !letters.contains(naming->letters))
+            continue;
+        const bool strengthWritten =
+            std::all_of(naming->numbers.begin(), naming->numbers.end(), [&](const QStringList& ways) {
+                return std::any_of(ways.begin(), ways.end(),
+                                   [&](const QString& way) { return written.contains(way.toDouble()); });
+            });
+        if (strengthWritten && !names.contains(table.tradeName(n), Qt::CaseInsensitive))
+            names << table.tradeName(n);
+    }
+    return names;
+}
+
 QStringList SameMedicineNames(const QString& drugName) {
     const QString name = drugName.trimmed();
     QStringList names{name};
     if (name.isEmpty())
         return names;
     const DrugTable& table = DrugTableData();
-    const std::string wanted = FileBytes(name, true);
-    int entry = 0;
-    for (const qint16 n : table.listOrder()) {
-        const std::string_view trade = table.tradeNameBytes(n);
-        if (trade.size() == wanted.size() && ContainsFolded(trade, wanted)) {
-            entry = n;
-            break;
-        }
-    }
+    const int entry = FindProduct(name);
     if (entry == 0 || table.genericName(entry).isEmpty() || DrugStrength(table.tradeName(entry)).isEmpty())
         return names;
     const Substitutes same = SearchSubstitutes(table.genericName(entry), entry);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,39 @@ struct Substitutes {
 // The entries whose trimmed generic name is exactly `genericName`: first those of the strength of
 // entry `of` (DrugStrength), cheapest first, then the others in list order.
 Substitutes SearchSubstitutes(const QString& genericName, int of);
+
+// The other names a pharmacist may have posted a drug under, for a drug name typed into a board search.
+struct DrugNameSpellings {
+    // Typed in Arabic: the trade names of the products whose Arabic name it matches (NameQuery).
+    QStringList tradeNames;
+    // Folded (FoldArabic): typed in Arabic, the index's own spelling of it in the Arabic names of those
+    // products (the shortest run of words of a name that it matches); typed in Latin letters, the words
+    // that the Arabic names of the products whose trade name holds it begin with in common.
+    QStringList arabic;
+};
+// None when the text matches no product, or more than `most`: too little of a name to tell which.
+DrugNameSpellings SpellingsOfDrugName(const QString& typed, int most);
+
+// A product as a post typed in Arabic names it: the letters of its Arabic name that LooseArabicLetters
+// keeps, and the numbers of the strength its trade name states (DrugStrength), each with the ways it is
+// written: {"1000", "1"} for 1000 MG, which an Arabic post writes "1 جم" as often as "1000 مجم".
+struct ArabicNaming {
+    QString letters;
+    std::vector<QStringList> numbers;
+    bool operator==(const ArabicNaming&) const = default;
+};
+// None when the entry has no Arabic name, or its trade name states no strength: a brand alone does not
+// tell its strengths and packs apart.
+std::optional<ArabicNaming> ArabicNamingOf(int entry);
+// The lowest searchable entry whose trimmed trade name is `name` trimmed, in any letter case; 0 when none.
+int FindProduct(const QString& name);
+// The trade names of the products that a name typed in Arabic names (ArabicNamingOf): its letters hold
+// the product's, and it writes each number of the product's strength as a number of its own, in any of
+// the digit sets. None for a name without Arabic letters.
+QStringList ProductsNamedInArabic(const QString& postName);
+// FoldArabic, then the long vowels ا و ي left out and the blanks at both ends trimmed (doubled letters
+// stay, unlike ArabicSkeleton, so that a server's REPLACE() leaves a stored text the same).
+QString LooseArabicLetters(QStringView text);
 
 // The trade names a post of `drugName` is matched with: the name itself, and, when the name is a product
 // of the index (trimmed, in any letter case) whose name states a strength, the trade names of the other

@@ -34,7 +34,9 @@ std::unique_ptr<db::Recordset> SearchNoticesByAddress(db::Connection& conn, cons
 }
 
 std::unique_ptr<db::Recordset> SearchNoticesByName(db::Connection& conn, const QString& part) {
-    return conn.execute(QStringLiteral("select * from work where  name  like ?"), {LikeContains(part)});
+    QVariantList params;
+    const QString where = db::ContainsSql(QStringLiteral("name"), part, params);
+    return conn.execute(QStringLiteral("select * from work where  ") + where, params);
 }
 
 std::optional<WorkNotice> LoadWorkNotice(db::Connection& conn, double orderid) {

@@ -61,6 +61,7 @@ std::unique_ptr<db::Recordset> SearchNoticesSince(db::Connection& conn, double d
 // Notices whose author's name holds `name`, and notices whose text or comments name it.
 std::unique_ptr<db::Recordset> SearchOwnNotices(db::Connection& conn, const QString& name);
 std::unique_ptr<db::Recordset> SearchNoticesByAddress(db::Connection& conn, const QString& part);
+// Notices whose author's name holds `part`, Arabic compared folded on both sides.
 std::unique_ptr<db::Recordset> SearchNoticesByName(db::Connection& conn, const QString& part);
 
 // The notice with this id (texts trimmed, "" for Null); nullopt when there is none. Throws db::Error.

@@ -6,12 +6,14 @@
 #include <QBrush>
 #include <QEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <numeric>
@@ -68,16 +70,22 @@ std::optional<Qt::LayoutDirection> ownDirection(const QString& text) {
 // the right-to-left window, which puts the closing dot of a Latin drug name ("ANTINAL 200MG 24 CAPS.")
 // in front of it. Decided while painting, for the rows in sight only, so that filling the grid costs
 // nothing more.
+// Each column is cut where the grid says (ResultGrid::colElideMode).
 class OwnDirectionDelegate : public QStyledItemDelegate {
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit OwnDirectionDelegate(ResultGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         if (const auto dir = ownDirection(option->text))
             option->direction = *dir;
+        if (m_grid->colElideMode(index.column()) == Qt::ElideMiddle && index.row() > 0)
+            option->text = m_grid->shownText(index.row(), index.column());
     }
+
+  private:
+    const ResultGrid* m_grid;
 };
 
 // The grid's column header, which shows row 0 and stays in sight while the rows scroll. The painter would
@@ -184,8 +192,15 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
                     return QBrush(mark->background);
                 if (role == Qt::ForegroundRole)
                     return marked ? QVariant(QBrush(mark->foreground)) : QVariant();
-                if (role == Qt::AccessibleDescriptionRole || role == Qt::ToolTipRole)
+                if (role == Qt::AccessibleDescriptionRole)
                     return mark->word;
+                if (role == Qt::ToolTipRole) {
+                    // The cell's whole text, and the mark.
+                    const QString whole = text(index.row(), index.column());
+                    if (whole.isEmpty())
+                        return mark->word;
+                    return whole + (marked ? QLatin1Char(' ') : QLatin1Char('\n')) + mark->word;
+                }
                 if (marked)
                     return text(index.row(), index.column()) + QLatin1Char(' ') + mark->word;
             }
@@ -198,6 +213,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return text(index.row(), index.column());
+    case Qt::ToolTipRole:
+        // The whole text of a cell its column cuts short.
+        if (index.row() > 0 && !text(index.row(), index.column()).isEmpty())
+            return text(index.row(), index.column());
+        return {};
     case Qt::TextAlignmentRole:
         return int(alignmentFor(alignmentCode(index.column())));
     case Qt::FontRole:
@@ -436,6 +456,7 @@ ResultGrid::ResultGrid(QWidget* parent, int rows, int cols)
     m_twips.assign(size_t(cols), 960);
     setHorizontalHeader(new GridHeader(this));
     setModel(m_model);
+    m_elide.assign(size_t(cols), Qt::ElideRight);
     setItemDelegate(new OwnDirectionDelegate(this));
     verticalHeader()->hide();
     // Fixed row heights keep a grid of a hundred thousand rows as quick as a small one.
@@ -527,8 +548,30 @@ void ResultGrid::keyPressEvent(QKeyEvent* e) {
 void ResultGrid::setColCount(int cols) {
     m_model->setColTotal(cols);
     m_twips.resize(size_t(std::max(cols, 0)), 960);
+    m_elide.resize(size_t(std::max(cols, 0)), Qt::ElideRight);
     if (m_col >= cols)
         m_col = std::max(cols - 1, 0);
+}
+
+Qt::TextElideMode ResultGrid::colElideMode(int col) const {
+    return col >= 0 && col < int(m_elide.size()) ? m_elide[size_t(col)] : Qt::ElideRight;
+}
+
+void ResultGrid::setColElideMode(int col, Qt::TextElideMode mode) {
+    if (col < 0 || col >= int(m_elide.size()))
+        return;
+    m_elide[size_t(col)] = mode;
+    viewport()->update();
+}
+
+QString ResultGrid::shownText(int row, int col) const {
+    const QString whole = m_model->data(m_model->index(row, col), Qt::DisplayRole).toString();
+    if (colElideMode(col) != Qt::ElideMiddle)
+        return whole;
+    // The room the style leaves a cell's text: the column less the grid line and the text's margins.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int room = columnWidth(col) - (showGrid() ? 1 : 0) - 2 * margin;
+    return fontMetrics().elidedText(whole, Qt::ElideMiddle, std::max(room, 0));
 }
 
 int ResultGrid::colWidth(int col) const {
@@ -608,6 +651,83 @@ void SetGridColumns(ResultGrid* grid, const std::vector<int>& widths, const QStr
         grid->setColWidth(c, widths[size_t(c)]);
     for (int c = 0; c < headers.size(); ++c)
         grid->setTextMatrix(0, c, headers[c]);
+}
+
+void FitColumnsToTexts(ResultGrid* grid, const std::vector<int>& growing) {
+    // The rows measured: the texts in sight when a result is loaded, and some below them.
+    constexpr int kRowsMeasured = 200;
+    const int cols = grid->colCount();
+    const GridModel* model = grid->gridModel();
+    const QFontMetrics body = grid->fontMetrics();
+    const QFontMetrics header(grid->horizontalHeader()->font());
+    // A cell's text has the style's margin at both sides and the grid line beside it; a header section
+    // has its own margins besides.
+    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 2;
+    const int headerMargin = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid) + 2;
+    const int rows = std::min(grid->rowCount(), kRowsMeasured + 1);
+    std::vector<int> set(size_t(cols), 0), need(size_t(cols), 0), width(size_t(cols), 0);
+    auto grows = [&](int c) { return std::find(growing.begin(), growing.end(), c) != growing.end(); };
+    for (int c = 0; c < cols; ++c) {
+        set[size_t(c)] = grid->colWidth(c) / 15;
+        if (set[size_t(c)] == 0)
+            continue;
+        int n = header.horizontalAdvance(model->text(0, c)) + headerMargin;
+        for (int r = 1; r < rows; ++r) {
+            const QString shown = model->data(model->index(r, c), Qt::DisplayRole).toString();
+            if (!shown.isEmpty())
+                n = std::max(n, body.horizontalAdvance(shown) + margin);
+        }
+        need[size_t(c)] = n;
+    }
+    // What the texts of the other columns leave of their widths.
+    int spare = 0;
+    for (int c = 0; c < cols; ++c) {
+        const size_t i = size_t(c);
+        width[i] = set[i];
+        if (set[i] == 0)
+            continue;
+        if (!grows(c)) {
+            width[i] = std::min(set[i], need[i]);
+            spare += set[i] - width[i];
+        }
+    }
+    // The column that lacks least is served first, so that as many as can be are shown whole; the last
+    // one takes what is left.
+    int left = spare;
+    std::vector<int> lacking;
+    for (int c : growing)
+        if (c >= 0 && c < cols && set[size_t(c)] > 0 && need[size_t(c)] > set[size_t(c)])
+            lacking.push_back(c);
+    std::stable_sort(lacking.begin(), lacking.end(), [&](int a, int b) {
+        return need[size_t(a)] - set[size_t(a)] < need[size_t(b)] - set[size_t(b)];
+    });
+    for (const int c : lacking) {
+        const size_t i = size_t(c);
+        const int add = std::min(need[i] - set[i], left);
+        width[i] += add;
+        left -= add;
+    }
+    // Room nobody lacks goes back to the columns that gave it, each in proportion to what it gave.
+    const int unused = left;
+    for (int c = 0; c < cols && unused > 0; ++c) {
+        const size_t i = size_t(c);
+        if (grows(c) || set[i] == 0)
+            continue;
+        const int back = int(qint64(unused) * (set[i] - width[i]) / std::max(spare, 1));
+        width[i] += back;
+        left -= back;
+    }
+    for (int c = 0; c < cols && left > 0; ++c) {
+        const size_t i = size_t(c);
+        const int back = std::min(set[i] - width[i], left);
+        if (back > 0 && !grows(c)) {
+            width[i] += back;
+            left -= back;
+        }
+    }
+    for (int c = 0; c < cols; ++c)
+        if (set[size_t(c)] > 0)
+            grid->setColumnWidth(c, width[size_t(c)]);
 }
 
 void CenterColumns(ResultGrid* grid) {

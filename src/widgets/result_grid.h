@@ -102,6 +102,14 @@ class ResultGrid : public QTableView {
     // cell at the side its own text begins on: Arabic at the right, Latin at the left).
     int colAlignment(int col) const { return m_model->alignmentCode(col); }
     void setColAlignment(int col, int code) { m_model->setAlignmentCode(col, code); }
+    // Where a text too long for its column is cut: at its end (the default), or in its middle, so that
+    // both ends stay in sight (the pack size at the end of a drug name). The whole text is the cell's
+    // tooltip either way.
+    Qt::TextElideMode colElideMode(int col) const;
+    void setColElideMode(int col, Qt::TextElideMode mode);
+    // The text a cell shows: cut in the middle to its column's width when its column says so
+    // (setColElideMode), otherwise whole (the view cuts it at the end).
+    QString shownText(int row, int col) const;
 
     int currentRow() const { return m_row; }
     void setCurrentRow(int row);
@@ -140,11 +148,17 @@ class ResultGrid : public QTableView {
     int m_row = 0;
     int m_col = 0;
     std::vector<int> m_twips; // widths as set, so that reading one back gives the same number
+    std::vector<Qt::TextElideMode> m_elide;
 };
 
 // A listing window's columns: their widths in twips (0 hides one) and the header texts of row 0, both
 // from column 0 on.
 void SetGridColumns(ResultGrid* grid, const std::vector<int>& widths, const QStringList& headers);
+// Fits the shown columns to the texts at the top of the grid (the header and the first rows) within the
+// grid's width as set: the columns in `growing` get the room their texts lack from what the other columns'
+// texts leave of their set widths, the one that lacks least first, so that as many as can be are shown
+// whole; the others never grow past their set widths. The widths as set (colWidth) stay what they were.
+void FitColumnsToTexts(ResultGrid* grid, const std::vector<int>& growing);
 // Every column centred (alignment code 3).
 void CenterColumns(ResultGrid* grid);
 // One column left-aligned (alignment code 2).

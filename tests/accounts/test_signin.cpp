@@ -105,6 +105,18 @@ class TestSignin : public QObject {
             << "ok"
             << "صيدلية أم'ن"
             << "o'k" << QStringList{welcome(QStringLiteral("صيدلية أم'ن"))} << 777777.0;
+        QTest::newRow("check number and membership number in arabic-indic digits")
+            << "arabic"
+            << "١٢٣٤٥" << pw << QStringList{welcome(kMainName)} << 12345.0;
+        QTest::newRow("check number and membership number in eastern arabic-indic digits")
+            << "eastern"
+            << " ۱۲۳۴۵ " << pw << QStringList{welcome(kMainName)} << 12345.0;
+        QTest::newRow("a number of mixed digit sets")
+            << "ok"
+            << "١2٣4٥" << pw << QStringList{welcome(kMainName)} << 12345.0;
+        QTest::newRow("arabic-indic digits of an unknown number")
+            << "arabic"
+            << "٥٤٣٢١" << pw << QStringList{kWrongLogin} << 0.0;
         QTest::newRow("empty password does nothing") << "ok"
                                                      << "12345"
                                                      << "" << QStringList{} << 0.0;
@@ -128,7 +140,13 @@ class TestSignin : public QObject {
             answer = w.expectedAnswer();
         else if (answer == QLatin1String("ok "))
             answer = w.expectedAnswer() + QLatin1Char(' ');
-        else if (answer == QLatin1String("wrong"))
+        else if (answer == QLatin1String("arabic") || answer == QLatin1String("eastern")) {
+            // The printed number as typed on an Arabic keyboard.
+            const char16_t zero = answer == QLatin1String("arabic") ? 0x0660 : 0x06F0;
+            answer.clear();
+            for (const QChar c : w.expectedAnswer())
+                answer += QChar(char16_t(zero + (c.unicode() - u'0')));
+        } else if (answer == QLatin1String("wrong"))
             answer = QString::number((w.expectedAnswer().toInt() + 1) % 100);
         submit(w, answer, identifier, password);
         QCOMPARE(r.messages, messages);

@@ -203,6 +203,13 @@ class TestSignUp : public QObject {
         QTest::newRow("number with letters after it") << kName16 << "10002x"
                                                       << "p" << kName16 << "10002x"
                                                       << "p";
+        // The check number is then typed on the same keyboard as the membership number.
+        QTest::newRow("arabic-indic number stored in ascii digits") << kName16 << "٢٠٠٠١"
+                                                                    << "p" << kName16 << "20001"
+                                                                    << "p";
+        QTest::newRow("eastern arabic-indic number stored in ascii digits") << kName16 << " ۲۰۰۰۲ "
+                                                                            << "p" << kName16 << "20002"
+                                                                            << "p";
     }
     void createStoresTheValues() {
         QFETCH(QString, name);
@@ -221,6 +228,13 @@ class TestSignUp : public QObject {
         e.email = QStringLiteral(" o'neil@example.com");
         e.tel = QStringLiteral("0100 '1'");
         fill(w, r, e);
+        if (number.trimmed().front().unicode() > 0x600) {
+            const char16_t zero = number.trimmed().front().unicode() >= 0x06F0 ? 0x06F0 : 0x0660;
+            QString answer;
+            for (const QChar c : w.expectedAnswer())
+                answer += QChar(char16_t(zero + (c.unicode() - u'0')));
+            box(&w, "tttAnswer")->setText(answer);
+        }
         clickNevo(&w, "CmdAddNew");
         QCOMPARE(r.messages, QStringList{created(storedNumber)});
         QVERIFY(!w.isVisible());

@@ -87,7 +87,8 @@ class TestBoardMatch : public QObject {
         DARVEL_REQUIRE_DATABASE();
         QVERIFY(m_dir.isValid());
         const QString path = m_dir.filePath(QStringLiteral("KVB.Dll"));
-        auto drug = [](int n, const QString& trade, const char* generic, double price) {
+        auto drug = [](int n, const QString& trade, const char* generic, double price,
+                       const QString& arabic) {
             return test::FixtureDrug{n,
                                      trade,
                                      QString::fromLatin1(generic),
@@ -95,14 +96,15 @@ class TestBoardMatch : public QObject {
                                      test::storedFor(price, n),
                                      10,
                                      QString(),
-                                     QString()};
+                                     arabic};
         };
-        QVERIFY(test::writeFile(path,
-                                test::fixtureFile({drug(1, kAugmentin1g, "AMOXICILLIN+CLAVULANIC ACID", 96),
-                                                   drug(2, kHibiotic1g, "AMOXICILLIN+CLAVULANIC ACID", 80),
-                                                   drug(3, kAugmentin625, "AMOXICILLIN+CLAVULANIC ACID", 71),
-                                                   drug(4, kPanadol, "PARACETAMOL", 20)},
-                                                  8)));
+        QVERIFY(test::writeFile(
+            path, test::fixtureFile(
+                      {drug(1, kAugmentin1g, "AMOXICILLIN+CLAVULANIC ACID", 96, QStringLiteral("أوجمينتين")),
+                       drug(2, kHibiotic1g, "AMOXICILLIN+CLAVULANIC ACID", 80, QStringLiteral("هايبيوتك")),
+                       drug(3, kAugmentin625, "AMOXICILLIN+CLAVULANIC ACID", 71, QStringLiteral("أوجمينتين")),
+                       drug(4, kPanadol, "PARACETAMOL", 20, QStringLiteral("بانادول"))},
+                      8)));
         QString error;
         QVERIFY2(LoadDrugFileFrom(path, &error), qPrintable(error));
     }
@@ -148,6 +150,38 @@ class TestBoardMatch : public QObject {
         w.LLLMatches_Click();
         QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('|')));
         QCOMPARE(column(w.grid(), 9), QStringList{"2"});
+    }
+
+    // Posts typed in Arabic meet through the drug index: another pharmacy's Arabic post meets a product
+    // when it writes the product's Arabic name (in any of its spellings' vowels) and its strength, in any
+    // digit set; an own post typed in Arabic meets the posts of the products it names.
+    void postsTypedInArabicMatch() {
+        loadPosts({
+            {1, kAugmentin1g, "Sara", "20140301", kCairoMaadi, "201406", "I Need"},
+            {2, QStringLiteral("بانادول 500 مجم"), "Sara", "20140302", kCairoMaadi, "201412", "I Have"},
+            {40, QStringLiteral("اوجمنتين 1 جم 14 قرص"), "Omar", "20140301", kCairoMaadi, "201412", "I Have"},
+            {41, QStringLiteral("هايبيوتيك ١ جم"), "Hany", "20140305", QStringLiteral("القاهرة.شبرا"),
+             "201501", "I Have"},
+            // Not met: another strength, a strength not written, an expired offer, a need like Sara's.
+            {42, QStringLiteral("اوجمنتين 625 مجم 14 قرص"), "Mona", "20140310", kCairoMaadi, "201412",
+             "I Have"},
+            {43, QStringLiteral("أوجمنتين"), "Mona", "20140310", kCairoMaadi, "201412", "I Have"},
+            {44, QStringLiteral("اوجمنتين 1 جم"), "Zaki", "20140311", kCairoMaadi, "201402", "I Have"},
+            {45, QStringLiteral("اوجمنتين 1 جم"), "Kamal", "20140303", kCairoMaadi, "201412", "I Need"},
+            // Needs of Panadol, in English and in Arabic, met by Sara's offer typed in Arabic.
+            {30, kPanadol, "Zaki", "20140304", QStringLiteral("اسوان.كوم أمبو"), "201401", "I Need"},
+            {31, QStringLiteral("بنادول 500"), "Kamal", "20140303", kCairoMaadi, "201412", "I Need"},
+            {32, QStringLiteral("بانادول 1000"), "Kamal", "20140303", kCairoMaadi, "201412", "I Need"},
+        });
+        test::ScriptedResponder r;
+        FormSearch w(m_session);
+        const int selects = selectCount();
+        w.LLLMatches_Click();
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('|')));
+        QCOMPARE(selectCount() - selects, 2);
+        QStringList ids = column(w.grid(), 9);
+        ids.sort();
+        QCOMPARE(ids, (QStringList{"30", "31", "40", "41"}));
     }
 
     void noMatchIsSaid() {

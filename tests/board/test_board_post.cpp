@@ -200,6 +200,16 @@ class TestBoardPost : public QObject {
                                           << "12"
                                           << " "
                                           << "201406" << kRequired;
+        QTest::newRow("price of letters only") << "Zantac"
+                                               << "abc"
+                                               << "1"
+                                               << "201406"
+                                               << "اكتب سعر العلبة بالارقام";
+        QTest::newRow("quantity in words") << "Zantac"
+                                           << "٤٦"
+                                           << "ثلاثة"
+                                           << "201406"
+                                           << "اكتب الكمية بالارقام";
     }
     void checksInTheirOrder() {
         QFETCH(QString, drug);
@@ -248,13 +258,20 @@ class TestBoardPost : public QObject {
             << "201406"
             << "first line\nsecond line" << false << "Sara"
             << "Brufen|20|1|Sara|20140106|Cairo.Nasr City|0100|201406|I Have|first line\r\nsecond line";
-        QTest::newRow("letters only price is 0")
+        QTest::newRow("arabic-indic price and quantity")
             << "Zantac"
-            << "abc"
-            << "1"
+            << "٤٦"
+            << "٣"
             << "201406"
             << "x" << false << "Sara"
-            << "Zantac|0|1|Sara|20140106|Cairo.Nasr City|0100|201406|I Have|x";
+            << "Zantac|46|3|Sara|20140106|Cairo.Nasr City|0100|201406|I Have|x";
+        QTest::newRow("eastern arabic-indic digits and the arabic decimal separator")
+            << "Zantac"
+            << "۱۲٫۵ جنيه"
+            << "۲"
+            << "201406"
+            << "x" << false << "Sara"
+            << "Zantac|12.5|2|Sara|20140106|Cairo.Nasr City|0100|201406|I Have|x";
         QTest::newRow("apostrophes in drug name and description")
             << "Panadol's Extra"
             << "5"

@@ -5,6 +5,8 @@
 #include "core/clock.h"
 #include "core/connection.h"
 #include "core/text.h"
+#include "drugindex/drug_index.h"
+#include "drugindex/drugfile_fixture.h"
 #include "support/fixtures.h"
 #include "widgets/result_grid.h"
 
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
@@ -349,6 +352,137 @@ class TestBoardSearch : public QObject {
         r.inputs.push_back(typed);
         w.LLLPharmacist_Click();
         QCOMPARE(test::gridColumn(w.grid(), 9), QStringList{});
+    }
+
+    // A name is found as the pharmacists spell it: an Arabic drug name finds the posts of the products
+    // whose Arabic name it matches in the drug index, and Arabic is compared with its letters folded
+    // (ة/ه, ى/ي, the alef forms, the tatweel, the diacritics) on both sides.
+    void searchesFindThePharmacistsSpellings_data() {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("arabic brand finds the english posts and the other spellings")
+            << "LLLDrugNameSearch"
+            << "بنادول" << QStringList{"201", "202", "203", "204", "205"};
+        QTest::newRow("arabic brand with diacritics and a tatweel")
+            << "LLLDrugNameSearch"
+            << "بَنـادول" << QStringList{"201", "202", "203", "204", "205"};
+        QTest::newRow("arabic brand as pharmacists write it")
+            << "LLLDrugNameSearch"
+            << "كونجستال" << QStringList{"210", "211", "212", "213"};
+        QTest::newRow("latin brand finds the index's arabic spelling")
+            << "LLLDrugNameSearch"
+            << "CONGESTAL" << QStringList{"210", "212", "213"};
+        QTest::newRow("alef with hamza typed, plain alef stored") << "LLLDrugNameSearch"
+                                                                  << "أوجمنتين" << QStringList{"220", "221"};
+        QTest::newRow("arabic name the index does not know") << "LLLDrugNameSearch"
+                                                             << "مرهم الجدة" << QStringList{"230"};
+        QTest::newRow("ta marbuta typed as ha") << "LLLPharmacist"
+                                                << "الرحمه" << QStringList{"201", "203", "210", "220"};
+        QTest::newRow("ha typed as ta marbuta, ya as alef maqsura")
+            << "LLLPharmacist"
+            << "صيدلية الهدى" << QStringList{"202", "211"};
+        QTest::newRow("latin pharmacy names as before") << "LLLPharmacist"
+                                                        << "Hany" << QStringList{"5", "6"};
+        QTest::newRow("a tatweel typed into a latin name") << "LLLPharmacist"
+                                                           << "Haـny" << QStringList{"5", "6"};
+    }
+    void searchesFindThePharmacistsSpellings() {
+        QFETCH(QString, trigger);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, ids);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("KVB.Dll"));
+        auto drug = [](int n, const QString& trade, const QString& arabic) {
+            return test::FixtureDrug{n,  trade, QStringLiteral("X"), QStringLiteral("ACME"),
+                                     10, 10,    QString(),           arabic};
+        };
+        QVERIFY(test::writeFile(
+            path,
+            test::fixtureFile(
+                {drug(1, QStringLiteral("PANADOL ADVANCE 500 MG 24 F.C.TABS."),
+                      QStringLiteral("بانادول أدفانسي")),
+                 drug(2, QStringLiteral("PANADOL EXTRA 24 F.C. TABS."), QStringLiteral("بانادول إكسترا")),
+                 drug(3, QStringLiteral("CONGESTAL 20 TABS."), QStringLiteral("كونجيستال")),
+                 drug(4, QStringLiteral("CONGESTAL SYRUP 120ML"), QStringLiteral("كونجيستال")),
+                 drug(5, QStringLiteral("AUGMENTIN 1 GM 14 F.C.TABS."), QStringLiteral("أوجمينتين")),
+                 drug(6, QStringLiteral("BRUFEN 400 MG 30 TABS."), QStringLiteral("بروفين"))},
+                8)));
+        QString error;
+        QVERIFY2(LoadDrugFileFrom(path, &error), qPrintable(error));
+        struct Row {
+            int id;
+            QString drug;
+            QString pharmacy;
+        };
+        const QList<Row> rows = {
+            {201, QStringLiteral("PANADOL ADVANCE 500 MG 24 F.C.TABS."), QStringLiteral("صيدلية الرحمة")},
+            {202, QStringLiteral("panadol extra 24 f.c. tabs."), QStringLiteral("صيدليه الهدي")},
+            {203, QStringLiteral("بانادول"), QStringLiteral("صيدلية الرحمـة")},
+            {204, QStringLiteral("بنادول اكسترا"), QStringLiteral("صيدلية النور")},
+            {205, QStringLiteral("بـانادول أدفانس"), QStringLiteral("صيدلية النور")},
+            {210, QStringLiteral("CONGESTAL 20 TABS."), QStringLiteral("صيدلية الرَّحمة")},
+            {211, QStringLiteral("كونجستال"), QStringLiteral("صيدلية الهُدى")},
+            {212, QStringLiteral("congestal syrup 120ml"), QStringLiteral("صيدلية النور")},
+            {213, QStringLiteral("كونجيستال شراب"), QStringLiteral("صيدلية النور")},
+            {220, QStringLiteral("اوجمنتين 1 جم 14 قرص"), QStringLiteral("صيدليه الرحمه")},
+            {221, QStringLiteral("AUGMENTIN 1 GM 14 F.C.TABS."), QStringLiteral("صيدلية النور")},
+            {222, QStringLiteral("BRUFEN 400 MG 30 TABS."), QStringLiteral("صيدلية النور")},
+            {230, QStringLiteral("مرهم الجده"), QStringLiteral("صيدلية النور")},
+        };
+        for (const Row& row : rows)
+            test::sql(QStringLiteral(
+                          "INSERT INTO rakid (postid, drugname, pharmacyname, detail) VALUES (?, ?, ?, '')"),
+                      {row.id, row.drug, row.pharmacy});
+        test::ScriptedResponder r;
+        FormSearch w(m_session);
+        r.inputs.push_back(typed);
+        if (trigger == QLatin1String("LLLDrugNameSearch"))
+            w.LLLDrugNameSearch_Click();
+        else
+            w.LLLPharmacist_Click();
+        ResetDrugTable();
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('|')));
+        QCOMPARE(sorted(test::gridColumn(w.grid(), 9)), ids);
+    }
+
+    // A long drug name shows its pack size and a long pharmacy name shows whole, in a grid as wide as
+    // ever: the short columns give up the room their texts leave; the tooltip holds the whole text.
+    void longNamesShownWhole() {
+        const QString drug = QStringLiteral("PANADOL ADVANCE 500 MG 24 F.C.TABS.");
+        const QString pharmacy = QStringLiteral("صيدلية الرحمة بالمنصورة للأدوية");
+        test::sql(
+            QStringLiteral("INSERT INTO rakid (postid, drugname, price, quant, pharmacyname, date, adress, "
+                           "tel, expire, HaveNeed, detail) VALUES (40, ?, 46, 10, ?, '20140314', "
+                           "'القاهرة.شبرا', '0100000001', '201512', 'I Have', '')"),
+            {drug, pharmacy});
+        test::ScriptedResponder r;
+        FormSearch w(m_session);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const ResultGrid* g = w.grid();
+        int total = 0;
+        for (int c = 0; c < 10; ++c)
+            total += g->isColumnHidden(c) ? 0 : g->columnWidth(c);
+        // As the cells show them, the drug name cut at the start of the pack would read "PANADOL ADVANCE 500
+        // MG 24 F.C…".
+        QVERIFY(g->fontMetrics().horizontalAdvance(drug) > g->columnWidth(1));
+        r.inputs.push_back(QStringLiteral("ADVANCE"));
+        w.LLLDrugNameSearch_Click();
+        QCOMPARE(test::gridColumn(g, 9), QStringList{"40"});
+        int after = 0;
+        for (int c = 0; c < 10; ++c)
+            after += g->isColumnHidden(c) ? 0 : g->columnWidth(c);
+        QCOMPARE(after, total);
+        QVERIFY2(g->shownText(1, 1).endsWith(QStringLiteral("24 F.C.TABS.")), qPrintable(g->shownText(1, 1)));
+        QVERIFY2(g->shownText(1, 1).startsWith(QStringLiteral("PANADOL")), qPrintable(g->shownText(1, 1)));
+        QCOMPARE(g->shownText(1, 5), pharmacy);
+        QVERIFY(g->fontMetrics().horizontalAdvance(pharmacy) < g->columnWidth(5));
+        QCOMPARE(g->model()->index(1, 1).data(Qt::ToolTipRole).toString(), drug);
+        QCOMPARE(g->model()->index(1, 5).data(Qt::ToolTipRole).toString(), pharmacy);
+        // The telephone and the date are still shown whole.
+        for (int c : {7, 8})
+            QVERIFY(g->fontMetrics().horizontalAdvance(g->textMatrix(1, c)) < g->columnWidth(c));
     }
 
     // A sort moves other posts under the highlighted row: the withdrawal asks about the post now

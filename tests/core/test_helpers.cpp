@@ -81,11 +81,44 @@ class TestHelpers : public QObject {
         QTest::newRow("empty") << "" << 0.0;
         QTest::newRow("exponent") << "1e3" << 1000.0;
         QTest::newRow("bare e") << "2e" << 2.0;
+        QTest::newRow("arabic-indic digits") << "٤٦" << 46.0;
+        QTest::newRow("eastern arabic-indic digits") << "۳ علب" << 3.0;
+        QTest::newRow("arabic decimal separator") << "١٢٫٥" << 12.5;
+        QTest::newRow("digit sets mixed") << "2٠۰1" << 2001.0;
     }
     void leadingNumber() {
         QFETCH(QString, text);
         QFETCH(double, value);
         QCOMPARE(LeadingNumber(text), value);
+    }
+
+    void typedNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("number");
+        QTest::addColumn<double>("value");
+        QTest::newRow("ascii") << "12 boxes" << true << 12.0;
+        QTest::newRow("arabic-indic") << " ٣" << true << 3.0;
+        QTest::newRow("eastern arabic-indic with separator") << "۴۶٫۵" << true << 46.5;
+        QTest::newRow("zero is a number") << "0" << true << 0.0;
+        QTest::newRow("letters") << "ثلاثة" << false << 0.0;
+        QTest::newRow("blanks") << "   " << false << 0.0;
+        QTest::newRow("sign alone") << "-" << false << 0.0;
+        QTest::newRow("digits after letters") << "abc 12" << false << 0.0;
+    }
+    void typedNumber() {
+        QFETCH(QString, text);
+        QFETCH(bool, number);
+        QFETCH(double, value);
+        const std::optional<double> typed = TypedNumber(text);
+        QCOMPARE(typed.has_value(), number);
+        if (number)
+            QCOMPARE(*typed, value);
+    }
+
+    void asciiDigits() {
+        QCOMPARE(AsciiDigits(u"٢٠٠٠١"), QStringLiteral("20001"));
+        QCOMPARE(AsciiDigits(u"۸۱"), QStringLiteral("81"));
+        QCOMPARE(AsciiDigits(u"صيدلية ١٩ abc"), QStringLiteral("صيدلية 19 abc"));
     }
 
     void numberText() {

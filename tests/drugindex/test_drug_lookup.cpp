@@ -334,6 +334,10 @@ class TestDrugLookup : public QObject {
         QTest::newRow("a single off by a step") << "0.3" << QStringList{kAlumag};
         QTest::newRow("zero") << "0" << QStringList{};
         QTest::newRow("not a number") << "abc" << QStringList{};
+        QTest::newRow("arabic-indic digits and the arabic decimal separator")
+            << "١٢٫٥" << QStringList{kParacetamol, kCataflam, kSuprapara};
+        QTest::newRow("eastern arabic-indic digits")
+            << "۱۲٫۵۰" << QStringList{kParacetamol, kCataflam, kSuprapara};
     }
     void priceSearch() {
         QFETCH(QString, typed);
@@ -350,6 +354,8 @@ class TestDrugLookup : public QObject {
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("number 12") << "TextSearcher_0"
                                    << "12" << QStringList{kTwelve};
+        QTest::newRow("number 12 in arabic-indic digits") << "TextSearcher_0"
+                                                          << "١٢" << QStringList{kTwelve};
         QTest::newRow("number 12.0") << "TextSearcher_0"
                                      << "12.0" << QStringList{kTwelve};
         QTest::newRow("number 12.5") << "TextSearcher_0"

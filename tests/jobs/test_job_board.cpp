@@ -279,6 +279,32 @@ class TestJobBoard : public QObject {
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 
+    // Arabic names are compared with their letters folded on both sides: ة/ه, ى/ي, the alef forms, the
+    // tatweel and the diacritics.
+    void nameSearchFoldsArabic_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("ha for ta marbuta") << "الرحمه" << QStringList{"21", "22", "23"};
+        QTest::newRow("alef maqsura and hamza") << "أحمد الهدى" << QStringList{"24"};
+    }
+    void nameSearchFoldsArabic() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, ids);
+        const QStringList names = {"صيدلية الرحمة", "صيدليه الرحمه", "صيدلية الرَّحمـة", "د. احمد الهُدي",
+                                   "صيدلية النور"};
+        for (int i = 0; i < names.size(); ++i)
+            test::sql(
+                QStringLiteral("INSERT INTO work (orderid, name, date, adress, need, detail) VALUES (?, ?, "
+                               "'20140301', 'القاهرة.المعادي', 'اخري', '')"),
+                {21 + i, names[i]});
+        test::ScriptedResponder r;
+        FormWorkReader w(m_session);
+        r.inputs.push_back(typed);
+        w.LLLSearchName_Click();
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('|')));
+        QCOMPARE(sorted(test::gridColumn(w.grid(), 5)), ids);
+    }
+
     // The list of kinds shows the kind of the result on show: the empty entry after any other search.
     void kindListFollowsTheSearch_data() {
         QTest::addColumn<QString>("trigger");

@@ -170,6 +170,13 @@ class TestOrderPlace : public QObject {
         QTest::newRow("two and a half") << 1 << "2.5" << 0 << "  x  "
                                         << "Sara"
                                         << "PANADOL 500MG|2.5|Sara|20140106|القاهرة.المعادي|0100|0|x";
+        QTest::newRow("arabic-indic quantity") << 1 << "٣" << 0 << ""
+                                               << "Sara"
+                                               << "PANADOL 500MG|3|Sara|20140106|القاهرة.المعادي|0100|0|";
+        QTest::newRow("eastern arabic-indic quantity with the arabic decimal separator")
+            << 3 << "۲٫۵ علبة" << 1 << ""
+            << "Sara"
+            << "AUGMENTIN 1GM|2.5|Sara|20140106|القاهرة.المعادي|0100|1|";
         QTest::newRow("apostrophes in the drug name and the description")
             << 2 << "1" << 0 << "it's 'fine'"
             << "Sara"

@@ -218,6 +218,63 @@ class TestResultGrid : public QObject {
         QVERIFY(!g.wordWrap());
     }
 
+    // A long drug name keeps its pack size in sight: cut in the middle, the whole of it in the tooltip.
+    void longNameCutInTheMiddle() {
+        const QString drug = QStringLiteral("PANADOL ADVANCE 500 MG 24 F.C.TABS.");
+        ResultGrid g(nullptr, 30, 3);
+        g.setColWidth(0, 1200);
+        g.setColWidth(1, 1200);
+        g.setColWidth(2, 0);
+        g.setColElideMode(1, Qt::ElideMiddle);
+        load(g, 0, {drug});
+        g.setTextMatrix(1, 1, drug);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const QString shown = g.shownText(1, 1);
+        QVERIFY2(shown.startsWith(QStringLiteral("PA")) && shown.endsWith(QStringLiteral("S.")) &&
+                     shown.contains(QChar(0x2026)) && shown.size() < drug.size(),
+                 qPrintable(shown));
+        // A column cut at the end shows what the view cuts; the text itself is unchanged either way.
+        QCOMPARE(g.shownText(1, 0), drug);
+        QCOMPARE(g.textMatrix(1, 1), drug);
+        for (int c : {0, 1})
+            QCOMPARE(g.model()->index(1, c).data(Qt::ToolTipRole).toString(), drug);
+        // An empty cell and the header have no tooltip.
+        QVERIFY(g.model()->index(2, 1).data(Qt::ToolTipRole).isNull());
+        QVERIFY(g.model()->index(0, 1).data(Qt::ToolTipRole).isNull());
+    }
+
+    // The names that would be cut take the room the other columns' texts leave, at the same total width.
+    void columnsFitTheirTexts() {
+        const QString drug = QStringLiteral("PANADOL ADVANCE 500 MG 24 F.C.TABS.");
+        ResultGrid g(nullptr, 30, 4);
+        g.setColWidth(0, 3000);
+        g.setColWidth(1, 1500);
+        g.setColWidth(2, 3000);
+        g.setColWidth(3, 0);
+        g.setColElideMode(1, Qt::ElideMiddle);
+        load(g, 1, {drug, QStringLiteral("ZANTAC")});
+        g.setTextMatrix(1, 0, QStringLiteral("12"));
+        g.setTextMatrix(1, 2, QStringLiteral("0100"));
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY(g.shownText(1, 1) != drug);
+        const int total = g.columnWidth(0) + g.columnWidth(1) + g.columnWidth(2);
+        FitColumnsToTexts(&g, {1});
+        QCOMPARE(g.columnWidth(0) + g.columnWidth(1) + g.columnWidth(2), total);
+        QCOMPARE(g.shownText(1, 1), drug);
+        QVERIFY(g.columnWidth(1) > 100);
+        QVERIFY(g.columnWidth(0) < 200 && g.columnWidth(2) < 200);
+        QVERIFY(g.isColumnHidden(3));
+        // The widths as set stay, and a result of short names gives the other columns their room back.
+        QCOMPARE(g.colWidth(1), 1500);
+        load(g, 1, {QStringLiteral("ZANTAC")});
+        FitColumnsToTexts(&g, {1});
+        QCOMPARE(g.columnWidth(0), 200);
+        QCOMPARE(g.columnWidth(1), 100);
+        QCOMPARE(g.columnWidth(2), 200);
+    }
+
     void preferredWidthHoldsEveryColumn() {
         ResultGrid g(nullptr, 30, 4);
         g.setColWidth(0, 1500);
