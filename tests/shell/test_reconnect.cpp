@@ -141,11 +141,24 @@ class TestReconnect : public QObject {
         QFETCH(QByteArray, statement);
         QFETCH(QString, kind);
         QFETCH(QString, table);
-        test::sql(QStringLiteral("START TRANSACTION"));
-        test::column(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" FOR UPDATE"));
-        std::jthread release([] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            test::sql(QStringLiteral("COMMIT"));
+        // The lock is held on a connection of its own, which only the releasing thread uses: it lets the
+        // lock go once the lost statement and the one sent again both wait on it (or after 20 s), however
+        // long a busy machine takes to get them there.
+        db::Connection holder;
+        holder.open(BuildConnectionString(ServerAddress{QStringLiteral("127.0.0.1"), test::testPort()}));
+        holder.exec(QStringLiteral("START TRANSACTION"));
+        holder.execute(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" FOR UPDATE"));
+        const QString waiting = QString::fromLatin1(statement) + QStringLiteral("%");
+        std::jthread release([&holder, waiting] {
+            for (int i = 0; i < 400; ++i) {
+                auto rs = holder.execute(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                                        "WHERE INFO LIKE ? AND ID <> CONNECTION_ID()"),
+                                         {waiting});
+                if (rs && !rs->eof() && rs->field(0).toInt() >= 2)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            holder.exec(QStringLiteral("COMMIT"));
         });
         m_proxy->dropReplyTo(statement, false, true);
         try {
