@@ -1,6 +1,7 @@
 #include "core/connection.h"
 
 #include "core/events.h"
+#include "core/failure_text.h"
 #include "core/settings.h"
 #include "core/text.h"
 
@@ -192,7 +193,8 @@ QString ConnectDatabase() {
         if (accountCheck())
             accountCheck()(*conn);
     } catch (const db::Error& e) {
-        return e.text();
+        // Told in the program's words: the driver's own text is English and names the server.
+        return FailureText(e);
     }
     shared() = std::move(conn);
     wanted() = true;
