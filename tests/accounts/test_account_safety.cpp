@@ -256,15 +256,7 @@ class TestAccountSafety : public QObject {
     void editingFindsNumbersThatAreNotPlainDigits() {
         QFETCH(QString, id);
         // Two accounts of one name: a network from before the names' key.
-        struct Restore {
-            ~Restore() {
-                test::truncate({QStringLiteral("pharmacy")});
-                test::sql(QStringLiteral(
-                    "ALTER TABLE pharmacy DROP INDEX pharmacy_name, ADD UNIQUE KEY pharmacy_name (name)"));
-            }
-        } restore;
-        test::sql(
-            QStringLiteral("ALTER TABLE pharmacy DROP INDEX pharmacy_name, ADD INDEX pharmacy_name (name)"));
+        const test::NamesNotUnique names;
         addAccount(id, HashPassword(QStringLiteral("before")));
         addAccount(QStringLiteral("12345"), HashPassword(QStringLiteral("other")), QStringLiteral("0"),
                    kName); // the same name under the plain number must stay untouched

@@ -807,16 +807,8 @@ class TestMaster : public QObject {
         QFETCH(QString, neighbour);
         QFETCH(QString, pw);
         // Two accounts of one name: a network from before the names' key.
-        struct Restore {
-            ~Restore() {
-                test::truncate({QStringLiteral("pharmacy")});
-                test::sql(QStringLiteral(
-                    "ALTER TABLE pharmacy DROP INDEX pharmacy_name, ADD UNIQUE KEY pharmacy_name (name)"));
-            }
-        } restore;
         test::truncate({QStringLiteral("pharmacy")});
-        test::sql(
-            QStringLiteral("ALTER TABLE pharmacy DROP INDEX pharmacy_name, ADD INDEX pharmacy_name (name)"));
+        const test::NamesNotUnique names;
         const QString insert =
             QStringLiteral("INSERT INTO pharmacy (name, pw, id, adress) VALUES (?, ?, ?, ?)");
         test::sql(insert, {QStringLiteral(" Listed Pharmacy Name "), pw, id, QStringLiteral("الجيزة")});

@@ -187,6 +187,15 @@ db::Connection& direct() {
     return *c;
 }
 
+NamesNotUnique::NamesNotUnique() {
+    sql(QStringLiteral("ALTER TABLE pharmacy DROP INDEX pharmacy_name, ADD INDEX pharmacy_name (name)"));
+}
+
+NamesNotUnique::~NamesNotUnique() {
+    truncate({QStringLiteral("pharmacy")});
+    sql(QStringLiteral("ALTER TABLE pharmacy DROP INDEX pharmacy_name, ADD UNIQUE KEY pharmacy_name (name)"));
+}
+
 void truncate(const QStringList& tables) {
     const QStringList all =
         tables.isEmpty()

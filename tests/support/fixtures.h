@@ -63,6 +63,14 @@ void connectShared();
 db::Connection& direct();
 // Empties the given tables (all of the program's tables when none are named).
 void truncate(const QStringList& tables = {});
+// While it lives, the names' key of `pharmacy` is a plain one, as on a network from before that key, so
+// that two accounts can share a name; when it goes, the table is emptied and the key made unique again.
+struct NamesNotUnique {
+    NamesNotUnique();
+    ~NamesNotUnique();
+    NamesNotUnique(const NamesNotUnique&) = delete;
+    NamesNotUnique& operator=(const NamesNotUnique&) = delete;
+};
 // Runs a statement on the direct connection; returns the affected count.
 qint64 sql(const QString& statement, const QVariantList& params = {});
 // The first column of every row of a query on the direct connection.
