@@ -95,6 +95,27 @@ int accounts() {
     return test::column(QStringLiteral("SELECT COUNT(*) FROM pharmacy")).value(0).toInt();
 }
 
+// A new account named `name` (the other entries as Entries gives them) sent from the real window:
+// refused with `refusal`, the window still open and `before` accounts stored, or, for an empty
+// `refusal`, created as number 10000 beside them.
+void signUpNamed(const QString& name, const QString& refusal, int before) {
+    test::ScriptedResponder r;
+    FormSignUp w(SignUpMode::NewAccount);
+    showActive(w);
+    Entries e;
+    e.name = name;
+    fill(w, r, e);
+    clickNevo(&w, "CmdAddNew");
+    if (refusal.isEmpty()) {
+        QCOMPARE(r.messages, QStringList{created(QStringLiteral("10000"))});
+        QCOMPARE(accounts(), before + 1);
+        return;
+    }
+    QCOMPARE(r.messages, QStringList{refusal});
+    QCOMPARE(accounts(), before);
+    QVERIFY(w.isVisible());
+}
+
 // No stored password may equal what anybody typed.
 void noClearPasswords(const QStringList& typed) {
     for (const QString& pw : test::column(QStringLiteral("SELECT pw FROM pharmacy"))) {
@@ -311,23 +332,10 @@ class TestSignUp : public QObject {
         QFETCH(QString, typed);
         QFETCH(bool, refused);
         test::sql(table, {carried});
-        test::ScriptedResponder r;
-        FormSignUp w(SignUpMode::NewAccount);
-        showActive(w);
-        Entries e;
-        e.name = typed;
-        fill(w, r, e);
-        clickNevo(&w, "CmdAddNew");
-        if (!refused) {
-            QCOMPARE(r.messages, QStringList{created(QStringLiteral("10000"))});
-            QCOMPARE(accounts(), 1);
-            return;
-        }
-        QCOMPARE(r.messages,
-                 QStringList{QStringLiteral("هذا الاسم تحمله مشاركات او اعلانات او طلبات صيدلية اخرى: \"") +
-                             carried + QStringLiteral("\"\r\nاختر اسما يميز صيدليتك")});
-        QCOMPARE(accounts(), 0);
-        QVERIFY(w.isVisible());
+        const QString refusal =
+            QStringLiteral("هذا الاسم تحمله مشاركات او اعلانات او طلبات صيدلية اخرى: \"") + carried +
+            QStringLiteral("\"\r\nاختر اسما يميز صيدليتك");
+        DARVEL_CHECKED(signUpNamed(typed, refused ? refusal : QString(), 0));
     }
 
     // Two pharmacists sign up at the same moment with names that look alike: never do both accounts
@@ -407,22 +415,9 @@ class TestSignUp : public QObject {
         QFETCH(bool, refused);
         test::sql(QStringLiteral("INSERT INTO pharmacy (name, pw, id) VALUES (?, ?, '20000')"),
                   {stored, HashPassword(QStringLiteral("x"))});
-        test::ScriptedResponder r;
-        FormSignUp w(SignUpMode::NewAccount);
-        showActive(w);
-        Entries e;
-        e.name = typed;
-        fill(w, r, e);
-        clickNevo(&w, "CmdAddNew");
-        if (!refused) {
-            QCOMPARE(r.messages, QStringList{created(QStringLiteral("10000"))});
-            QCOMPARE(accounts(), 2);
-            return;
-        }
-        QCOMPARE(r.messages, QStringList{QStringLiteral("هذا الاسم يشبه اسم صيدلية مسجلة من قبل: \"") +
-                                         stored + QStringLiteral("\"\r\nاختر اسما يميز صيدليتك")});
-        QCOMPARE(accounts(), 1);
-        QVERIFY(w.isVisible());
+        const QString refusal = QStringLiteral("هذا الاسم يشبه اسم صيدلية مسجلة من قبل: \"") + stored +
+                                QStringLiteral("\"\r\nاختر اسما يميز صيدليتك");
+        DARVEL_CHECKED(signUpNamed(typed, refused ? refusal : QString(), 1));
     }
 
     void otherDatabaseErrorShowsItsText() {
