@@ -3,9 +3,17 @@
 #include "core/connection_socket.h"
 #include "core/text.h"
 
-// The narrow (UTF-8) calls, also where the build defines UNICODE (Windows): the connection names its
-// character set, so the text stays UTF-8 end to end.
+// The narrow (UTF-8) calls under their plain names, also where the build defines UNICODE (Windows): the
+// connection names its character set, so the text stays UTF-8 end to end.
 #define SQL_NOUNICODEMAP
+#ifdef _WIN32
+// Windows' ODBC headers take their integer and handle types from windows.h.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
 #include <sql.h>
 #include <sqlext.h>
 
@@ -43,7 +51,7 @@ Error diagnostic(SQLSMALLINT type, SQLHANDLE handle) {
     SQLINTEGER native = 0;
     SQLCHAR text[2048] = {0};
     SQLSMALLINT len = 0;
-    if (handle && SQL_SUCCEEDED(SQLGetDiagRecA(type, handle, 1, state, &native, text, sizeof text, &len)))
+    if (handle && SQL_SUCCEEDED(SQLGetDiagRec(type, handle, 1, state, &native, text, sizeof text, &len)))
         return Error(QString::fromLatin1(reinterpret_cast<char*>(state)), int(native),
                      QString::fromUtf8(reinterpret_cast<char*>(text)));
     return Error("HY000", 0, "unknown database error");
@@ -173,7 +181,7 @@ void Recordset::open() {
         SQLCHAR name[256] = {0};
         SQLSMALLINT nameLen = 0, dataType = 0, digits = 0, nullable = 0;
         SQLULEN size = 0;
-        check(SQLDescribeColA(h, i, name, sizeof name, &nameLen, &dataType, &size, &digits, &nullable),
+        check(SQLDescribeCol(h, i, name, sizeof name, &nameLen, &dataType, &size, &digits, &nullable),
               SQL_HANDLE_STMT, h);
         m_names << QString::fromUtf8(reinterpret_cast<char*>(name));
         const bool longType =
@@ -363,9 +371,8 @@ void Connection::open(const QString& connectionString) {
     const QByteArray cs = connectionString.toUtf8();
     SQLCHAR out[1024];
     SQLSMALLINT outLen = 0;
-    SQLRETURN rc =
-        SQLDriverConnectA(h, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(cs.constData())),
-                          SQLSMALLINT(cs.size()), out, sizeof out, &outLen, SQL_DRIVER_NOPROMPT);
+    SQLRETURN rc = SQLDriverConnect(h, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(cs.constData())),
+                                    SQLSMALLINT(cs.size()), out, sizeof out, &outLen, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
         Error e = diagnostic(SQL_HANDLE_DBC, h);
         SQLFreeHandle(SQL_HANDLE_DBC, h);
@@ -471,11 +478,11 @@ std::unique_ptr<Recordset> Connection::run(const QString& sql, const QVariantLis
     std::vector<QByteArray> values;
     std::vector<SQLLEN> indicators;
     if (params.isEmpty()) {
-        rc = SQLExecDirectA(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())),
-                            SQLINTEGER(text.size()));
+        rc = SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())),
+                           SQLINTEGER(text.size()));
     } else {
-        check(SQLPrepareA(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())),
-                          SQLINTEGER(text.size())),
+        check(SQLPrepare(h, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())),
+                         SQLINTEGER(text.size())),
               SQL_HANDLE_STMT, h);
         values.reserve(size_t(params.size()));
         indicators.resize(size_t(params.size()));

@@ -4,8 +4,9 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QUrl>
-#include <shellapi.h>
 #include <windows.h>
+// after windows.h, whose types it uses
+#include <shellapi.h>
 
 namespace darvel {
 

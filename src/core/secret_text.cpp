@@ -1,6 +1,14 @@
 #include "core/secret_text.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <string.h>
+#endif
 
 namespace darvel {
 
@@ -12,8 +20,13 @@ template <typename T> void wipeBuffer(QArrayDataPointer<T>& d) {
     if (!d.d_ptr())
         return; // static or raw data: not ours to write
     T* start = d.data() - d.freeSpaceAtBegin();
-    // explicit_bzero: a store the compiler may not drop although the buffer is freed right after.
-    explicit_bzero(start, size_t(d.constAllocatedCapacity() + 1) * sizeof(T));
+    // A store the compiler may not drop although the buffer is freed right after.
+    const size_t bytes = size_t(d.constAllocatedCapacity() + 1) * sizeof(T);
+#ifdef _WIN32
+    SecureZeroMemory(start, bytes);
+#else
+    explicit_bzero(start, bytes);
+#endif
 }
 
 } // namespace

@@ -10,7 +10,10 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace darvel;
 
@@ -158,6 +161,7 @@ class TestHelpers : public QObject {
         QVERIFY(FileCanBeOpened(empty));
         QVERIFY(!FileCanBeOpened(dir.filePath(QStringLiteral("missing"))));
         QVERIFY(!FileCanBeOpened(dir.path()));
+#ifndef _WIN32
         // A pipe is refused at once, before anything could wait for a writer.
         const QString pipe = dir.filePath(QStringLiteral("pipe"));
         QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
@@ -170,6 +174,7 @@ class TestHelpers : public QObject {
             QFile::setPermissions(locked, QFile::WriteOwner);
             QVERIFY(!FileCanBeOpened(locked));
         }
+#endif
     }
 
     void openInBrowserRefusesNonWebAddresses() {
