@@ -37,22 +37,13 @@ SQL
         "$here_lib/db/members.sql" | "$@"
 }
 
-# member_accounts_open_move DBNAME SHARED_USER OPEN SQL_COMMAND...: OPEN 1 lets the shared account give
-# members their server accounts at sign-in (move_member); 0 ends that.
+# member_accounts_open_move DBNAME OPEN SQL_COMMAND...: OPEN 1 lets the shared account give
+# members their server accounts at sign-in (move_member, which the caller grants it); 0 ends that.
 member_accounts_open_move() {
-    local dbname=$1 shared=$2 open=$3
-    shift 3
+    local dbname=$1 open=$2
+    shift 2
     local members="${dbname}_members"
-    if [ "$open" = 1 ]; then
-        "$@" <<SQL
-UPDATE \`$members\`.move_state SET open = 1 WHERE one = 1;
-GRANT EXECUTE ON PROCEDURE \`$members\`.move_member TO '$shared'@'%';
-SQL
-    else
-        "$@" <<SQL
-UPDATE \`$members\`.move_state SET open = 0 WHERE one = 1;
-SQL
-    fi
+    "$@" -e "UPDATE \`$members\`.move_state SET open = $((open ? 1 : 0)) WHERE one = 1"
 }
 
 # member_accounts_create DBNAME SQL_COMMAND... with lines "NUMBER PASSWORD" on standard input: server

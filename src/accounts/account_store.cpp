@@ -149,6 +149,22 @@ std::optional<Account> memberSignIn(db::Connection& conn, const QString& user, c
     return std::nullopt;
 }
 
+// While a network moves over to member accounts, a member signing in on the shared account gets their
+// server account from the password they typed (the server does nothing once the member has one, or when
+// the move is not open). Only over TLS: the shared account's sign-in otherwise never sends a password.
+void giveServerAccount(db::Connection& conn, const QString& id, const QString& password) {
+    const Settings& s = appSettings();
+    if (s.caFile.isEmpty() || !allDigits(id))
+        return;
+    QString members = ConnectedDatabase(s) + QStringLiteral("_members");
+    members.replace(QLatin1Char('`'), QStringLiteral("``"));
+    try {
+        conn.execute(QStringLiteral("CALL `%1`.move_member(?, ?)").arg(members), {id, password});
+    } catch (const db::Error&) {
+        // No move on this network, or not open: nothing to do.
+    }
+}
+
 } // namespace
 
 QString NameClash(db::Connection& conn, const QString& name, const QString& ownId) {
@@ -248,7 +264,10 @@ std::optional<Account> SignIn(db::Connection& conn, const QString& user, const Q
                           {replacement, rs->field(QStringLiteral("id")), stored}) > 0)
                 storedNow = replacement;
         }
-        return accountOf(*rs, storedNow);
+        Account a = accountOf(*rs, storedNow);
+        rs.reset();
+        giveServerAccount(conn, a.id, password);
+        return a;
     }
     return std::nullopt;
 }

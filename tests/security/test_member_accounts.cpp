@@ -4,6 +4,7 @@
 // each by the role that may; the line is encrypted.
 
 #include "accounts/account_store.h"
+#include "accounts/password.h"
 #include "admin/admin_store.h"
 #include "admin/export_store.h"
 #include "board/board_store.h"
@@ -19,6 +20,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <pwd.h>
 #include <unistd.h>
@@ -30,11 +33,33 @@ namespace {
 const QString kNour = QStringLiteral("صيدلية النور للأدوية");
 const QString kAmal = QStringLiteral("صيدلية الأمل بكفر الشيخ");
 
-QString memberDir() {
-    return qEnvironmentVariable("DARVEL_MEMBER_DB_DIR");
+// The mode on a private cluster (DARVEL_MEMBER_CLUSTER_DIR, its node 1 for the administrator's socket and
+// the command-line client), or on a private server (DARVEL_MEMBER_DB_DIR).
+QString clusterDir() {
+    return qEnvironmentVariable("DARVEL_MEMBER_CLUSTER_DIR");
 }
 
+QString memberDir() {
+    return clusterDir().isEmpty() ? qEnvironmentVariable("DARVEL_MEMBER_DB_DIR")
+                                  : clusterDir() + QStringLiteral("/node1");
+}
+
+QString caFile() {
+    return (clusterDir().isEmpty() ? memberDir() : clusterDir()) + QStringLiteral("/tls/ca.pem");
+}
+
+// The host setting: the server, or every node of the cluster.
+QString hostSetting() {
+    QFile f(clusterDir() + QStringLiteral("/hosts"));
+    if (clusterDir().isEmpty() || !f.open(QIODevice::ReadOnly))
+        return QStringLiteral("127.0.0.1");
+    return QString::fromLatin1(f.readAll()).trimmed();
+}
+
+// The port of the server, or of the cluster's node 1.
 int memberPort() {
+    if (!clusterDir().isEmpty())
+        return hostSetting().section(QLatin1Char(','), 0, 0).section(QLatin1Char(':'), 1).toInt();
     QFile f(memberDir() + QStringLiteral("/port"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
@@ -71,9 +96,9 @@ QString asMemberClient(const QString& number, const QString& password, const QSt
     return mariadbOutput({QStringLiteral("--no-defaults"), QStringLiteral("--protocol=tcp"),
                           QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-P"),
                           QString::number(memberPort()), QStringLiteral("-u"), QStringLiteral("m") + number,
-                          QStringLiteral("--ssl-ca=") + memberDir() + QStringLiteral("/tls/ca.pem"),
-                          QStringLiteral("--ssl-verify-server-cert"), QStringLiteral("-N"),
-                          QStringLiteral("-B"), QStringLiteral("woeecjf_members"), QStringLiteral("-e"), sql},
+                          QStringLiteral("--ssl-ca=") + caFile(), QStringLiteral("--ssl-verify-server-cert"),
+                          QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("woeecjf_members"),
+                          QStringLiteral("-e"), sql},
                          password, exitCode);
 }
 
@@ -128,6 +153,8 @@ class TestMemberAccounts : public QObject {
     void commentCarriesTheSignedInAccount();
     void editorSupervisorAndAdministrator();
     void ownPasswordChangesTheServerAccount();
+    void movingANetworkOver();
+    void failoverKeepsTheMember();
 };
 
 void TestMemberAccounts::initTestCase() {
@@ -136,7 +163,8 @@ void TestMemberAccounts::initTestCase() {
     // What an earlier run of this program left on the server is taken away (the demo rows come back with
     // every start of the server).
     asRoot(QStringLiteral(
-               "DELETE FROM woeecjf.pharmacy WHERE id LIKE '3000%'; DROP USER IF EXISTS 'm30009'@'%'; "
+               "DELETE FROM woeecjf.pharmacy WHERE id LIKE '300%'; DROP USER IF EXISTS 'm30009'@'%', "
+               "'m30020'@'%', 'm30021'@'%'; UPDATE woeecjf_members.move_state SET open = 0; "
                "DELETE FROM woeecjf.rakid WHERE pharmacyname = '%1'; "
                "DELETE FROM woeecjf.work WHERE name = '%1'; DELETE FROM woeecjf.orders WHERE name = '%1'; "
                "DELETE FROM woeecjf.livenews WHERE title = 'خبر الاختبار'; "
@@ -146,10 +174,10 @@ void TestMemberAccounts::initTestCase() {
 
 void TestMemberAccounts::init() {
     Settings s;
-    s.host = QStringLiteral("127.0.0.1");
+    s.host = hostSetting();
     s.port = memberPort();
     s.memberAccounts = true;
-    s.caFile = memberDir() + QStringLiteral("/tls/ca.pem");
+    s.caFile = caFile();
     appSettings() = s;
 }
 
@@ -315,8 +343,7 @@ void TestMemberAccounts::signUpMakesTheServerAccount() {
         mariadbOutput(
             {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=tcp"), QStringLiteral("-h"),
              QStringLiteral("127.0.0.1"), QStringLiteral("-P"), QString::number(memberPort()),
-             QStringLiteral("-u"), QStringLiteral("darvel_gate"),
-             QStringLiteral("--ssl-ca=") + memberDir() + QStringLiteral("/tls/ca.pem"),
+             QStringLiteral("-u"), QStringLiteral("darvel_gate"), QStringLiteral("--ssl-ca=") + caFile(),
              QStringLiteral("--ssl-verify-server-cert"), QStringLiteral("-N"), QStringLiteral("-B"),
              QStringLiteral("woeecjf_members"), QStringLiteral("-e"),
              QStringLiteral("CALL sign_up('%1', 'h', 'p', '30011', '', '', '', '')").arg(lookAlike.name)},
@@ -475,6 +502,77 @@ void TestMemberAccounts::ownPasswordChangesTheServerAccount() {
                            QStringLiteral("fath2026"), QStringLiteral("fath@example.com"),
                            QStringLiteral("0100000004")),
              SaveResult::Saved);
+}
+
+// A network on the shared account moves over: the script gives members with a clear stored password
+// their server accounts, a member with a hashed one gets theirs at the next sign-in on the shared account
+// while the move is open, and closing the move leaves the shared account without rights.
+void TestMemberAccounts::movingANetworkOver() {
+    asRoot(
+        QStringLiteral("INSERT INTO woeecjf.pharmacy (name, pw, id) VALUES ('صيدلية النقل', '%1', '30020'), "
+                       "('صيدلية الانتقال', 'clear-pw', '30021')")
+            .arg(HashPassword(QStringLiteral("move-pw"))));
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("darvel.ini"));
+    {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[database]\nhost=127.0.0.1\nport=%1\n").arg(memberPort()).toUtf8());
+    }
+    const auto upgrade = [&](const QString& option) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DARVEL_ADMIN_SOCKET"), memberDir() + QStringLiteral("/mysqld.sock"));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(qEnvironmentVariable("DARVEL_SOURCE_DIR") + QStringLiteral("/scripts/upgrade-db"),
+                {option, ini});
+        p.waitForFinished(120000);
+        return QString::fromUtf8(p.readAll());
+    };
+    const QString opened = upgrade(QStringLiteral("--member-accounts"));
+    QVERIFY2(opened.contains(QStringLiteral("the move is open")), qPrintable(opened));
+    QVERIFY2(opened.contains(QStringLiteral("30020 'صيدلية النقل'")), qPrintable(opened));
+    QVERIFY(!opened.contains(QStringLiteral("30021")));
+    QVERIFY(OpenMemberConnection(QStringLiteral("30021"), QStringLiteral("clear-pw")) != nullptr);
+    QVERIFY(!OpenMemberConnection(QStringLiteral("30020"), QStringLiteral("move-pw")));
+
+    // Signed in on the shared account (over TLS), the member with the hashed password gets the account.
+    appSettings().memberAccounts = false;
+    QVERIFY(ConnectDatabase().isEmpty());
+    QVERIFY(SignIn(Conn(), QStringLiteral("30020"), QStringLiteral("move-pw")).has_value());
+    appSettings().memberAccounts = true;
+    QVERIFY(OpenMemberConnection(QStringLiteral("30020"), QStringLiteral("move-pw")) != nullptr);
+
+    const QString closed = upgrade(QStringLiteral("--close-shared-account"));
+    QVERIFY2(closed.contains(QStringLiteral("can no longer connect")), qPrintable(closed));
+    QVERIFY2(!closed.contains(QStringLiteral("30020")), qPrintable(closed));
+    appSettings().memberAccounts = false;
+    QVERIFY(!ConnectDatabase().isEmpty());
+    appSettings().memberAccounts = true;
+    QVERIFY(signIn(QStringLiteral("30020"), QStringLiteral("move-pw")).has_value());
+}
+
+// On a cluster: the node a member's session is on stops taking queries (and drops its sessions); the
+// next action finds the connection lost and opens it again on another node, as the same member.
+void TestMemberAccounts::failoverKeepsTheMember() {
+    if (clusterDir().isEmpty())
+        QSKIP("a cluster's failover: run against the member-accounts cluster");
+    QVERIFY(signIn(QStringLiteral("20003"), QStringLiteral("salam2026")).has_value());
+    bool refused = false;
+    const QString before =
+        throughOdbc(QStringLiteral("SELECT @@port"), &refused).section(QLatin1Char('\t'), 0, 0);
+    QCOMPARE(before, QString::number(memberPort()));
+    asRoot(QStringLiteral("SET GLOBAL wsrep_reject_queries = ALL_KILL"));
+    const auto back = qScopeGuard([] { asRoot(QStringLiteral("SET GLOBAL wsrep_reject_queries = NONE")); });
+    QTest::qWait(300);
+    QTRY_VERIFY_WITH_TIMEOUT(IsConnected(), 15000);
+    const QString after = throughOdbc(QStringLiteral("SELECT @@port, USER(), CURRENT_ROLE()"), &refused);
+    QVERIFY(!refused);
+    QVERIFY2(after.section(QLatin1Char('\t'), 0, 0) != before, qPrintable(after));
+    QCOMPARE(after.section(QLatin1Char('\t'), 1, 1).section(QLatin1Char('@'), 0, 0),
+             QStringLiteral("m20003"));
+    QCOMPARE(after.section(QLatin1Char('\t'), 2, 2), QStringLiteral("darvel_member"));
 }
 
 QTEST_MAIN(TestMemberAccounts)
