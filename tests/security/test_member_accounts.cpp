@@ -20,9 +20,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -563,9 +563,13 @@ void TestMemberAccounts::failoverKeepsTheMember() {
     const QString before =
         throughOdbc(QStringLiteral("SELECT @@port"), &refused).section(QLatin1Char('\t'), 0, 0);
     QCOMPARE(before, QString::number(memberPort()));
-    asRoot(QStringLiteral("SET GLOBAL wsrep_reject_queries = ALL_KILL"));
-    const auto back = qScopeGuard([] { asRoot(QStringLiteral("SET GLOBAL wsrep_reject_queries = NONE")); });
-    QTest::qWait(300);
+    // Node 1 stops (the cluster's stop script starts nothing again: the next start of the cluster does).
+    QFile pidFile(memberDir() + QStringLiteral("/mysqld.pid"));
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const pid_t pid = pid_t(QString::fromLatin1(pidFile.readAll()).trimmed().toInt());
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(pid, SIGTERM), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(::kill(pid, 0) != 0, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(IsConnected(), 15000);
     const QString after = throughOdbc(QStringLiteral("SELECT @@port, USER(), CURRENT_ROLE()"), &refused);
     QVERIFY(!refused);
