@@ -109,8 +109,8 @@ bool Error::isValueTooLong() const {
 }
 
 bool Error::isSignInRefused() const {
-    // 4151: blocked after max_password_errors failed tries, until an administrator lifts it.
-    return m_native == 1045 || m_native == 4151 || m_state == QLatin1String("28000");
+    // 4150: blocked after max_password_errors failed tries, until an administrator lifts it.
+    return m_native == 1045 || m_native == 4150 || m_state == QLatin1String("28000");
 }
 
 bool Error::isDenied() const {

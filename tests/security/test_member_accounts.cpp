@@ -5,7 +5,9 @@
 
 #include "accounts/account_store.h"
 #include "accounts/password.h"
+#include "accounts/sign_in_window.h"
 #include "admin/admin_store.h"
+#include "admin/control_panel_window.h"
 #include "admin/export_store.h"
 #include "board/board_store.h"
 #include "core/comment_thread.h"
@@ -16,10 +18,15 @@
 #include "news/news_store.h"
 #include "orders/orders_store.h"
 #include "support/fixtures.h"
+#include "widgets/image_button.h"
+#include "widgets/result_grid.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
@@ -153,6 +160,7 @@ class TestMemberAccounts : public QObject {
     void commentCarriesTheSignedInAccount();
     void editorSupervisorAndAdministrator();
     void ownPasswordChangesTheServerAccount();
+    void windowsInTheMode();
     void movingANetworkOver();
     void failoverKeepsTheMember();
 };
@@ -502,6 +510,62 @@ void TestMemberAccounts::ownPasswordChangesTheServerAccount() {
                            QStringLiteral("fath2026"), QStringLiteral("fath@example.com"),
                            QStringLiteral("0100000004")),
              SaveResult::Saved);
+}
+
+// The sign-in window as pharmacists use it, over the gate account then the member's own; the server's
+// limit of failed tries, and the control panel's reset that lifts it.
+void TestMemberAccounts::windowsInTheMode() {
+    test::ScriptedResponder r;
+    QVERIFY(ConnectDatabase().isEmpty());
+    {
+        FormSignin w(false);
+        const auto submit = [&w](const QString& id, const QString& password) {
+            test::child<QLineEdit>(&w, QStringLiteral("tttAnswer"))->setText(w.expectedAnswer());
+            test::child<QLineEdit>(&w, QStringLiteral("tttCenterId"))->setText(id);
+            test::child<QLineEdit>(&w, QStringLiteral("tttPassWord"))->setText(password);
+            test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
+        };
+        submit(QStringLiteral("20002"), QStringLiteral("amal2025"));
+        QCOMPARE(r.lastMessage(), QStringLiteral("يبدو ان بيانات الدخول غير صحيحة او حدث خطأ في الاتصال "
+                                                 "بالسريفر اعد المحاولة من جديد"));
+        QVERIFY(!w.signedIn());
+        submit(QStringLiteral("٢٠٠٠٢"), QStringLiteral("amal2026"));
+        QCOMPARE(r.lastMessage(), QStringLiteral("Wel Come   \r\n") + kAmal);
+        QVERIFY(w.signedIn());
+        QCOMPARE(w.signedIn()->SessionId(), 20002.0);
+        bool refused = false;
+        QCOMPARE(throughOdbc(QStringLiteral("SELECT USER()"), &refused).section(QLatin1Char('@'), 0, 0),
+                 QStringLiteral("m20002"));
+    }
+
+    // Five failed tries block the account on the server, the right password included.
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(!OpenMemberConnection(QStringLiteral("20001"), QStringLiteral("nour2025")));
+    QVERIFY(!OpenMemberConnection(QStringLiteral("20001"), QStringLiteral("nour2026")));
+    QVERIFY(signIn(QStringLiteral("90001"), QStringLiteral("admin2026")).has_value());
+    FormMaster w;
+    QPushButton* reset = test::child<QPushButton>(&w, QStringLiteral("CommandResetPassword"));
+    QVERIFY(!reset->isHidden());
+    test::child<QLineEdit>(&w, QStringLiteral("TttSearch"))->setText(QStringLiteral("20001"));
+    test::child<QPushButton>(&w, QStringLiteral("Command4"))->click();
+    const int row = FindRowByKey(w.grid(), 1, QStringLiteral("20001"));
+    QVERIFY(row > 0);
+    test::clickRow(w.grid(), row, 0);
+    QString prompt;
+    r.modalActions.push_back([&prompt](QDialog* d) {
+        prompt = test::child<QLabel>(d, QStringLiteral("LLLInfo"))->text();
+        test::child<QLineEdit>(d, QStringLiteral("Text1"))->setText(QStringLiteral("nour2026"));
+        QTest::mouseClick(test::child<NevoButton>(d, QStringLiteral("CustomButton1"))->captionLabel(),
+                          Qt::LeftButton);
+    });
+    reset->click();
+    QCOMPARE(prompt, QStringLiteral("ادخل كلمة المرور الجديدة التي تعطيها للصيدلي"));
+    QCOMPARE(r.lastMessage(), QStringLiteral("تم تغيير كلمة المرور، اعطها للصيدلي ليدخل بها"));
+    QVERIFY(OpenMemberConnection(QStringLiteral("20001"), QStringLiteral("nour2026")) != nullptr);
+    // With the shared account there is no server account to reset.
+    appSettings().memberAccounts = false;
+    FormMaster shared;
+    QVERIFY(test::child<QPushButton>(&shared, QStringLiteral("CommandResetPassword"))->isHidden());
 }
 
 // A network on the shared account moves over: the script gives members with a clear stored password
