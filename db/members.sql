@@ -234,6 +234,8 @@ proc: BEGIN
     END IF;
     IF send_id IS NOT NULL THEN
         INSERT INTO comment_sends (send_id, sent_at) VALUES (send_id, NOW());
+        -- A send is sent again within the minutes a reply takes to be missed; a week is plenty.
+        DELETE FROM comment_sends WHERE sent_at < NOW() - INTERVAL 7 DAY LIMIT 100;
     END IF;
     COMMIT;
     SELECT 'stored' AS result;
