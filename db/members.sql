@@ -249,6 +249,11 @@ CREATE OR REPLACE DEFINER = @OWNER@ PROCEDURE rename_pharmacy(IN num VARCHAR(30)
 BEGIN
     DECLARE n INT DEFAULT 0;
     DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+    -- A name that another pharmacy's orders carry (orders are private, so the administrator's client
+    -- cannot look) would give those orders to this one.
+    IF EXISTS (SELECT 1 FROM `@BASE@`.orders WHERE name = new_name AND NOT name <=> TRIM(old_name)) THEN
+        SELECT 0 AS changed;
+    ELSE
     START TRANSACTION;
     UPDATE `@BASE@`.pharmacy SET name = new_name
     WHERE id = num AND BINARY id = BINARY num AND name <=> old_name;
@@ -263,6 +268,7 @@ BEGIN
     END IF;
     COMMIT;
     SELECT n AS changed;
+    END IF;
 END//
 
 CREATE OR REPLACE DEFINER = @OWNER@ PROCEDURE delete_pharmacy(IN num VARCHAR(30), IN old_name VARCHAR(100))

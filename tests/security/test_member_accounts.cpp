@@ -174,7 +174,8 @@ void TestMemberAccounts::initTestCase() {
                "DELETE FROM woeecjf.pharmacy WHERE id LIKE '300%'; DROP USER IF EXISTS 'm30009'@'%', "
                "'m30020'@'%', 'm30021'@'%'; UPDATE woeecjf_members.move_state SET open = 0; "
                "DELETE FROM woeecjf.rakid WHERE pharmacyname = '%1'; "
-               "DELETE FROM woeecjf.work WHERE name = '%1'; DELETE FROM woeecjf.orders WHERE name = '%1'; "
+               "DELETE FROM woeecjf.work WHERE name = '%1'; DELETE FROM woeecjf.orders WHERE name = '%1' OR "
+               "postid = 2000000077; "
                "DELETE FROM woeecjf.livenews WHERE title = 'خبر الاختبار'; "
                "CALL woeecjf_members.set_member_account('20004', 'fath2026', 0); FLUSH PRIVILEGES")
                .arg(kAmal));
@@ -478,6 +479,11 @@ void TestMemberAccounts::editorSupervisorAndAdministrator() {
     QString clash;
     QCOMPARE(RenamePharmacist(Conn(), listed, kNour, &clash), qint64(0));
     QCOMPARE(clash, kNour);
+    // A name another pharmacy's (private) orders carry is refused on the server.
+    asRoot(QStringLiteral("INSERT INTO woeecjf.orders (postid, drug, name) VALUES (2000000077, 'X', 'صيدلية "
+                          "الطلبات القديمة')"));
+    QCOMPARE(RenamePharmacist(Conn(), listed, QStringLiteral("صيدلية الطلبات القديمة"), &clash), qint64(0));
+    asRoot(QStringLiteral("DELETE FROM woeecjf.orders WHERE postid = 2000000077"));
     QCOMPARE(RenamePharmacist(Conn(), listed, QStringLiteral("صيدلية التجربة بأسيوط"), &clash), qint64(1));
     const ListedAccount renamed{listed.id, QStringLiteral("صيدلية التجربة بأسيوط"), QString()};
     QCOMPARE(ResetMemberPassword(Conn(), renamed, QStringLiteral("given-pw-2")), qint64(1));
