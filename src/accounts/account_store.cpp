@@ -1,6 +1,8 @@
 #include "accounts/account_store.h"
 
 #include "accounts/password.h"
+#include "core/connection.h"
+#include "core/settings.h"
 #include "core/text.h"
 
 #include <QHash>
@@ -97,6 +99,72 @@ bool numberTaken(db::Connection& conn, const QString& id) {
     return rs && !rs->eof();
 }
 
+// The account row of `rs` as a sign-in leaves it.
+Account accountOf(const db::Recordset& rs, const QString& storedPw) {
+    Account a;
+    a.id = TrimText(rs.field(QStringLiteral("id")));
+    a.name = TrimText(rs.field(QStringLiteral("name")));
+    a.tel = TrimText(rs.field(QStringLiteral("tel")));
+    a.email = TrimText(rs.field(QStringLiteral("email")));
+    a.adress = TrimText(rs.field(QStringLiteral("adress")));
+    a.auth = qint16(std::lround(LeadingNumber(TrimText(rs.field(QStringLiteral("auth"))))));
+    a.storedPw = storedPw;
+    return a;
+}
+
+bool allDigits(const QString& text) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,29}$"));
+    return digits.match(text).hasMatch();
+}
+
+// With member accounts the server checks the password: the member's own server account opens, or the
+// sign-in fails. A name typed instead of the number is looked up first (on the connection as it is, the
+// gate account's before sign-in). The connection that opened becomes `conn`, and the one opened again
+// after a loss is the member's.
+std::optional<Account> memberSignIn(db::Connection& conn, const QString& user, const QString& password) {
+    QStringList numbers;
+    const QString typed = AsciiDigits(user);
+    if (allDigits(typed))
+        numbers << typed;
+    else {
+        auto rs = conn.execute(QStringLiteral("SELECT id FROM pharmacy WHERE name = ?"), {user});
+        for (; rs && !rs->eof(); rs->moveNext())
+            if (allDigits(TrimText(rs->field(0))))
+                numbers << TrimText(rs->field(0));
+    }
+    for (const QString& number : std::as_const(numbers)) {
+        std::unique_ptr<db::Connection> own = OpenMemberConnection(number, password);
+        if (!own)
+            continue;
+        auto rs = own->execute(QStringLiteral("select * from pharmacy where id = ?"), {number}, nullptr,
+                               db::Cursor::Static);
+        if (!rs || rs->eof())
+            continue;
+        const Account a = accountOf(*rs, QString());
+        rs.reset();
+        conn = std::move(*own);
+        SetMemberAccount(number, password);
+        return a;
+    }
+    return std::nullopt;
+}
+
+// While a network moves over to member accounts, a member signing in on the shared account gets their
+// server account from the password they typed (the server does nothing once the member has one, or when
+// the move is not open). Only over TLS: the shared account's sign-in otherwise never sends a password.
+void giveServerAccount(db::Connection& conn, const QString& id, const QString& password) {
+    const Settings& s = appSettings();
+    if (s.caFile.isEmpty() || !allDigits(id))
+        return;
+    QString members = ConnectedDatabase(s) + QStringLiteral("_members");
+    members.replace(QLatin1Char('`'), QStringLiteral("``"));
+    try {
+        conn.execute(QStringLiteral("CALL `%1`.move_member(?, ?)").arg(members), {id, password});
+    } catch (const db::Error&) {
+        // No move on this network, or not open: nothing to do.
+    }
+}
+
 } // namespace
 
 QString NameClash(db::Connection& conn, const QString& name, const QString& ownId) {
@@ -130,6 +198,9 @@ QString NameCarriedByRows(db::Connection& conn, const QString& name, const QStri
                                              QStringLiteral("work.name"), QStringLiteral("orders.name")};
     for (const QString& tableColumn : tableColumns) {
         const QString table = tableColumn.section(QLatin1Char('.'), 0, 0);
+        // With member accounts orders are private: the server's sign-up looks at every pharmacy's.
+        if (MemberAccounts() && table == QLatin1String("orders"))
+            continue;
         const QString column = tableColumn.section(QLatin1Char('.'), 1);
         // The server's own equality first, then every distinct name folded here.
         auto same = conn.execute(
@@ -163,6 +234,8 @@ bool PasswordsCanBeHashed(db::Connection& conn) {
 
 std::optional<Account> SignIn(db::Connection& conn, const QString& user, const QString& password,
                               bool* damaged) {
+    if (MemberAccounts())
+        return memberSignIn(conn, user, password);
     qint64 affected = 0;
     // Membership numbers are stored in ASCII digits; one typed on an Arabic keyboard is the same number.
     auto rs = conn.execute(QStringLiteral("select * from pharmacy where ( id = ? OR name = ? )"),
@@ -191,14 +264,9 @@ std::optional<Account> SignIn(db::Connection& conn, const QString& user, const Q
                           {replacement, rs->field(QStringLiteral("id")), stored}) > 0)
                 storedNow = replacement;
         }
-        Account a;
-        a.id = TrimText(rs->field(QStringLiteral("id")));
-        a.name = TrimText(rs->field(QStringLiteral("name")));
-        a.tel = TrimText(rs->field(QStringLiteral("tel")));
-        a.email = TrimText(rs->field(QStringLiteral("email")));
-        a.adress = TrimText(rs->field(QStringLiteral("adress")));
-        a.auth = qint16(std::lround(LeadingNumber(TrimText(rs->field(QStringLiteral("auth"))))));
-        a.storedPw = storedNow;
+        Account a = accountOf(*rs, storedNow);
+        rs.reset();
+        giveServerAccount(conn, a.id, password);
         return a;
     }
     return std::nullopt;
@@ -214,6 +282,16 @@ std::optional<Account> AccountStillOpens(db::Connection& conn, const QString& id
 
 std::optional<qint16> AccountUnchanged(db::Connection& conn, const QString& id, const QString& name,
                                        const QString& storedPw) {
+    if (MemberAccounts()) {
+        // No password is readable: the connection is the member's own server account (which the server
+        // opened with the password), and the row still bears the name.
+        auto rs = conn.execute(
+            QStringLiteral("SELECT name, auth, SUBSTRING_INDEX(USER(), '@', 1) FROM pharmacy WHERE id = ?"),
+            {id});
+        if (rs && !rs->eof() && TrimText(rs->field(0)) == name && rs->field(2) == MemberAccountName(id))
+            return qint16(std::lround(LeadingNumber(TrimText(rs->field(1)))));
+        return std::nullopt;
+    }
     if (storedPw.isEmpty())
         return std::nullopt;
     auto rs = conn.execute(QStringLiteral("SELECT id, name, pw, auth FROM pharmacy WHERE id = ?"), {id});
@@ -263,6 +341,24 @@ SaveResult CreateAccount(db::Connection& conn, const NewAccount& account, QStrin
     const QString carried = NameCarriedByRows(conn, account.name);
     if (!carried.isNull())
         return refuse(SaveResult::NameInUse, carried);
+    if (MemberAccounts()) {
+        // The server applies the number and name rules again under one lock and makes the member's
+        // server account with the typed password; the row keeps the hash for copies on the shared account.
+        auto rs = conn.execute(QStringLiteral("CALL sign_up(?, ?, ?, ?, ?, ?, ?, ?)"),
+                               {account.name, pw, account.password, account.id, account.email, account.tel,
+                                account.joindate, account.adress});
+        const QString result = rs && !rs->eof() ? rs->field(0) : QString();
+        const QString other = rs && !rs->eof() ? rs->field(1) : QString();
+        if (result == QLatin1String("saved"))
+            return SaveResult::Saved;
+        if (result == QLatin1String("number"))
+            return SaveResult::NumberTaken;
+        if (result == QLatin1String("name"))
+            return refuse(SaveResult::NameTaken, other);
+        if (result == QLatin1String("carried"))
+            return refuse(SaveResult::NameInUse, other);
+        return SaveResult::NotSaved;
+    }
     qint64 affected = 0;
     try {
         conn.execute(
@@ -309,6 +405,17 @@ SaveResult UpdateAccount(db::Connection& conn, const QString& id, const QString&
         {{QStringLiteral("pw"), pw}, {QStringLiteral("email"), email}, {QStringLiteral("tel"), tel}}, field);
     if (why != SaveResult::Saved)
         return why;
+    if (MemberAccounts()) {
+        // The own server account's password changes with the row; a connection opened again uses it.
+        auto rs =
+            conn.execute(QStringLiteral("CALL update_own_account(?, ?, ?, ?)"), {password, pw, email, tel});
+        const bool changed = rs && !rs->eof() && rs->field(0) == QLatin1String("1");
+        rs.reset();
+        if (!changed)
+            return SaveResult::NotSaved;
+        SetMemberAccount(id, password);
+        return SaveResult::Saved;
+    }
     const qint64 affected = conn.exec(QStringLiteral("UPDATE pharmacy SET ") + QStringLiteral(" pw = ? , ") +
                                           QStringLiteral(" email = ? , ") + QStringLiteral(" tel = ? ") +
                                           QStringLiteral(" WHERE id = ? And name = ?"),

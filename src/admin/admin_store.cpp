@@ -1,6 +1,8 @@
 #include "admin/admin_store.h"
 
 #include "accounts/account_store.h"
+#include "accounts/password.h"
+#include "core/settings.h"
 #include "core/text.h"
 
 namespace darvel {
@@ -48,6 +50,46 @@ bool anotherBears(db::Connection& conn, const QString& name, const QString& id) 
     return rs && !rs->eof();
 }
 
+// The changed-rows answer of a procedure of the control panel.
+qint64 changedRows(db::Connection& conn, const QString& call, const QVariantList& params) {
+    auto rs = conn.execute(call, params);
+    return rs && !rs->eof() ? rs->field(0).toLongLong() : 0;
+}
+
+// With member accounts the administrator's role reaches the accounts through procedures only.
+qint64 renameMember(db::Connection& conn, const ListedAccount& listed, const QString& newName,
+                    QString* clash) {
+    const QString before = NameClash(conn, newName, listed.id);
+    if (!before.isNull()) {
+        if (clash)
+            *clash = before;
+        return 0;
+    }
+    qint64 renamed = 0;
+    try {
+        renamed = changedRows(conn, QStringLiteral("CALL rename_pharmacy(?, ?, ?)"),
+                              {listed.id, stored(listed.name), newName});
+    } catch (const db::Error& e) {
+        if (!e.isDuplicateKey())
+            throw;
+        const QString found = NameClash(conn, newName, listed.id);
+        if (clash)
+            *clash = found.isNull() ? newName : found;
+        return 0;
+    }
+    if (renamed <= 0)
+        return 0;
+    // A look-alike stored at the same moment: the rename is taken back.
+    const QString found = NameClash(conn, newName, listed.id);
+    if (found.isNull())
+        return renamed;
+    changedRows(conn, QStringLiteral("CALL rename_pharmacy(?, ?, ?)"),
+                {listed.id, newName, stored(listed.name)});
+    if (clash)
+        *clash = found;
+    return 0;
+}
+
 } // namespace
 
 ListedAccount ListedAccountOf(const db::Recordset& record) {
@@ -80,6 +122,8 @@ qint64 RenamePharmacist(db::Connection& conn, const ListedAccount& listed, const
     if (!fitsEveryNameColumn(conn, newName))
         throw db::Error(QStringLiteral("22001"), 0,
                         QStringLiteral("the new name is longer than a name column holds"));
+    if (MemberAccounts())
+        return renameMember(conn, listed, newName, clash);
     // The rows carry the name as the pharmacy's session gives it: trimmed.
     const QString oldName = TrimText(listed.name);
     bool carried = false;
@@ -124,8 +168,20 @@ qint64 RenamePharmacist(db::Connection& conn, const ListedAccount& listed, const
 qint64 DeletePharmacist(db::Connection& conn, const ListedAccount& listed) {
     if (listed.id.isNull())
         return 0;
+    if (MemberAccounts())
+        return changedRows(conn, QStringLiteral("CALL delete_pharmacy(?, ?)"),
+                           {listed.id, stored(listed.name)});
     return conn.exec(QStringLiteral("DELETE FROM pharmacy") + kListedRow + QStringLiteral(" AND name <=> ?"),
                      {listed.id, listed.id, stored(listed.pw), stored(listed.name)});
+}
+
+qint64 ResetMemberPassword(db::Connection& conn, const ListedAccount& listed, const QString& password) {
+    if (listed.id.isNull() || password.isEmpty())
+        return 0;
+    // The row keeps the hash, as a sign-up stores it, for copies still on the shared account.
+    const QString hash = HashPassword(password);
+    return changedRows(conn, QStringLiteral("CALL reset_password(?, ?, ?, ?)"),
+                       {listed.id, stored(listed.name), password, hash.isEmpty() ? password : hash});
 }
 
 } // namespace darvel

@@ -54,5 +54,10 @@ qint64 RenamePharmacist(db::Connection& conn, const ListedAccount& listed, const
 // Deletes the listed account while it still has the listed name and password; the number of rows
 // deleted. Throws db::Error.
 qint64 DeletePharmacist(db::Connection& conn, const ListedAccount& listed);
+// With member accounts (the rename and delete above then change the server account too: the rename
+// keeps the m<number> name, the delete drops it): gives the listed account's server account the
+// password `password`, which the administrator hands the member, and lifts a block after too many
+// failed tries. The number of accounts changed. Throws db::Error.
+qint64 ResetMemberPassword(db::Connection& conn, const ListedAccount& listed, const QString& password);
 
 } // namespace darvel

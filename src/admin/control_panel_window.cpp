@@ -6,6 +6,8 @@
 #include "core/connection.h"
 #include "core/dates.h"
 #include "core/failure_text.h"
+#include "core/secret_text.h"
+#include "core/settings.h"
 #include "core/text.h"
 #include "widgets/clickable_label.h"
 #include "widgets/date_dialog.h"
@@ -36,6 +38,10 @@ const QString kEnterNumber = QStringLiteral("ادخل رقم الصيدلي");
 const QString kDateRange = QStringLiteral("Ypur search must be like this  20140608-20140916");
 const QString kNameTooShort = QStringLiteral("الاسم قصير جدا يجب ان يكون اكبر من خمسة عشر حرفا");
 const QString kRenamed = QStringLiteral("تم تغيير الاسم بنجاح");
+// With member accounts: a new password the administrator gives the member.
+const QString kNewPasswordPrompt = QStringLiteral("ادخل كلمة المرور الجديدة التي تعطيها للصيدلي");
+const QString kPasswordTooShort = QStringLiteral("كلمة المرور قصيرة جدا، ادخل اربعة احرف على الاقل");
+const QString kPasswordGiven = QStringLiteral("تم تغيير كلمة المرور، اعطها للصيدلي ليدخل بها");
 const QString kNameTooLongForColumn =
     QStringLiteral("الاسم الجديد اطول مما يتسع له حقل الاسم في قاعدة البيانات، ولم يتغير الاسم");
 
@@ -124,6 +130,11 @@ FormMaster::FormMaster(QWidget* parent) : QDialog(parent) {
     Command3 = button(this, "Command3", QStringLiteral("Delete"));
     connect(Command1, &QPushButton::clicked, this, &FormMaster::Command1_Click);
     connect(Command3, &QPushButton::clicked, this, &FormMaster::Command3_Click);
+    // The server account's password is the administrator's to reset only with member accounts; with the
+    // shared account the stored row is all there is.
+    CommandResetPassword = button(this, "CommandResetPassword", QStringLiteral("Reset Password"));
+    CommandResetPassword->setVisible(MemberAccounts());
+    connect(CommandResetPassword, &QPushButton::clicked, this, &FormMaster::CommandResetPassword_Click);
 
     auto* searches = new QHBoxLayout;
     searches->addWidget(searchCaption);
@@ -146,6 +157,7 @@ FormMaster::FormMaster(QWidget* parent) : QDialog(parent) {
     auto* actions = new QVBoxLayout;
     actions->addWidget(Command1);
     actions->addWidget(Command3);
+    actions->addWidget(CommandResetPassword);
     actions->addStretch();
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(selected, 1);
@@ -164,6 +176,7 @@ FormMaster::FormMaster(QWidget* parent) : QDialog(parent) {
     setTabOrder(Command7, xxx);
     setTabOrder(xxx, Command1);
     setTabOrder(Command1, Command3);
+    setTabOrder(Command3, CommandResetPassword);
     TttSearch->setFocus();
 
     Form_Load();
@@ -360,6 +373,31 @@ void FormMaster::Command3_Click() {
         const qint64 deleted = DeletePharmacist(Conn(), m_selected);
         if (deleted > 0)
             ui::message(QStringLiteral("We Deleted ") + QString::number(deleted) + QStringLiteral(" User"));
+    } catch (const db::Error& e) {
+        ui::message(changeFailureText(e));
+    }
+}
+
+void FormMaster::CommandResetPassword_Click() {
+    if (m_selected.id.isNull())
+        return;
+    QString password;
+    {
+        FFFIB dialog(this);
+        dialog.LLLInfo()->setText(kNewPasswordPrompt);
+        ui::showModal(&dialog);
+        password = TrimText(dialog.InputText().value_or(QString()));
+    }
+    const WipedOnExit wipe(password);
+    if (password.size() < 4) {
+        ui::message(kPasswordTooShort);
+        return;
+    }
+    try {
+        if (ResetMemberPassword(Conn(), m_selected, password) > 0)
+            ui::message(kPasswordGiven);
+        else
+            ui::message(kUpdateNoRow);
     } catch (const db::Error& e) {
         ui::message(changeFailureText(e));
     }

@@ -34,13 +34,14 @@ class FormMaster : public QDialog {
     ResultGrid* grid() const { return xxx; }
 
     void Form_Load();
-    void Command2_Click(); // in the governorate or district
-    void Command5_Click(); // in the name
-    void Command4_Click(); // by membership number
-    void Command6_Click(); // joined between two dates
-    void Command7_Click(); // joined during the last month
-    void Command1_Click(); // rename
-    void Command3_Click(); // delete
+    void Command2_Click();             // in the governorate or district
+    void Command5_Click();             // in the name
+    void Command4_Click();             // by membership number
+    void Command6_Click();             // joined between two dates
+    void Command7_Click();             // joined during the last month
+    void Command1_Click();             // rename
+    void Command3_Click();             // delete
+    void CommandResetPassword_Click(); // a new password for the member's server account
     void xxx_Click();
     void LLLSyId_Click();
     void LLLName_Click();
@@ -65,6 +66,7 @@ class FormMaster : public QDialog {
     QPushButton* Command7;
     QPushButton* Command1;
     QPushButton* Command3;
+    QPushButton* CommandResetPassword;
     ResultGrid* xxx;
     ClickableLabel* LLLSyId;
     ClickableLabel* LLLName;

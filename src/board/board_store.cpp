@@ -2,6 +2,7 @@
 
 #include "core/connection.h"
 #include "core/record_insert.h"
+#include "core/settings.h"
 #include "core/text.h"
 
 namespace darvel {
@@ -12,7 +13,8 @@ const ThreadStatements kPostThread{
     QStringLiteral(
         "UPDATE rakid SET detail = CONCAT(COALESCE(detail, ''), ?) WHERE postid = ? "
         "AND CHAR_LENGTH(COALESCE(detail, '')) = ? AND CONCAT(COALESCE(detail, ''), ?) IS NOT NULL"),
-    QStringLiteral("SELECT CHAR_LENGTH(COALESCE(detail, '')) FROM rakid WHERE postid = ?"), kSelectPost};
+    QStringLiteral("SELECT CHAR_LENGTH(COALESCE(detail, '')) FROM rakid WHERE postid = ?"), kSelectPost,
+    QStringLiteral("CALL append_comment('rakid', ?, ?, ?)")};
 } // namespace
 
 std::unique_ptr<db::Recordset> SearchPostsByAddress(db::Connection& conn, const QString& part) {
@@ -86,6 +88,20 @@ qint64 WithdrawPost(db::Connection& conn, double postid) {
     // Withdrawn for the signed-in account: one withdrawn or changed elsewhere withdraws nothing.
     if (!AccountStillHolds(conn))
         return 0;
+    if (MemberAccounts()) {
+        // The own posts through the view of the member's rows; another's only with the supervisor's role.
+        const qint64 own =
+            conn.exec(QStringLiteral("DELETE FROM own_rakid WHERE postid=?"), {NumberText(postid)});
+        if (own > 0)
+            return own;
+        try {
+            return conn.exec(QStringLiteral("DELETE FROM rakid WHERE postid=?"), {NumberText(postid)});
+        } catch (const db::Error& e) {
+            if (e.isDenied())
+                return 0;
+            throw;
+        }
+    }
     return conn.exec(QStringLiteral("DELETE FROM rakid  WHERE ") + QStringLiteral("postid=?"),
                      {NumberText(postid)});
 }
@@ -93,8 +109,10 @@ qint64 WithdrawPost(db::Connection& conn, double postid) {
 PublishResult PublishPost(db::Connection& conn, const NewPost& post, UnsettledInsert* unsettled) {
     const qint64 affected = InsertNewUnlessExists(
         conn,
-        QStringLiteral("INSERT INTO rakid ( postid,drugname , price , quant , pharmacyname , "
-                       "date,adress,tel,expire,HaveNeed,detail)"),
+        // With member accounts, through the view that takes only the member's own rows.
+        QStringLiteral("INSERT INTO %1 ( postid,drugname , price , quant , pharmacyname , "
+                       "date,adress,tel,expire,HaveNeed,detail)")
+            .arg(MemberAccounts() ? QStringLiteral("own_rakid") : QStringLiteral("rakid")),
         {QString(), post.drugname, post.price, post.quant, post.pharmacyname, post.date, post.adress,
          post.tel, post.expire, post.haveNeed, post.detail},
         0, QStringLiteral("select drugname from rakid where drugname = ? AND  pharmacyname =?"),

@@ -2,6 +2,9 @@
 
 #include "core/connection.h"
 #include "core/failure_text.h"
+#include "core/settings.h"
+
+#include <QRandomGenerator>
 
 #include <utility>
 
@@ -44,6 +47,54 @@ namespace {
 constexpr int kAppendTries = 100;
 } // namespace
 
+namespace {
+
+// The typed text of a block: what follows its fourth line end (see CommentBlock).
+QString textOfBlock(const QString& block) {
+    qsizetype at = 0;
+    for (int line = 0; line < 4 && at >= 0; ++line) {
+        at = block.indexOf(QLatin1String("\r\n"), at);
+        if (at >= 0)
+            at += 2;
+    }
+    return at < 0 ? block : block.mid(at);
+}
+
+QString memberAppend(db::Connection& conn, const ThreadStatements& statements, const QVariant& key,
+                     PendingComment& comment) {
+    if (comment.sendId.isEmpty()) {
+        quint32 words[4];
+        QRandomGenerator::system()->fillRange(words);
+        for (const quint32 w : words)
+            comment.sendId += QStringLiteral("%1").arg(w, 8, 16, QLatin1Char('0'));
+    }
+    bool reopened = false;
+    for (int tries = 0; tries < kAppendTries; ++tries) {
+        try {
+            auto rs =
+                conn.execute(statements.memberAppend, {key, textOfBlock(comment.block), comment.sendId});
+            const QString result = rs && !rs->eof() ? rs->field(0) : QString();
+            if (result == QLatin1String("stored"))
+                return kUpdateDone;
+            return result == QLatin1String("gone") ? kRecordGone : kThreadFull;
+        } catch (const db::Error& e) {
+            if (e.isPacketTooLarge() || e.isValueTooLong())
+                return kThreadFull;
+            if (e.isDeadlock())
+                continue;
+            // Sent again under the same id on the connection opened again: stored once either way.
+            if (!reopened && e.isConnectionLost() && ReopenLostConnection(conn)) {
+                reopened = true;
+                continue;
+            }
+            return WriteFailureText(e);
+        }
+    }
+    return kWriteConflict;
+}
+
+} // namespace
+
 QString AppendComment(db::Connection& conn, const ThreadStatements& statements, const QVariant& key,
                       PendingComment& comment) {
     // The comment goes under the signed-in account's name: one withdrawn or changed elsewhere sends none.
@@ -53,6 +104,8 @@ QString AppendComment(db::Connection& conn, const ThreadStatements& statements, 
     } catch (const db::Error& e) {
         return FailureText(e);
     }
+    if (MemberAccounts() && !statements.memberAppend.isEmpty())
+        return memberAppend(conn, statements, key, comment);
     bool reopened = false;
     qint64 refusedAt = -1; // the length behind which the last send was refused
     for (int tries = 0; tries < kAppendTries; ++tries) {

@@ -31,10 +31,14 @@ QString CommentBlock(const QString& name, const QString& adress, const QString& 
 // wipe the thread.) `length` takes the key and gives the row's thread length in characters
 // ("SELECT CHAR_LENGTH(COALESCE(detail, '')) FROM t WHERE key = ?"); `read` takes the key and gives the
 // row with its `detail`.
+// With member accounts a comment goes through `memberAppend` instead: a procedure call that takes the
+// row's key, the text as typed and the send's id, builds the block on the server from the signed-in
+// account, and answers one row: "stored" (also for a send id stored before), "gone" or "long".
 struct ThreadStatements {
     QString append;
     QString length;
     QString read;
+    QString memberAppend = QString();
 };
 
 // A comment on its way to a thread: its block, and the thread lengths (in characters) behind which a send
@@ -45,6 +49,9 @@ struct ThreadStatements {
 struct PendingComment {
     QString block;
     QList<qint64> unsettled;
+    // With member accounts: the send's id, drawn at the first send and kept for the same comment sent
+    // again, so that the server stores it once.
+    QString sendId = QString();
 };
 
 // Status texts of a comment that was not stored, besides the failures of FailureText.

@@ -2,6 +2,7 @@
 
 #include "core/events.h"
 #include "core/failure_text.h"
+#include "core/secret_text.h"
 #include "core/settings.h"
 #include "core/text.h"
 
@@ -35,6 +36,17 @@ std::optional<QElapsedTimer>& lastFailedReopen() {
     return when;
 }
 constexpr qint64 kReopenPauseMs = 1000;
+
+// With member accounts: the signed-in member's server account, which connections opened again use; none
+// before sign-in (the gate account then).
+struct ServerAccount {
+    QString user;
+    QString password;
+};
+std::optional<ServerAccount>& memberAccount() {
+    static std::optional<ServerAccount> account;
+    return account;
+}
 
 // Values in a connection string that hold separators are wrapped in braces.
 QString connValue(const QString& v) {
@@ -87,18 +99,71 @@ QStringList& StatementLimitSettings() {
     return settings;
 }
 
-QString BuildConnectionString(const ServerAddress& server) {
+namespace {
+QString connectionString(const ServerAddress& server, const QString& user, const QString& password) {
     const Settings& s = appSettings();
     // The driver ignores the ODBC timeout attributes; its own keys bound connecting, reading and
     // writing to 5 seconds (a read timeout drops the connection).
-    return QStringLiteral("Driver={MySQL ODBC 3.51 Driver};") + QStringLiteral("PORT=") +
-           QString::number(server.port) + QStringLiteral(";") + QStringLiteral("SERVER=") +
-           connValue(server.host) + QStringLiteral(";") + QStringLiteral("DATABASE=") +
-           connValue(s.database) + QStringLiteral(";") + QStringLiteral("UID=") + connValue(s.user) +
-           QStringLiteral(";") + QStringLiteral("PWD=") + connValue(s.password) + QStringLiteral(";") +
-           QStringLiteral("OPTION=3;") + QStringLiteral("STMT=;") +
-           QStringLiteral("CONN_TIMEOUT=5;READ_TIMEOUT=5;WRITE_TIMEOUT=5;") +
-           QStringLiteral("CHARSET=utf8mb4;");
+    QString cs = QStringLiteral("Driver={MySQL ODBC 3.51 Driver};") + QStringLiteral("PORT=") +
+                 QString::number(server.port) + QStringLiteral(";") + QStringLiteral("SERVER=") +
+                 connValue(server.host) + QStringLiteral(";") + QStringLiteral("DATABASE=") +
+                 connValue(ConnectedDatabase(s)) + QStringLiteral(";") + QStringLiteral("UID=") +
+                 connValue(user) + QStringLiteral(";") + QStringLiteral("PWD=") + connValue(password) +
+                 QStringLiteral(";") + QStringLiteral("OPTION=3;") + QStringLiteral("STMT=;") +
+                 QStringLiteral("CONN_TIMEOUT=5;READ_TIMEOUT=5;WRITE_TIMEOUT=5;") +
+                 QStringLiteral("CHARSET=utf8mb4;");
+    // TLS or nothing, to the server whose certificate (name included) the CA vouches for.
+    if (!s.caFile.isEmpty())
+        cs += QStringLiteral("FORCETLS=1;SSLVERIFY=1;SSLCA=") + connValue(s.caFile) + QStringLiteral(";");
+    return cs;
+}
+} // namespace
+
+QString BuildConnectionString(const ServerAddress& server) {
+    const Settings& s = appSettings();
+    if (!s.memberAccounts)
+        return connectionString(server, s.user, s.password);
+    // Member accounts never use the shared account: the signed-in member's, else the gate's.
+    if (memberAccount())
+        return connectionString(server, memberAccount()->user, memberAccount()->password);
+    return connectionString(server, s.gateUser, s.gatePassword);
+}
+
+QString MemberAccountName(const QString& number) {
+    return QStringLiteral("m") + number;
+}
+
+std::unique_ptr<db::Connection> OpenMemberConnection(const QString& number, const QString& password) {
+    std::unique_ptr<db::Error> last;
+    for (const ServerAddress& server : ServerList(appSettings())) {
+        auto conn = std::make_unique<db::Connection>();
+        try {
+            conn->open(connectionString(server, MemberAccountName(number), password));
+            if (!ReadyForQueries(*conn))
+                continue;
+            ApplySessionLimits(*conn);
+            return conn;
+        } catch (const db::Error& e) {
+            // Every node holds the same accounts: a refusal is the answer of them all.
+            if (e.isSignInRefused())
+                return nullptr;
+            last = std::make_unique<db::Error>(e);
+        }
+    }
+    if (last)
+        throw *last;
+    throw db::Error(QStringLiteral("08001"), 0, kServerNotReady);
+}
+
+void SetMemberAccount(const QString& number, const QString& password) {
+    memberAccount() = ServerAccount{MemberAccountName(number), password};
+}
+
+void ForgetMemberAccount() {
+    if (memberAccount()) {
+        WipeText(memberAccount()->password);
+        memberAccount().reset();
+    }
 }
 
 QString BuildConnectionString() {
@@ -177,6 +242,8 @@ std::unique_ptr<db::Connection> openFirstReadyServer(QString& failure) {
 
 QString ConnectDatabase() {
     ProcessEvents();
+    // A new start is the gate account's until a member signs in (or the account check signs in again).
+    ForgetMemberAccount();
     shared() = std::make_unique<db::Connection>();
     wanted() = false;
     lastFailedReopen().reset();
@@ -256,6 +323,7 @@ bool IsConnected() {
 
 void CloseConnection() {
     wanted() = false;
+    ForgetMemberAccount();
     if (shared())
         shared()->close();
 }

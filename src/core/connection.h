@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 namespace darvel {
 
@@ -32,6 +33,16 @@ QString ConnectDatabase();
 // The connection string for one server, and for the first server of the current settings.
 QString BuildConnectionString(const ServerAddress& server);
 QString BuildConnectionString();
+// With member accounts: the server account of member `number` ("m" and the number).
+QString MemberAccountName(const QString& number);
+// A new connection as member `number` with `password` (over TLS, to the first configured server that is
+// ready, with the session limits); null when the server refuses the account (a wrong password, no such
+// account, blocked after too many failed tries). Throws db::Error when no server answers.
+std::unique_ptr<db::Connection> OpenMemberConnection(const QString& number, const QString& password);
+// The member account the shared connection is opened again with after it was lost; ConnectDatabase and
+// CloseConnection forget it (the gate account is used until the next sign-in).
+void SetMemberAccount(const QString& number, const QString& password);
+void ForgetMemberAccount();
 // False for a cluster node that is not a synced member of the cluster; true for a plain server.
 bool ReadyForQueries(db::Connection& conn);
 // The session statements that bound a statement's time on the server, tried in order after connecting

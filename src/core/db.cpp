@@ -116,6 +116,16 @@ bool Error::isValueTooLong() const {
     return m_native == 1406 || m_state == QLatin1String("22001");
 }
 
+bool Error::isSignInRefused() const {
+    // 4150: blocked after max_password_errors failed tries, until an administrator lifts it.
+    return m_native == 1045 || m_native == 4150 || m_state == QLatin1String("28000");
+}
+
+bool Error::isDenied() const {
+    // 1044 database, 1142 table, 1143 column, 1370 routine; 1369 a view's CHECK OPTION.
+    return m_native == 1044 || m_native == 1142 || m_native == 1143 || m_native == 1370 || m_native == 1369;
+}
+
 // ---- Recordset ----
 
 namespace {

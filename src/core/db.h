@@ -39,6 +39,12 @@ class Error : public std::runtime_error {
     bool isPacketTooLarge() const;
     // A value was longer than its column holds.
     bool isValueTooLong() const;
+    // The server refused the account when connecting: a wrong name or password, or an account blocked
+    // after too many failed tries.
+    bool isSignInRefused() const;
+    // The account lacks the right to the statement (a table, a column, a procedure), or a view refused a
+    // row that is not the account's own.
+    bool isDenied() const;
     // The connection went while the statement was on its way or running: the server may have run it or
     // not. (A connection that was not open, or could not be made, ran nothing.)
     bool isOutcomeUnknown() const;

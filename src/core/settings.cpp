@@ -17,6 +17,7 @@ constexpr int kMaxHostLength = 1024; // a list of servers
 constexpr int kMaxNameLength = 64;
 constexpr int kMaxUserLength = 80;
 constexpr int kMaxPasswordLength = 256;
+constexpr int kMaxPathLength = 1024;
 
 bool hasControl(const QString& v) {
     for (const QChar c : v)
@@ -86,6 +87,11 @@ QString loadSettings() {
     s.database = iniText(ini, QStringLiteral("name"), s.database);
     s.user = iniText(ini, QStringLiteral("user"), s.user);
     s.password = iniText(ini, QStringLiteral("password"), s.password);
+    const QString accounts = iniText(ini, QStringLiteral("accounts"), QStringLiteral("shared")).trimmed();
+    s.memberAccounts = accounts == QLatin1String("members");
+    // A mode misspelt is not taken for the shared account: it is reported when connecting.
+    s.accountsUnknown = !s.memberAccounts && accounts != QLatin1String("shared");
+    s.caFile = iniText(ini, QStringLiteral("ca"), s.caFile).trimmed();
     ini.endGroup();
     ini.beginGroup(QStringLiteral("organisation"));
     s.webPage = iniText(ini, QStringLiteral("webpage"), s.webPage);
@@ -105,15 +111,30 @@ QString SettingsProblem(const Settings& s) {
         if (m.hasCaptured(2) && (m.captured(2).toInt() < 1 || m.captured(2).toInt() > 65535))
             return invalid(QStringLiteral("host"));
     }
+    if (s.accountsUnknown)
+        return invalid(QStringLiteral("accounts"));
     if (s.port < 1 || s.port > 65535)
         return invalid(QStringLiteral("port"));
-    if (s.database.isEmpty() || s.database.size() > kMaxNameLength || hasControl(s.database))
+    // Member accounts send passwords to the server: only over TLS to a server the CA vouches for.
+    if ((s.memberAccounts && s.caFile.isEmpty()) || s.caFile.size() > kMaxPathLength ||
+        hasControl(s.caFile) || s.caFile.contains(QLatin1Char('}')))
+        return invalid(QStringLiteral("ca"));
+    if (s.database.isEmpty() || s.database.size() > kMaxNameLength - (s.memberAccounts ? 8 : 0) ||
+        hasControl(s.database))
         return invalid(QStringLiteral("name"));
     if (s.user.isEmpty() || s.user.size() > kMaxUserLength || hasControl(s.user))
         return invalid(QStringLiteral("user"));
     if (s.password.size() > kMaxPasswordLength || hasControl(s.password))
         return invalid(QStringLiteral("password"));
     return QString();
+}
+
+QString ConnectedDatabase(const Settings& s) {
+    return s.memberAccounts ? s.database + QStringLiteral("_members") : s.database;
+}
+
+bool MemberAccounts() {
+    return appSettings().memberAccounts;
 }
 
 QList<ServerAddress> ServerList(const Settings& s) {

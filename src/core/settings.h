@@ -15,6 +15,18 @@ struct Settings {
     QString database = QStringLiteral(DARVEL_DEFAULT_DB_NAME);
     QString user = QStringLiteral(DARVEL_DEFAULT_DB_USER);
     QString password = QStringLiteral(DARVEL_DEFAULT_DB_PASSWORD);
+    // The network's mode ("accounts" key): false for the shared account above (older copies use it),
+    // true for member accounts, where each pharmacist signs in to the server as m<number> with their
+    // own password over TLS, reaching the tables through the members' database (MemberSchema), and the
+    // shared account is never used.
+    bool memberAccounts = false;
+    bool accountsUnknown = false; // the "accounts" key names neither mode
+    // The CA file ("ca" key) the server's certificate is verified against. Required for member
+    // accounts; with a shared account it makes the connection use TLS too.
+    QString caFile;
+    // The gate account of member accounts: before sign-in, the sign-up and what the main window shows.
+    QString gateUser = QStringLiteral(DARVEL_DEFAULT_GATE_USER);
+    QString gatePassword = QStringLiteral(DARVEL_DEFAULT_GATE_PASSWORD);
     QString webPage = QStringLiteral("https://www.darvel.example/");
     QString organisation = QStringLiteral("Darvel");
 };
@@ -29,6 +41,11 @@ QString loadSettings();
 // too long or malformed.
 QString SettingsProblem(const Settings& s);
 Settings& appSettings();
+// The database a connection names: the network's, or with member accounts the members' database of
+// definer views and procedures beside it (the network's name and "_members").
+QString ConnectedDatabase(const Settings& s);
+// Whether the current settings name the member-accounts mode.
+bool MemberAccounts();
 
 struct ServerAddress {
     QString host;

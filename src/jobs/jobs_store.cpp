@@ -2,6 +2,7 @@
 
 #include "core/connection.h"
 #include "core/record_insert.h"
+#include "core/settings.h"
 #include "core/text.h"
 
 namespace darvel {
@@ -12,7 +13,8 @@ const ThreadStatements kNoticeThread{
     QStringLiteral(
         "UPDATE work SET detail = CONCAT(COALESCE(detail, ''), ?) WHERE orderid = ? "
         "AND CHAR_LENGTH(COALESCE(detail, '')) = ? AND CONCAT(COALESCE(detail, ''), ?) IS NOT NULL"),
-    QStringLiteral("SELECT CHAR_LENGTH(COALESCE(detail, '')) FROM work WHERE orderid = ?"), kSelectNotice};
+    QStringLiteral("SELECT CHAR_LENGTH(COALESCE(detail, '')) FROM work WHERE orderid = ?"), kSelectNotice,
+    QStringLiteral("CALL append_comment('work', ?, ?, ?)")};
 } // namespace
 
 std::unique_ptr<db::Recordset> SearchNoticesByKind(db::Connection& conn, const QString& kind) {
@@ -64,13 +66,29 @@ qint64 WithdrawNotice(db::Connection& conn, double orderid) {
     // Withdrawn for the signed-in account: one withdrawn or changed elsewhere withdraws nothing.
     if (!AccountStillHolds(conn))
         return 0;
+    if (MemberAccounts()) {
+        // The own notices through the view of the member's rows; another's only with the supervisor's role.
+        const qint64 own =
+            conn.exec(QStringLiteral("DELETE FROM own_work WHERE orderid=?"), {NumberText(orderid)});
+        if (own > 0)
+            return own;
+        try {
+            return conn.exec(QStringLiteral("DELETE FROM work WHERE orderid=?"), {NumberText(orderid)});
+        } catch (const db::Error& e) {
+            if (e.isDenied())
+                return 0;
+            throw;
+        }
+    }
     return conn.exec(QStringLiteral("DELETE FROM work  WHERE ") + QStringLiteral("orderid=?"),
                      {NumberText(orderid)});
 }
 
 bool PublishNotice(db::Connection& conn, const NewWorkNotice& notice, UnsettledInsert* unsettled) {
     const QString sql =
-        QStringLiteral("INSERT INTO work (orderid, name,date , adress , need , detail,tel,email)") +
+        // With member accounts, through the view that takes only the member's own rows.
+        QStringLiteral("INSERT INTO %1 (orderid, name,date , adress , need , detail,tel,email)")
+            .arg(MemberAccounts() ? QStringLiteral("own_work") : QStringLiteral("work")) +
         QStringLiteral("VALUES (?,?,?,?,?,?,?,?);");
     return InsertWithNewId(conn, sql,
                            {QString(), notice.name, notice.date, notice.adress, notice.need, notice.detail,
