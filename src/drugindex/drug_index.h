@@ -64,6 +64,10 @@ class DrugTable {
     QString tradeNameStored(int n) const { return decode(stored(m_entries[n].trade)); }
     float price(int n) const { return m_entries[n].price; }
     qint16 forValue(int n) const { return m_entries[n].forValue; }
+    // The Arabic name as the file holds it, trimmed; "" when it has none.
+    QString arabicName(int n) const { return decode(trimmed(m_entries[n].arabic)); }
+    // What the file says of the product (drugfile::kMedicine, kNotMedicine); 0 when it says nothing.
+    int kind(int n) const { return m_entries[n].kind; }
 
     // The bytes the searches scan (with ContainsFolded). "Stored" texts keep their leading blanks (the
     // padding up to the field's width is implied), the others are trimmed.
@@ -89,7 +93,7 @@ class DrugTable {
 
   private:
 #pragma pack(push, 2)
-    // Six bytes, so that an entry takes 36.
+    // Six bytes, so that an entry takes 40.
     struct Text {
         std::uint32_t at = 0;    // into the pool
         std::uint8_t length = 0; // stored length without the trailing blanks
@@ -104,6 +108,7 @@ class DrugTable {
     struct Entry {
         Text trade, generic, company, tabCap, arabic;
         qint16 forValue = 0;
+        std::uint8_t kind = 0;
         float price = 0;
     };
     const Arabic& arabic(int n) const {

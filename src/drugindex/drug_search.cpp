@@ -68,6 +68,108 @@ Unit unitOf(const QString& written) {
     return {u, 1};
 }
 
+constexpr char kAlef = '\xC7'; // ا in Windows-1256
+
+// A folded Arabic name (the file's bytes) without its alefs, a letter written twice in a row written
+// once (digits stay as written), the blanks at both ends trimmed; into `out`, which has room for it.
+std::string_view closeForm(std::string_view folded, char* out) {
+    std::size_t length = 0;
+    char last = 0;
+    for (const char c : folded) {
+        if (c == kAlef || (c == last && !(c >= '0' && c <= '9')))
+            continue;
+        if (c == ' ' && length == 0)
+            continue;
+        out[length++] = c;
+        last = c;
+    }
+    while (length > 0 && out[length - 1] == ' ')
+        --length;
+    return std::string_view(out, length);
+}
+
+// Where `name` (Arabic, words one blank apart) holds `wanted`: 0 at its start, 1 at the start of a
+// later word, 2 further into a word that begins with the letter `wanted` begins with; -1 when nowhere.
+int arabicPlace(std::string_view name, std::string_view wanted) {
+    if (wanted.empty())
+        return 0;
+    int best = -1;
+    for (std::size_t at = name.find(wanted); at != std::string_view::npos; at = name.find(wanted, at + 1)) {
+        if (at == 0)
+            return 0;
+        if (name[at - 1] == ' ')
+            return 1; // the start is looked at first: nothing better can follow
+        const std::size_t blank = name.rfind(' ', at);
+        const std::size_t word = blank == std::string_view::npos ? 0 : blank + 1;
+        if (name[word] == wanted[0])
+            best = 2;
+    }
+    return best;
+}
+
+// Whether `name` (a close form) holds `wanted` (a close form) with long vowels (و ي) added between its
+// letters, in a word that begins with it or with its first letter: "نيكسيوم" for "نكسيوم".
+bool holdsWithVowelsAdded(std::string_view name, std::string_view wanted) {
+    if (wanted.empty())
+        return true;
+    constexpr char kWaw = '\xE6', kYa = '\xED';
+    std::size_t word = 0;
+    for (std::size_t start = 0; start < name.size(); ++start) {
+        if (name[start] == ' ')
+            word = start + 1;
+        if (name[start] != wanted[0] || (word != start && name[word] != wanted[0]))
+            continue;
+        std::size_t i = start, j = 0;
+        while (i < name.size() && j < wanted.size()) {
+            if (name[i] == wanted[j])
+                ++j;
+            else if (name[i] != kWaw && name[i] != kYa)
+                break;
+            ++i;
+        }
+        if (j == wanted.size())
+            return true;
+    }
+    return false;
+}
+
+bool isWordByte(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b >= 0x80;
+}
+
+// The same for a trade name and a case-folded Latin text, in any letter case; any match inside a word
+// counts.
+int latinPlace(std::string_view name, std::string_view wanted) {
+    if (!ContainsFolded(name, wanted))
+        return -1;
+    auto at = [&](std::size_t i) { return ContainsFolded(name.substr(i, wanted.size()), wanted); };
+    if (at(0))
+        return 0;
+    for (std::size_t i = 1; i + wanted.size() <= name.size(); ++i)
+        if (!isWordByte(name[i - 1]) && at(i))
+            return 1;
+    return 2;
+}
+
+// The entries that `query` lists and `keep` keeps, ranked: by NameQuery::rank, the medicines first
+// within a rank, each part in list order.
+template <typename Keep> std::vector<qint16> rankedSearch(const NameQuery& query, const Keep& keep) {
+    const DrugTable& table = DrugTableData();
+    std::vector<qint16> parts[NameQuery::kRanks * 2];
+    for (const qint16 n : table.listOrder()) {
+        if (!keep(table, n))
+            continue;
+        const int rank = query.rank(table, n);
+        if (rank >= 0)
+            parts[rank * 2 + ((table.kind(n) & drugfile::kNotMedicine) ? 1 : 0)].push_back(n);
+    }
+    std::vector<qint16> found = std::move(parts[0]);
+    for (std::size_t i = 1; i < std::size(parts); ++i)
+        found.insert(found.end(), parts[i].begin(), parts[i].end());
+    return found;
+}
+
 } // namespace
 
 NameQuery::NameQuery(const QString& typed) {
@@ -76,6 +178,9 @@ NameQuery::NameQuery(const QString& typed) {
         m_bytes = FileBytes(typed, true);
         return;
     }
+    m_folded = FileBytes(FoldArabic(typed).simplified(), false);
+    char close[256];
+    m_close = closeForm(std::string_view(m_folded).substr(0, sizeof close), close);
     const QString skeleton = ArabicSkeleton(typed);
     if (!skeleton.isEmpty()) {
         m_kind = Kind::ArabicSkeleton;
@@ -84,6 +189,27 @@ NameQuery::NameQuery(const QString& typed) {
         m_kind = Kind::ArabicFolded;
         m_bytes = FileBytes(FoldArabic(typed).trimmed(), false);
     }
+}
+
+int NameQuery::rank(const DrugTable& table, int n) const {
+    if (m_kind == Kind::Latin)
+        return latinPlace(table.tradeNameBytes(n), m_bytes);
+    if (!matches(table, n))
+        return -1;
+    const std::string_view folded = table.foldedArabicName(n);
+    int place = arabicPlace(folded, m_folded);
+    if (place == 0 || m_kind == Kind::ArabicFolded)
+        return place;
+    char buffer[drugfile::kTextWidth];
+    const std::string_view nameClose = closeForm(folded, buffer);
+    const int close = arabicPlace(nameClose, m_close);
+    if (close >= 0 && (place < 0 || close < place))
+        place = close;
+    if (place >= 0)
+        return place;
+    if (holdsWithVowelsAdded(nameClose, m_close))
+        return 3;
+    return arabicPlace(table.arabicSkeleton(n), m_bytes) >= 0 ? 4 : -1;
 }
 
 bool NameQuery::matches(const DrugTable& table, int n) const {
@@ -101,15 +227,14 @@ bool NameQuery::matches(const DrugTable& table, int n) const {
 std::vector<qint16> SearchTradeName(const QString& typed, double price) {
     const NameQuery wanted(typed);
     if (price == 0)
-        return searchWith([&](const DrugTable& t, int n) { return wanted.matches(t, n); });
+        return rankedSearch(wanted, [](const DrugTable&, int) { return true; });
     const qint64 cents = PriceCents(price);
-    return searchWith(
-        [&](const DrugTable& t, int n) { return wanted.matches(t, n) && PriceCents(t.price(n)) == cents; });
+    return rankedSearch(wanted, [&](const DrugTable& t, int n) { return PriceCents(t.price(n)) == cents; });
 }
 
 std::vector<qint16> SearchTradeNames(const QString& first, const QString& second) {
     const NameQuery a(first), b(second);
-    return searchWith([&](const DrugTable& t, int n) { return a.matches(t, n) && b.matches(t, n); });
+    return rankedSearch(a, [&](const DrugTable& t, int n) { return b.matches(t, n); });
 }
 
 std::vector<qint16> SearchPrice(double price) {

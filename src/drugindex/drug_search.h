@@ -21,16 +21,34 @@ class NameQuery {
   public:
     explicit NameQuery(const QString& typed);
     bool matches(const DrugTable& table, int n) const;
+    // Where entry n stands in the lookup's list of this name, or -1 when the list leaves it out:
+    //   0  its name (the trade name for a name typed in Latin letters, the Arabic name for one typed in
+    //      Arabic) begins with what was typed,
+    //   1  a later word of it does,
+    //   2  a word holds it further in,
+    // and, typed in Arabic, where the Arabic name matches only more loosely:
+    //   3  it holds what was typed with long vowels (و ي) added: "نيكسيوم" for "نكسيوم",
+    //   4  it matches by spelling skeleton only.
+    // An Arabic name is read as typed (FoldArabic), or with the alefs left out and a letter written twice
+    // in a row written once, which Arabic spellings of foreign names add and leave out at will
+    // ("بانادول" begins with "بنادول"). A match in Arabic inside a word counts only when the word begins
+    // with the letter the typed name begins with: "بروفين" is not DIPRIVAN's "ديبريفان".
+    int rank(const DrugTable& table, int n) const;
+    static constexpr int kRanks = 5;
 
   private:
     enum class Kind { Latin, ArabicSkeleton, ArabicFolded };
     Kind m_kind;
-    std::string m_bytes;
+    std::string m_bytes;  // what matches() looks for
+    std::string m_folded; // typed in Arabic: FoldArabic of it, and that without alefs, doubled letters once
+    std::string m_close;
 };
 
 // The trade-name search; a price other than 0 keeps only the entries of that price, to the piastre.
+// The list is ranked (NameQuery::rank), medicines before the other products within a rank, each part
+// in list order.
 std::vector<qint16> SearchTradeName(const QString& typed, double price = 0);
-// The trade-name search refined by a second text (each matched in its own script).
+// The trade-name search refined by a second text (each matched in its own script), ranked by the first.
 std::vector<qint16> SearchTradeNames(const QString& first, const QString& second);
 // The entries of this price, to the piastre; none for 0.
 std::vector<qint16> SearchPrice(double price);

@@ -68,24 +68,68 @@ class TestDrugLookupRealList : public QObject {
     void arabicAsPharmacistsSpellIt_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("brand");
-        QTest::newRow("Panadol without the list's alef") << u"بنادول"_s << "PANADOL";
-        QTest::newRow("Nexium without the list's ya") << u"نكسيوم"_s << "NEXIUM";
-        QTest::newRow("Augmentin without the list's ya") << u"اوجمنتين"_s << "AUGMENTIN";
-        QTest::newRow("Augmentin as listed, a blank after it") << u"أوجمينتين "_s << "AUGMENTIN";
-        QTest::newRow("Ventolin, found past the records older copies read") << u"فنتولين"_s << "VENTOLIN";
+        // The ingredient of products whose Arabic name only holds a look-alike of the typed one inside a
+        // word of another first letter: they are not listed.
+        QTest::addColumn<QString>("notListed");
+        QTest::newRow("Panadol without the list's alef, BIENADOL after it") << u"بنادول"_s << "PANADOL"
+                                                                            << "";
+        QTest::newRow("Nexium without the list's ya") << u"نكسيوم"_s << "NEXIUM"
+                                                      << "";
+        QTest::newRow("Augmentin without the list's ya") << u"اوجمنتين"_s << "AUGMENTIN"
+                                                         << "";
+        QTest::newRow("Augmentin as listed, a blank after it") << u"أوجمينتين "_s << "AUGMENTIN"
+                                                               << "";
+        QTest::newRow("Ventolin, found past the records older copies read") << u"فنتولين"_s << "VENTOLIN"
+                                                                            << "";
+        QTest::newRow("Brufen, not Diprivan's propofol") << u"بروفين"_s << "BRUFEN"
+                                                         << "PROPOFOL";
+        QTest::newRow("Voltaren before a whitening cream") << u"فولتارين"_s << "VOLTAREN"
+                                                           << "";
+        QTest::newRow("Otrivin") << u"اوتريفين"_s << "OTRIVIN"
+                                 << "";
+        QTest::newRow("Antinal, not fentanyl patches") << u"انتينال"_s << "ANTINAL"
+                                                       << "FENTANYL";
     }
     void arabicAsPharmacistsSpellIt() {
-        // Every pack of the brand, in a list in trade-name order.
+        // Every pack of the brand, the brand's rows first.
         QFETCH(QString, typed);
         QFETCH(QString, brand);
+        QFETCH(QString, notListed);
         type("Text1", typed);
         const QStringList listed = w->listItems();
         const QStringList packs = packsOf(brand);
         QVERIFY(!packs.isEmpty());
         QVERIFY2(holdsAll(listed, packs), qPrintable(listed.mid(0, 20).join(QStringLiteral(" | "))));
-        QStringList sorted = listed;
-        std::stable_sort(sorted.begin(), sorted.end());
-        QCOMPARE(listed, sorted);
+        qsizetype lead = 0;
+        while (lead < listed.size() && listed[lead].startsWith(brand + QLatin1Char(' ')))
+            ++lead;
+        QVERIFY2(lead >= packs.size(), qPrintable(listed.mid(0, 20).join(QStringLiteral(" | "))));
+        for (const qint16 n : w->listEntries())
+            QVERIFY2(notListed.isEmpty() || DrugTableData().genericName(n) != notListed,
+                     qPrintable(DrugTableData().tradeName(n)));
+    }
+
+    void aLatinNameBeginningWithWhatWasTypedFirst() {
+        // "vent": the names that begin with it, then ALL-VENT (a later word), then ATROVENT (inside a
+        // word), which trade-name order put first.
+        type("Text1", QStringLiteral("vent"));
+        const QStringList listed = w->listItems();
+        QVERIFY2(listed.value(0).startsWith(QLatin1String("VENT")), qPrintable(listed.value(0)));
+        auto first = [&](const char* start) {
+            for (qsizetype i = 0; i < listed.size(); ++i)
+                if (listed[i].startsWith(QLatin1String(start)))
+                    return i;
+            return qsizetype(-1);
+        };
+        auto last = [&](const char* start) {
+            for (qsizetype i = listed.size() - 1; i >= 0; --i)
+                if (listed[i].startsWith(QLatin1String(start)))
+                    return i;
+            return qsizetype(-1);
+        };
+        QVERIFY(first("VENTOLIN ") >= 0 && first("ALL-VENT ") >= 0 && first("ATROVENT ") >= 0);
+        QVERIFY(last("VENTOLIN ") < first("ALL-VENT "));
+        QVERIFY(first("ALL-VENT ") < first("ATROVENT "));
     }
 
     void everyPackIsFoundByItsListPrice() {

@@ -762,6 +762,10 @@ float storedPrice(double listPrice, int n) {
     return stored;
 }
 
+int productKind(const DrugRow& row) {
+    return kKindMark | (row.medicine ? kMedicine : kNotMedicine);
+}
+
 QByteArray recordBytes(const DrugRow& row, int n) {
     QByteArray rec(kRecordSize, ' ');
     auto put = [&rec](int at, const QByteArray& bytes) {
@@ -782,7 +786,8 @@ QByteArray recordBytes(const DrugRow& row, int n) {
     std::memcpy(&bits, &price, sizeof bits);
     putLittleEndian(kPriceAt, bits, 4);
     // The numeric fields the program does not read are zero, not blanks.
-    putLittleEndian(604, 0, 4);
+    putLittleEndian(604, 0, 2);
+    putLittleEndian(kKindAt, static_cast<std::uint16_t>(productKind(row)), 2);
     putLittleEndian(kForValueAt, static_cast<std::uint16_t>(packCount(row.tradeName)), 2);
     putLittleEndian(1910, 0, 4);
     putLittleEndian(2114, 0, 4);

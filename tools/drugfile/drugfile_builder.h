@@ -108,6 +108,8 @@ QByteArray fieldBytes(const QString& text, int width);
 // The single-precision value to store so that the loader shows `listPrice`, to the piastre, for
 // record n.
 float storedPrice(double listPrice, int n);
+// The number kept at kKindAt: whether the product is a medicine.
+int productKind(const DrugRow& row);
 // One record of 2227 bytes for record number n.
 QByteArray recordBytes(const DrugRow& row, int n);
 
