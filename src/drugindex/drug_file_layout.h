@@ -24,6 +24,9 @@ inline constexpr int kGenericNameAt = 100;
 inline constexpr int kCompanyAt = 200;
 // The first of the texts older copies do not read; the builder keeps the Arabic name there.
 inline constexpr int kSpareTextAt = 300;
+// Another of them: the makers as the list writes them, where the company field (the makers as one
+// spelling for each, so that a company search finds all of a maker's products) writes them otherwise.
+inline constexpr int kListedCompanyAt = 400;
 inline constexpr int kPriceAt = 600; // single
 // A number older copies do not read (int16): what the builder knows of the product beyond its texts,
 // in bits (kMedicine, kNotMedicine) under the mark kKindMark in the high byte. Without the mark (zeros,

@@ -75,6 +75,8 @@ class DrugTable {
     std::string_view genericNameBytes(int n) const { return trimmed(m_entries[n].generic); }
     std::string_view genericNameStoredBytes(int n) const { return stored(m_entries[n].generic); }
     std::string_view companyStoredBytes(int n) const { return stored(m_entries[n].company); }
+    // The makers as the list writes them, where the company field writes them otherwise; "" when not.
+    std::string_view listedCompanyStoredBytes(int n) const { return stored(m_entries[n].listedCompany); }
     // The Arabic name, trimmed and folded by FoldArabic, and its skeleton (ArabicSkeleton), worked
     // out for every entry when first asked for (prepareSearches), not at start-up.
     std::string_view foldedArabicName(int n) const {
@@ -93,7 +95,7 @@ class DrugTable {
 
   private:
 #pragma pack(push, 2)
-    // Six bytes, so that an entry takes 40.
+    // Six bytes, so that an entry takes 48.
     struct Text {
         std::uint32_t at = 0;    // into the pool
         std::uint8_t length = 0; // stored length without the trailing blanks
@@ -106,7 +108,7 @@ class DrugTable {
         std::uint8_t skeleton = 0;
     };
     struct Entry {
-        Text trade, generic, company, tabCap, arabic;
+        Text trade, generic, company, tabCap, arabic, listedCompany;
         qint16 forValue = 0;
         std::uint8_t kind = 0;
         float price = 0;

@@ -43,9 +43,14 @@ bool containsInField(std::string_view stored, std::string_view pattern) {
 
 std::vector<qint16> searchStoredField(const QString& text, bool generic) {
     const std::string wanted = FileBytes(text, true);
-    return searchWith([&](const DrugTable& t, int n) {
-        return containsInField(generic ? t.genericNameStoredBytes(n) : t.companyStoredBytes(n), wanted);
-    });
+    if (!generic)
+        return searchWith([&](const DrugTable& t, int n) {
+            const std::string_view listed = t.listedCompanyStoredBytes(n);
+            return containsInField(t.companyStoredBytes(n), wanted) ||
+                   (!listed.empty() && containsInField(listed, wanted));
+        });
+    return searchWith(
+        [&](const DrugTable& t, int n) { return containsInField(t.genericNameStoredBytes(n), wanted); });
 }
 
 // Units a strength is written in, as DrugStrength writes them; grams and litres become milligrams

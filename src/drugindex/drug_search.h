@@ -55,7 +55,9 @@ std::vector<qint16> SearchPrice(double price);
 // The entry of this number, when it is a whole number of a searchable entry.
 std::vector<qint16> SearchNumber(double number);
 // The entries whose generic name, or company, as stored (padded with blanks to the field's width),
-// holds the text in any letter case.
+// holds the text in any letter case. A company is found by its makers' one spelling each and by the
+// list's own writing of them (DrugTable::listedCompanyStoredBytes): "glaxo" finds the products the list
+// files under SMITHKLINE BEECHAM, "beecham" finds them too.
 std::vector<qint16> SearchGenericName(const QString& text);
 std::vector<qint16> SearchCompany(const QString& text);
 

@@ -206,6 +206,30 @@ class TestDrugLookupRealList : public QObject {
         QCOMPARE(DrugStrength(listed.first()), QStringLiteral("40MG"));
     }
 
+    void aMakerByTheListsOwnName_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("least"); // products on sale the list files under a maker so named
+        QTest::newRow("a short name") << "gsk" << 4;
+        QTest::newRow("a former name") << "beecham" << 60;
+        QTest::newRow("in small letters, as the list writes it after a licensor") << "mup > smithkline" << 10;
+    }
+    void aMakerByTheListsOwnName() {
+        // The list's own name of a maker finds every product it files under that name, though the company
+        // field writes the maker as GLAXO SMITHKLINE.
+        QFETCH(QString, typed);
+        QFETCH(int, least);
+        QStringList filed;
+        for (const auto& r : m_list.rows)
+            if (!r.withdrawn && r.listedCompany.contains(typed, Qt::CaseInsensitive))
+                filed << r.tradeName;
+        QVERIFY(filed.size() >= least);
+        QLineEdit* company = box("TextSearcher_5");
+        company->setFocus();
+        company->setText(typed);
+        QVERIFY2(holdsAll(w->listItems(), filed),
+                 qPrintable(w->listItems().mid(0, 10).join(QStringLiteral(" | "))));
+    }
+
     void aMakerHoweverTheListWritesIt() {
         // "glaxo" finds every Augmentin pack, those the list puts under Smithkline Beecham or Beecham
         // Group too.

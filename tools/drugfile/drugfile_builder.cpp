@@ -225,6 +225,7 @@ std::vector<DrugRow> readDrugRows(const QString& csvText, QString* error) {
         row.arabicName = cleanArabicName(at(1));
         row.genericName = at(2);
         row.company = at(3);
+        row.listedCompany = row.company.simplified();
         const ProductKind kind = classifyProduct(at(6), at(4), row.tradeName);
         row.route = kind.route;
         bool ok = false;
@@ -775,6 +776,8 @@ QByteArray recordBytes(const DrugRow& row, int n) {
     put(kGenericNameAt, fieldBytes(row.genericName, kTextWidth));
     put(kCompanyAt, fieldBytes(row.company, kTextWidth));
     put(kSpareTextAt, fieldBytes(row.arabicName, kTextWidth));
+    if (row.listedCompany.compare(row.company, Qt::CaseInsensitive) != 0)
+        put(kListedCompanyAt, fieldBytes(row.listedCompany, kTextWidth));
     put(kTabCapAt, fieldBytes(packText(row.tradeName, row.route), kTextWidth));
 
     auto putLittleEndian = [&rec](int at, std::uint32_t bits, int bytes) {

@@ -24,6 +24,7 @@ struct DrugRow {
     QString arabicName; // commercial_name_ar, cleaned
     QString genericName;
     QString company;
+    QString listedCompany; // manufacturer, as the list writes it
     QString route; // as the list states it, or as classifyProduct reads it from the name ("" when unknown)
     double price = 0;
     bool withdrawn = false;  // marked cancelled, not available or illegal import
