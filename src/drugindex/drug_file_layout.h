@@ -40,6 +40,20 @@ inline constexpr int kTabCapAt = 1710;
 // device (not a medicine), or neither is said.
 inline constexpr int kMedicine = 0x10;
 inline constexpr int kNotMedicine = 0x20;
+// The low four bits: the product's form, which substitutes are offered by.
+inline constexpr int kFormBits = 0x0F;
+enum DrugForm : int {
+    kFormNotSaid = 0,
+    kOralSolid = 1,       // tablets, capsules
+    kExtendedRelease = 2, // tablets and capsules that release the drug slowly
+    kOralLiquid = 3,      // syrups, suspensions, drops to swallow, sachets and effervescents to dissolve
+    kInjection = 4,
+    kTopical = 5,
+    kEyeEarNose = 6,
+    kSuppository = 7, // rectal and vaginal
+    kInhaled = 8,
+    kOtherForm = 9, // in the mouth, vaginal creams and the like
+};
 
 // The file is read this many records at a time, so that reading it needs the same small buffer
 // however long the file is.

@@ -66,7 +66,8 @@ class DrugTable {
     qint16 forValue(int n) const { return m_entries[n].forValue; }
     // The Arabic name as the file holds it, trimmed; "" when it has none.
     QString arabicName(int n) const { return decode(trimmed(m_entries[n].arabic)); }
-    // What the file says of the product (drugfile::kMedicine, kNotMedicine); 0 when it says nothing.
+    // What the file says of the product (drugfile::kMedicine, kNotMedicine, the form in kFormBits); 0
+    // when it says nothing.
     int kind(int n) const { return m_entries[n].kind; }
 
     // The bytes the searches scan (with ContainsFolded). "Stored" texts keep their leading blanks (the

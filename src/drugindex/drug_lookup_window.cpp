@@ -48,7 +48,13 @@ class DrugListModel : public QAbstractListModel {
         case PriceRole:
             return m_prices ? QVariant(DrugPriceText(table.price(n))) : QVariant();
         case SideRole: {
-            const QString side = m_prices ? DrugPriceText(table.price(n)) : table.arabicName(n);
+            QString side = m_prices ? DrugPriceText(table.price(n)) : table.arabicName(n);
+            // A substitute of the same strength in another form says which form.
+            const QString form = index.row() >= m_formsFrom && index.row() < m_formsTo
+                                     ? DrugFormName(table.kind(n) & drugfile::kFormBits)
+                                     : QString();
+            if (!form.isEmpty())
+                side = form + QStringLiteral("   ") + side;
             return side.isEmpty() ? QVariant() : QVariant(side);
         }
         case Qt::AccessibleTextRole: {
@@ -59,10 +65,13 @@ class DrugListModel : public QAbstractListModel {
             return QVariant();
         }
     }
-    void setEntries(std::vector<qint16> entries, bool prices) {
+    // Rows `formsFrom` .. `formsTo` - 1 are marked with their form.
+    void setEntries(std::vector<qint16> entries, bool prices, int formsFrom = 0, int formsTo = 0) {
         beginResetModel();
         m_entries = std::move(entries);
         m_prices = prices;
+        m_formsFrom = formsFrom;
+        m_formsTo = formsTo;
         endResetModel();
     }
     const std::vector<qint16>& entries() const { return m_entries; }
@@ -71,6 +80,8 @@ class DrugListModel : public QAbstractListModel {
   private:
     std::vector<qint16> m_entries;
     bool m_prices = false;
+    int m_formsFrom = 0;
+    int m_formsTo = 0;
 };
 
 namespace {
@@ -305,10 +316,10 @@ void FFFDS::selectListRow(int row) {
         m_list->setCurrentIndex(index);
 }
 
-void FFFDS::fillList(std::vector<qint16> entries, bool withPrices) {
+void FFFDS::fillList(std::vector<qint16> entries, bool withPrices, int formsFrom, int formsTo) {
     // Painting is held back while the model is swapped, so the list is redrawn once.
     m_list->setUpdatesEnabled(false);
-    m_model->setEntries(std::move(entries), withPrices);
+    m_model->setEntries(std::move(entries), withPrices, formsFrom, formsTo);
     m_list->setUpdatesEnabled(true);
     clearDetails();
 }
@@ -455,8 +466,10 @@ void FFFDS::LLLGEN_Click() {
     if (generic.isEmpty())
         return;
     const QString before = selectedListText();
-    // The substitutes of the drug shown: its strength first, cheapest first, each with its price.
-    fillList(SearchSubstitutes(generic, m_shown).entries, true);
+    // The substitutes of the drug shown: its strength and form first, then its strength in other forms,
+    // each marked with its form, each group cheapest first; every row with its price.
+    Substitutes found = SearchSubstitutes(generic, m_shown);
+    fillList(std::move(found.entries), true, found.sameForm, found.sameStrength);
     setPriceLimits(0);
     m_list->setFocus();
     if (m_model->rowCount() > 0)

@@ -381,22 +381,136 @@ QString DrugStrength(QStringView tradeName) {
     return QString();
 }
 
+namespace {
+
+// A strength as DrugStrength writes it, read as numbers: the amount of each ingredient in one unit, per
+// one of the measure they are in.
+struct Amounts {
+    std::vector<double> values;
+    QString unit;
+    QString per;
+};
+std::optional<Amounts> readAmounts(const QString& strength) {
+    static const QRegularExpression piece(QStringLiteral("^([0-9]+(?:\\.[0-9]+)?)?([A-Z%]*)$"));
+    Amounts a;
+    std::vector<QString> units;
+    const QStringList pieces = strength.split(QLatin1Char('/'));
+    qsizetype i = 0;
+    for (; i < pieces.size(); ++i) {
+        const auto m = piece.match(pieces[i]);
+        if (!m.hasMatch())
+            return std::nullopt;
+        // After the first amount, a volume, or a measure without a number, is what the amounts are in.
+        const bool measure =
+            m.captured(1).isEmpty() ||
+            (i > 0 && (m.captured(2) == QLatin1String("ML") || m.captured(2) == QLatin1String("G")));
+        if (measure)
+            break;
+        a.values.push_back(m.captured(1).toDouble());
+        units.push_back(m.captured(2));
+    }
+    if (a.values.empty())
+        return std::nullopt;
+    // Units left out in front of the last one are the last one's; the amounts must share one.
+    a.unit = units.back();
+    for (const QString& u : units)
+        if (!u.isEmpty() && u != a.unit)
+            return std::nullopt;
+    if (i < pieces.size()) {
+        if (i + 1 != pieces.size())
+            return std::nullopt;
+        const auto m = piece.match(pieces[i]);
+        const double measure = m.captured(1).isEmpty() ? 1 : m.captured(1).toDouble();
+        if (measure <= 0)
+            return std::nullopt;
+        for (double& v : a.values)
+            v /= measure;
+        a.per = m.captured(2);
+    }
+    return a;
+}
+
+bool sameNumber(double a, double b) {
+    return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
+}
+
+} // namespace
+
+bool SameStrength(const QString& a, const QString& b) {
+    if (a == b)
+        return true;
+    const std::optional<Amounts> x = readAmounts(a), y = readAmounts(b);
+    if (!x || !y || x->unit != y->unit || x->per != y->per)
+        return false;
+    auto total = [](const Amounts& s) {
+        double sum = 0;
+        for (const double v : s.values)
+            sum += v;
+        return sum;
+    };
+    if (x->values.size() == y->values.size())
+        return std::equal(x->values.begin(), x->values.end(), y->values.begin(), sameNumber);
+    if (x->values.size() == 1)
+        return sameNumber(x->values.front(), total(*y));
+    if (y->values.size() == 1)
+        return sameNumber(y->values.front(), total(*x));
+    return false;
+}
+
 Substitutes SearchSubstitutes(const QString& genericName, int of) {
     const std::string wanted = FileBytes(genericName, false);
     std::vector<qint16> all =
         searchWith([&](const DrugTable& t, int n) { return t.genericNameBytes(n) == wanted; });
     const DrugTable& table = DrugTableData();
-    const QString strength = of > 0 && of < table.size() ? DrugStrength(table.tradeName(of)) : QString();
+    const bool known = of > 0 && of < table.size();
+    const QString strength = known ? DrugStrength(table.tradeName(of)) : QString();
+    const int form = known ? table.kind(of) & drugfile::kFormBits : 0;
     Substitutes s;
-    std::vector<qint16> others;
-    for (const qint16 n : all)
-        (DrugStrength(table.tradeName(n)) == strength ? s.entries : others).push_back(n);
-    std::stable_sort(s.entries.begin(), s.entries.end(), [&table](qint16 a, qint16 b) {
+    std::vector<qint16> otherForms, others;
+    for (const qint16 n : all) {
+        const int itsForm = table.kind(n) & drugfile::kFormBits;
+        if (!SameStrength(DrugStrength(table.tradeName(n)), strength))
+            others.push_back(n);
+        else if (form == 0 || itsForm == 0 || itsForm == form)
+            s.entries.push_back(n);
+        else
+            otherForms.push_back(n);
+    }
+    auto cheaper = [&table](qint16 a, qint16 b) {
         return PriceCents(table.price(a)) < PriceCents(table.price(b));
-    });
+    };
+    std::stable_sort(s.entries.begin(), s.entries.end(), cheaper);
+    std::stable_sort(otherForms.begin(), otherForms.end(), cheaper);
+    s.sameForm = static_cast<int>(s.entries.size());
+    s.entries.insert(s.entries.end(), otherForms.begin(), otherForms.end());
     s.sameStrength = static_cast<int>(s.entries.size());
     s.entries.insert(s.entries.end(), others.begin(), others.end());
     return s;
+}
+
+QString DrugFormName(int form) {
+    switch (form) {
+    case drugfile::kOralSolid:
+        return QStringLiteral("tablets/capsules");
+    case drugfile::kExtendedRelease:
+        return QStringLiteral("extended release");
+    case drugfile::kOralLiquid:
+        return QStringLiteral("liquid/sachets");
+    case drugfile::kInjection:
+        return QStringLiteral("injection");
+    case drugfile::kTopical:
+        return QStringLiteral("topical");
+    case drugfile::kEyeEarNose:
+        return QStringLiteral("eye/ear/nose");
+    case drugfile::kSuppository:
+        return QStringLiteral("suppository");
+    case drugfile::kInhaled:
+        return QStringLiteral("inhaled");
+    case drugfile::kOtherForm:
+        return QStringLiteral("other form");
+    default:
+        return QString();
+    }
 }
 
 namespace {

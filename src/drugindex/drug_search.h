@@ -66,13 +66,23 @@ std::vector<qint16> SearchCompany(const QString& text);
 // volume or a weight that is only the size of the pack ("120 ML", "30 GM") is no strength.
 QString DrugStrength(QStringView tradeName);
 
+// Whether two strengths (DrugStrength) are the same: as numbers, per ingredient in one unit and per one
+// of the measure they are in ("228MG/5ML" is "45.6MG/ML"), a total the same as the sum of the amounts
+// of the ingredients ("1000MG" is "875/125MG"); as text where they cannot be read so.
+bool SameStrength(const QString& a, const QString& b);
+
 struct Substitutes {
     std::vector<qint16> entries;
-    int sameStrength = 0; // how many of them, at the front, have the strength of the drug asked about
+    int sameForm = 0;     // how many of them, at the front, have the strength and the form of the drug
+    int sameStrength = 0; // how many of them, at the front, have its strength (those first among them)
 };
-// The entries whose trimmed generic name is exactly `genericName`: first those of the strength of
-// entry `of` (DrugStrength), cheapest first, then the others in list order.
+// The entries whose trimmed generic name is exactly `genericName`: first those of the strength
+// (SameStrength) and form (drugfile::DrugForm) of entry `of`, cheapest first, then those of its strength
+// in another form, cheapest first, then the others in list order. A product whose form the file does
+// not say is taken as of the same form.
 Substitutes SearchSubstitutes(const QString& genericName, int of);
+// How a list of substitutes marks a product of another form: "injection" ("" when the form is not said).
+QString DrugFormName(int form);
 
 // The other names a pharmacist may have posted a drug under, for a drug name typed into a board search.
 struct DrugNameSpellings {

@@ -3,6 +3,7 @@
 #include "drugfile_fixture.h"
 #include "drugindex/drug_index.h"
 #include "drugindex/drug_lookup_window.h"
+#include "drugindex/drug_search.h"
 #include "support/fixtures.h"
 #include "typing.h"
 #include "widgets/clickable_label.h"
@@ -218,6 +219,37 @@ class TestDrugLookup : public QObject {
         type("Text1", typed);
         QCOMPARE(w->listItems(), expected);
         QCOMPARE(box("TextPrice")->text(), price);
+    }
+
+    void strengthsComparedAsNumbers_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("a total and the amounts that make it") << "1000MG"
+                                                              << "875/125MG" << true;
+        QTest::newRow("another total") << "1000MG"
+                                       << "500/125MG" << false;
+        QTest::newRow("per 5 ml and per ml") << "228MG/5ML"
+                                             << "45.6MG/ML" << true;
+        QTest::newRow("the same amounts in other measures") << "228MG/5ML"
+                                                            << "228MG/10ML" << false;
+        QTest::newRow("amounts each") << "2.5/500MG"
+                                      << "2.5/500MG" << true;
+        QTest::newRow("amounts each, one of them other") << "2.5/500MG"
+                                                         << "2.5/1000MG" << false;
+        QTest::newRow("another unit") << "500MG"
+                                      << "500MCG" << false;
+        QTest::newRow("read as text where units differ") << "2.5MG/500MCG"
+                                                         << "2.5MG/500MCG" << true;
+        QTest::newRow("no strength") << ""
+                                     << "500MG" << false;
+    }
+    void strengthsComparedAsNumbers() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        QCOMPARE(SameStrength(a, b), same);
+        QCOMPARE(SameStrength(b, a), same);
     }
 
     void theArabicNameBesideTheTradeName_data() {

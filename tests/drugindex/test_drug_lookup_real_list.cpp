@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -179,9 +180,10 @@ class TestDrugLookupRealList : public QObject {
         QVERIFY(w->listShowsPrices());
         QVERIFY2(holdsAll(listed.mid(0, s.sameStrength), same),
                  qPrintable(listed.join(QStringLiteral(" | "))));
+        // Cheapest first in each group: the same form, then the other forms.
         for (int i = 1; i < s.sameStrength; ++i)
-            QVERIFY(PriceCents(DrugPrice(w->listEntries()[i - 1])) <=
-                    PriceCents(DrugPrice(w->listEntries()[i])));
+            QVERIFY(i == s.sameForm || PriceCents(DrugPrice(w->listEntries()[i - 1])) <=
+                                           PriceCents(DrugPrice(w->listEntries()[i])));
         QVERIFY(listed.size() > s.sameStrength);
         QCOMPARE(responder->messages,
                  QStringList{QStringLiteral("these is the generic substitution of ") + glucophage});
@@ -204,6 +206,59 @@ class TestDrugLookupRealList : public QObject {
         QVERIFY(brands.size() >= 30);
         QVERIFY(holdsAll(listed, packs));
         QCOMPARE(DrugStrength(listed.first()), QStringLiteral("40MG"));
+    }
+
+    void substitutesOfTheSameForm_data() {
+        QTest::addColumn<QString>("drug");
+        QTest::addColumn<QStringList>("firstGroupHolds");
+        QTest::addColumn<QString>("firstGroupLacks"); // a pattern no name of the first group matches
+        QTest::addColumn<QString>("marked");          // a pack of the same strength in another form
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("Nexium 40 tablets, not the vial")
+            << "NEXIUM 40 MG 28 F.C.TABS." << QStringList{} << R"(VIAL|I\.V\.|SACHET)"
+            << "NEXIUM 40 MG POWDER FOR I.V. INF. VIAL"
+            << "injection";
+        QTest::newRow("Cataflam 50 tablets, not sachets")
+            << "CATAFLAM 50 MG 20 SUGAR C.TABS." << QStringList{} << "SACHET"
+            << "ACTIFAST 50 MG 30 SACHETS"
+            << "liquid/sachets";
+        QTest::newRow("Glucophage 500, not extended-release")
+            << "GLUCOPHAGE 500 MG 50 F.C.TABS." << QStringList{} << R"(\bXR\b|EXT\.? ?REL)"
+            << "GLUCOPHAGE XR 500 MG 30 TABS."
+            << "extended release";
+        QTest::newRow("Augmentin 1 g, 875/125 mg written otherwise")
+            << "AUGMENTIN 1 GM 14 F.C.TABS."
+            << QStringList{"CLASYNMO 875 /125 MG 20 F.C.TABS.", "CLAVOSIGMA 875 /125 MG 10 F.C. TABS."}
+            << "SACHET|VIAL|SUSP"
+            << ""
+            << "";
+    }
+    void substitutesOfTheSameForm() {
+        QFETCH(QString, drug);
+        QFETCH(QStringList, firstGroupHolds);
+        QFETCH(QString, firstGroupLacks);
+        QFETCH(QString, marked);
+        QFETCH(QString, mark);
+        type("Text1", drug.toLower());
+        w->selectListRow(0);
+        QCOMPARE(w->selectedListText(), drug);
+        QTest::keyClick(list(), Qt::Key_F10);
+        const int entry = FindDrug(drug);
+        const Substitutes s = SearchSubstitutes(DrugTableData().genericName(entry), entry);
+        const QStringList listed = w->listItems();
+        const QStringList first = listed.mid(0, s.sameForm);
+        QVERIFY(first.size() >= 2);
+        QVERIFY2(holdsAll(first, firstGroupHolds), qPrintable(first.join(QStringLiteral(" | "))));
+        const QRegularExpression lacks(firstGroupLacks);
+        for (const QString& name : first)
+            QVERIFY2(!lacks.match(name).hasMatch(), qPrintable(name));
+        if (marked.isEmpty())
+            return;
+        const qsizetype row = listed.indexOf(marked);
+        QVERIFY2(row >= s.sameForm && row < s.sameStrength, qPrintable(QString::number(row)));
+        const QString shown = list()->model()->index(int(row), 0).data(Qt::AccessibleTextRole).toString();
+        QVERIFY2(shown.startsWith(marked + QStringLiteral("   ") + mark + QStringLiteral("   ")),
+                 qPrintable(shown));
     }
 
     void aMakerByTheListsOwnName_data() {

@@ -284,6 +284,48 @@ class TestDrugfileBuilder : public QObject {
         QCOMPARE(drugfile::isMedicine(drugClass, route, name), medicine);
     }
 
+    void productForm_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("form");
+        QTest::newRow("tablets") << "NEXIUM 40 MG 28 F.C.TABS."
+                                 << "ORAL.SOLID" << int(drugfile::kOralSolid);
+        QTest::newRow("a vial, whatever the route says") << "NEXIUM 40 MG POWDER FOR I.V. INF. VIAL"
+                                                         << "ORAL.SOLID" << int(drugfile::kInjection);
+        QTest::newRow("extended release") << "GLUCOPHAGE XR 500 MG 30 TABS."
+                                          << "ORAL.SOLID" << int(drugfile::kExtendedRelease);
+        QTest::newRow("extended release, spelt out") << "MAXOPHAGE XR 1000MG 30 EXT. REL. TABS."
+                                                     << "ORAL.SOLID" << int(drugfile::kExtendedRelease);
+        QTest::newRow("retard") << "BRUFEN RETARD 800 MG 20 MODIFIED R. F.C.TABS."
+                                << "ORAL.SOLID" << int(drugfile::kExtendedRelease);
+        QTest::newRow("sachets") << "ACTIFAST 50 MG 30 SACHETS"
+                                 << "EFF" << int(drugfile::kOralLiquid);
+        QTest::newRow("sachets the route calls solid") << "X 50 MG 10 SACHETS"
+                                                       << "ORAL.SOLID" << int(drugfile::kOralLiquid);
+        QTest::newRow("a syrup") << "BRUFEN 100MG/5ML SYRUP 150ML"
+                                 << "ORAL.LIQUID" << int(drugfile::kOralLiquid);
+        QTest::newRow("a gel") << "VOLTAREN 1% EMULGEL 50 GM"
+                               << "TOPICAL" << int(drugfile::kTopical);
+        QTest::newRow("nasal drops") << "OTRIVIN 0.1% ADULT NASAL DROPS 15 ML"
+                                     << "NASAL" << int(drugfile::kEyeEarNose);
+        QTest::newRow("eye drops") << "X EYE DROPS 5 ML"
+                                   << "EYE" << int(drugfile::kEyeEarNose);
+        QTest::newRow("suppositories") << "VOLTAREN 100MG 10 SUPP."
+                                       << "RECTAL" << int(drugfile::kSuppository);
+        QTest::newRow("an inhaler") << "VENTOLIN EVOHALER 100MCG/ACTUATION INHALER"
+                                    << "INHALATION" << int(drugfile::kInhaled);
+        QTest::newRow("lozenges") << "X LOZENGES 24 TAB"
+                                  << "MOUTH" << int(drugfile::kOtherForm);
+        QTest::newRow("nothing to go by") << "X"
+                                          << "" << int(drugfile::kFormNotSaid);
+    }
+    void productForm() {
+        QFETCH(QString, name);
+        QFETCH(QString, route);
+        QFETCH(int, form);
+        QCOMPARE(int(drugfile::productForm(name, route)), form);
+    }
+
     void cleanArabicName_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("cleaned");

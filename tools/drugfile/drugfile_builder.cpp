@@ -763,8 +763,44 @@ float storedPrice(double listPrice, int n) {
     return stored;
 }
 
+DrugForm productForm(const QString& tradeName, const QString& route) {
+    const QString name = QStringLiteral(" %1 ").arg(withoutMark(tradeName).toUpper());
+    const QString r = route.trimmed().toUpper();
+    auto says = [&name](const QRegularExpression& pattern) { return pattern.match(name).hasMatch(); };
+    static const QRegularExpression injection(
+        QStringLiteral(R"(\bAMPS?\b|AMPOULE|\bVIALS?\b|\bINJ\b|INJECTION|PRE-?FILLED|SYRINGE|)"
+                       R"(\bI\.V\b|\bI\.M\b|\bS\.C\b|INFUSION)"));
+    static const QRegularExpression inhaled(
+        QStringLiteral(R"(INHAL|HALER\b|DISKUS|RESPIMAT|ELLIPTA|NEBUL|RESPIRATOR|ROTACAP|\bINH\b)"));
+    static const QRegularExpression eyeEarNose(QStringLiteral(
+        R"(EYE ?DROP|EYE OINT|EYE GEL|OPHTHALMIC|\bOPHTH\b|EAR DROP|\bOTIC\b|NASAL|\bNOSE\b)"));
+    static const QRegularExpression suppository(QStringLiteral(R"(\bSUPP|SUPPOSITOR|PESSAR|OVULE)"));
+    static const QRegularExpression dissolved(QStringLiteral(R"(SACHET|GRANUL|\bEFF\b|EFFERVESCENT|\bGR\b)"));
+    static const QRegularExpression slow(
+        QStringLiteral(R"(\b(?:ER|XR|SR|CR|MR|XL|RETARD|CONTROLLED|SUSTAINED|PROLONGED|EXTENDED|)"
+                       R"(MODIFIED)\b|\bEXT?\.? ?REL|\b[ESXCM]\.R\b)"));
+    if (says(injection) || r == QLatin1String("INJECTION"))
+        return kInjection;
+    if (says(inhaled) || r == QLatin1String("INHALATION"))
+        return kInhaled;
+    if (says(eyeEarNose) || r == QLatin1String("EYE") || r == QLatin1String("EAR") ||
+        r == QLatin1String("NASAL"))
+        return kEyeEarNose;
+    if (says(suppository) || r == QLatin1String("RECTAL"))
+        return kSuppository;
+    if (r == QLatin1String("ORAL.SOLID"))
+        return says(dissolved) ? kOralLiquid : says(slow) ? kExtendedRelease : kOralSolid;
+    if (r == QLatin1String("ORAL.LIQUID") || r == QLatin1String("EFF"))
+        return kOralLiquid;
+    if (r == QLatin1String("TOPICAL") || r == QLatin1String("SOAP") || r == QLatin1String("SPRAY"))
+        return kTopical;
+    if (r == QLatin1String("MOUTH") || r == QLatin1String("VAGINAL"))
+        return kOtherForm;
+    return kFormNotSaid;
+}
+
 int productKind(const DrugRow& row) {
-    return kKindMark | (row.medicine ? kMedicine : kNotMedicine);
+    return kKindMark | (row.medicine ? kMedicine : kNotMedicine) | productForm(row.tradeName, row.route);
 }
 
 QByteArray recordBytes(const DrugRow& row, int n) {

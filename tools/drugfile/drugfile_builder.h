@@ -109,7 +109,12 @@ QByteArray fieldBytes(const QString& text, int width);
 // The single-precision value to store so that the loader shows `listPrice`, to the piastre, for
 // record n.
 float storedPrice(double listPrice, int n);
-// The number kept at kKindAt: whether the product is a medicine.
+// The form of a product (DrugForm), read from its trade name and its route: a name that says it is an
+// injection, a suppository, inhaled or for the eye, ear or nose is so whatever the route says; then the
+// route; a tablet or capsule whose name says it releases slowly (XR, SR, RETARD, ...) is extended-release;
+// sachets, granules and effervescents are dissolved before they are taken.
+DrugForm productForm(const QString& tradeName, const QString& route);
+// The number kept at kKindAt: whether the product is a medicine, and its form.
 int productKind(const DrugRow& row);
 // One record of 2227 bytes for record number n.
 QByteArray recordBytes(const DrugRow& row, int n);
