@@ -133,6 +133,20 @@ class TestDrugLookupRealList : public QObject {
         QVERIFY(first("ALL-VENT ") < first("ATROVENT "));
     }
 
+    void aProductTheListHoldsTwiceIsListedOnce_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("the same row twice") << "SCAR NOT GEL 30 GM";
+        QTest::newRow("a syrup") << "AVICHEST 5% SYRUP FOR ADULT 100ML";
+        QTest::newRow("a vial") << "SIGMACYN 1500MG VIAL I.M. I.V.";
+        QTest::newRow("a cream") << "HESSTA 50 MG CREAM";
+        QTest::newRow("the maker written the other way round") << "SEPTOLA LOZENGES 24 TAB HONEY AND LEMON";
+    }
+    void aProductTheListHoldsTwiceIsListedOnce() {
+        QFETCH(QString, name);
+        type("Text1", name.toLower());
+        QCOMPARE(w->listItems(), QStringList{name});
+    }
+
     void everyPackIsFoundByItsListPrice() {
         // Each price the list shows finds every pack of that price.
         QHash<QString, QStringList> byPrice;

@@ -525,6 +525,28 @@ class TestDrugfileBuilder : public QObject {
         QCOMPARE(rows[0].price, 1.5);
     }
 
+    void aProductListedTwiceIsReadOnce() {
+        // The same name at the same price is one product, however the second row writes the rest; at
+        // another price it is another pack.
+        QString error;
+        const auto rows = drugfile::readDrugRows(
+            QStringLiteral("commercial_name_en,commercial_name_ar,scientific_name,manufacturer,drug_class,"
+                           "route,price_egp\n"
+                           "SCAR NOT GEL 30 GM,x,SILICONE,LEVEN > VIDA TECH,C,TOPICAL,555.0\n"
+                           "SEPTOLA 24 TAB,x,VITAMIN C,EP PHARMA > MARVEL,DIETRY,ORAL.SOLID,75.0\n"
+                           "SCAR NOT GEL 30 GM,x,SILICONE,LEVEN > VIDA TECH,C,TOPICAL,555.0\n"
+                           "SEPTOLA 24 TAB,x,VITAMIN C,MARVEL PHARMA > EP PHARMA,DIETARY,ORAL.SOLID,75\n"
+                           "SEPTOLA 24 TAB,x,VITAMIN C,EP PHARMA > MARVEL,DIETRY,ORAL.SOLID,80\n"),
+            &error);
+        QCOMPARE(error, QString());
+        QStringList read;
+        for (const auto& r : rows)
+            read << r.tradeName + QLatin1Char(' ') + QString::number(r.price) + QLatin1Char(' ') + r.company;
+        QCOMPARE(read, (QStringList{"SCAR NOT GEL 30 GM 555 LEVEN > VIDA TECH",
+                                    "SEPTOLA 24 TAB 75 EP PHARMA > MARVEL",
+                                    "SEPTOLA 24 TAB 80 EP PHARMA > MARVEL"}));
+    }
+
     void controlCharactersBecomeBlanks() {
         // Line feeds and tabs inside quoted fields of every column; ends are trimmed after blanking.
         QString error;

@@ -214,6 +214,8 @@ std::vector<DrugRow> readDrugRows(const QString& csvText, QString* error) {
         col.append(at);
     }
     rows.reserve(records.size());
+    // A product the list holds twice (the same trade name at the same price) is read once.
+    QSet<QPair<QString, QString>> seen;
     for (std::size_t r = 1; r < records.size(); ++r) {
         const QStringList& f = records[r];
         // A few fields of the list carry line feeds or tabs; no field of the file may.
@@ -235,6 +237,10 @@ std::vector<DrugRow> readDrugRows(const QString& csvText, QString* error) {
         row.withdrawn = withdrawnMark().match(row.tradeName).hasMatch();
         row.medicine = kind.medicine;
         row.originator = isOriginator(row.company);
+        const QPair<QString, QString> product{row.tradeName, QString::number(PriceCents(row.price))};
+        if (seen.contains(product))
+            continue;
+        seen.insert(product);
         rows.push_back(row);
     }
     return rows;

@@ -39,7 +39,8 @@ QString blankControls(QString text);
 // quotes kept).
 std::vector<QStringList> parseCsv(const QString& text);
 // The rows of the list, control characters blanked, every field trimmed, the Arabic names cleaned and
-// the products classified; `error` says what is wrong when the columns are missing.
+// the products classified, a product the list holds twice (the same trade name at the same price, to
+// the piastre) once, as its first row has it; `error` says what is wrong when the columns are missing.
 std::vector<DrugRow> readDrugRows(const QString& csvText, QString* error);
 
 struct ProductKind {
