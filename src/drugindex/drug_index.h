@@ -96,7 +96,7 @@ class DrugTable {
 
   private:
 #pragma pack(push, 2)
-    // Six bytes, so that an entry takes 48.
+    // Six bytes, so that an entry takes 44.
     struct Text {
         std::uint32_t at = 0;    // into the pool
         std::uint8_t length = 0; // stored length without the trailing blanks

@@ -67,7 +67,7 @@ class TestDrugfileBuilder : public QObject {
     std::vector<const drugfile::DrugRow*> onSale() const {
         std::vector<const drugfile::DrugRow*> rows;
         for (const auto& r : m_list.rows)
-            if (!r.withdrawn)
+            if (!r.withdrawn && !r.duplicate)
                 rows.push_back(&r);
         return rows;
     }
@@ -525,7 +525,7 @@ class TestDrugfileBuilder : public QObject {
         QCOMPARE(rows[0].price, 1.5);
     }
 
-    void aProductListedTwiceIsReadOnce() {
+    void aProductListedTwiceIsMarked() {
         // The same name at the same price is one product, however the second row writes the rest; at
         // another price it is another pack.
         QString error;
@@ -539,12 +539,34 @@ class TestDrugfileBuilder : public QObject {
                            "SEPTOLA 24 TAB,x,VITAMIN C,EP PHARMA > MARVEL,DIETRY,ORAL.SOLID,80\n"),
             &error);
         QCOMPARE(error, QString());
-        QStringList read;
+        QList<bool> repeats;
         for (const auto& r : rows)
-            read << r.tradeName + QLatin1Char(' ') + QString::number(r.price) + QLatin1Char(' ') + r.company;
-        QCOMPARE(read, (QStringList{"SCAR NOT GEL 30 GM 555 LEVEN > VIDA TECH",
-                                    "SEPTOLA 24 TAB 75 EP PHARMA > MARVEL",
-                                    "SEPTOLA 24 TAB 80 EP PHARMA > MARVEL"}));
+            repeats << r.duplicate;
+        QCOMPARE(repeats, (QList<bool>{false, false, true, true, false}));
+    }
+
+    void aRepeatIsStoredOnceAndMovesNoOtherRecord() {
+        // Chosen as if it were two, so that the other records keep their places; its repeat's place goes
+        // to the next product, and a repeat past the records older copies read is left out.
+        auto row = [](const char* name, bool duplicate = false) {
+            drugfile::DrugRow r;
+            r.tradeName = QString::fromLatin1(name);
+            r.genericName = QStringLiteral("X");
+            r.route = QStringLiteral("ORAL.SOLID");
+            r.duplicate = duplicate;
+            return r;
+        };
+        // A brand of more packs is chosen first (repeats counted), then by name: BBBB, then EEEE and FFFF.
+        const std::vector<drugfile::DrugRow> rows = {
+            row("AAAA 1 TAB"), row("BBBB 1 TAB"),      row("BBBB 1 TAB", true), row("BBBB 2 TAB"),
+            row("CCCC 1 TAB"), row("DDDD 1 TAB"),      row("EEEE 1 TAB"),       row("EEEE 1 TAB", true),
+            row("FFFF 1 TAB"), row("FFFF 1 TAB", true)};
+        QStringList stored;
+        for (const auto& r : drugfile::chooseRecords(rows, 3, 5, 20))
+            stored << r.tradeName;
+        // Records 1-3 and 4-5 as chosen, the repeats' places to FFFF and AAAA, FFFF's repeat left out.
+        QCOMPARE(stored, (QStringList{"BBBB 1 TAB", "FFFF 1 TAB", "BBBB 2 TAB", "EEEE 1 TAB", "AAAA 1 TAB",
+                                      "CCCC 1 TAB", "DDDD 1 TAB"}));
     }
 
     void controlCharactersBecomeBlanks() {
@@ -632,19 +654,28 @@ class TestDrugfileBuilder : public QObject {
                      .trimmed(),
                  QStringLiteral("أوجمينتين"));
 
-        // Records 1-10000 and 10001-12000 each in trade-name order, nothing withdrawn anywhere, and
-        // every record at its list price to the piastre.
+        // Records 1-10000 and 10001-12000 each in trade-name order but for the places of the repeats
+        // of products the list holds twice (each filled by another product), nothing withdrawn
+        // anywhere, and every record at its list price to the piastre.
         QHash<QString, double> listPrice;
         for (const drugfile::DrugRow* r : onSale())
             listPrice.insert(r->tradeName, r->price);
+        int repeats = 0, outOfOrder = 0;
+        for (const auto& r : m_list.rows)
+            repeats += r.duplicate ? 1 : 0;
+        QCOMPARE(repeats, 5);
         for (int n = 1; n <= DrugTableData().records(); ++n) {
             const DrugRecord r = Drugs(n);
             QVERIFY2(listPrice.contains(r.TradeName), qPrintable(r.TradeName));
-            if (n > 1 && n != drugfile::kShownRecords + 1 && n != drugfile::kRecords + 1)
-                QVERIFY2(Drugs(n - 1).TradeName <= r.TradeName, qPrintable(r.TradeName));
+            if (n > 1 && n != drugfile::kShownRecords + 1 && n != drugfile::kRecords + 1 &&
+                Drugs(n - 1).TradeName > r.TradeName) {
+                QVERIFY2(n <= drugfile::kRecords, qPrintable(r.TradeName));
+                ++outOfOrder;
+            }
             QVERIFY2(PriceCents(r.Price) == PriceCents(listPrice.value(r.TradeName)),
                      qPrintable(QStringLiteral("%1: %2").arg(r.TradeName).arg(double(r.Price))));
         }
+        QVERIFY(outOfOrder <= repeats);
     }
 
     void everyProductOnSaleIsFound() {

@@ -214,7 +214,7 @@ std::vector<DrugRow> readDrugRows(const QString& csvText, QString* error) {
         col.append(at);
     }
     rows.reserve(records.size());
-    // A product the list holds twice (the same trade name at the same price) is read once.
+    // A product the list holds twice (the same trade name at the same price) is marked on its repeat.
     QSet<QPair<QString, QString>> seen;
     for (std::size_t r = 1; r < records.size(); ++r) {
         const QStringList& f = records[r];
@@ -238,8 +238,7 @@ std::vector<DrugRow> readDrugRows(const QString& csvText, QString* error) {
         row.medicine = kind.medicine;
         row.originator = isOriginator(row.company);
         const QPair<QString, QString> product{row.tradeName, QString::number(PriceCents(row.price))};
-        if (seen.contains(product))
-            continue;
+        row.duplicate = seen.contains(product);
         seen.insert(product);
         rows.push_back(row);
     }
@@ -674,10 +673,22 @@ std::vector<DrugRow> chooseRecords(std::vector<DrugRow> rows, int shown, int kep
     // After the records older copies read, every other product on sale, as far as there is room.
     total = std::max(total, 0);
     kept = std::clamp(kept, 0, total);
-    std::vector<std::size_t> after;
-    for (std::size_t k = std::min<std::size_t>(kept, order.size()); k < order.size(); ++k)
-        if (!rows[order[k]].withdrawn && after.size() < std::size_t(total - kept))
+    // A product the list holds twice is chosen as before, so that the records older copies read stay
+    // where they were, but stored once: the place of its repeat among those records goes to the next
+    // product by the same choice (the numbers of the others are what a pharmacist may know them by).
+    std::size_t repeats = 0;
+    for (std::size_t k = 0; k < std::min<std::size_t>(kept, order.size()); ++k)
+        repeats += rows[order[k]].duplicate ? 1 : 0;
+    std::vector<std::size_t> fillers, after;
+    for (std::size_t k = std::min<std::size_t>(kept, order.size()); k < order.size(); ++k) {
+        const DrugRow& r = rows[order[k]];
+        if (r.withdrawn || r.duplicate)
+            continue;
+        if (fillers.size() < repeats)
+            fillers.push_back(order[k]);
+        else if (after.size() < std::size_t(total - kept))
             after.push_back(order[k]);
+    }
     std::sort(after.begin(), after.end(),
               [&](std::size_t a, std::size_t b) { return rows[a].tradeName < rows[b].tradeName; });
     if (order.size() > std::size_t(kept))
@@ -691,12 +702,20 @@ std::vector<DrugRow> chooseRecords(std::vector<DrugRow> rows, int shown, int kep
             return !x.withdrawn;
         if (x.medicine != y.medicine)
             return x.medicine;
-        return x.tradeName < y.tradeName;
+        if (x.tradeName != y.tradeName)
+            return x.tradeName < y.tradeName;
+        return !x.duplicate && y.duplicate; // a product keeps the place of its first row
     };
     const auto shownEnd =
         order.begin() + std::min<std::ptrdiff_t>(std::max(shown, 0), std::ptrdiff_t(order.size()));
     std::sort(order.begin(), shownEnd, byKindAndName);
     std::sort(shownEnd, order.end(), byKindAndName);
+    std::size_t filled = 0;
+    for (std::size_t& at : order)
+        if (rows[at].duplicate && filled < fillers.size())
+            at = fillers[filled++];
+    // A short list has fewer products to fill with than it has repeats: those are left out.
+    std::erase_if(order, [&](std::size_t at) { return rows[at].duplicate; });
     order.insert(order.end(), after.begin(), after.end());
     std::vector<DrugRow> chosen;
     chosen.reserve(order.size());
