@@ -1,6 +1,7 @@
 #pragma once
 // The drug lookup's searches over the loaded drug table. Each returns the matching entries among
-// the searchable ones, in the order lists show them (DrugTable::listOrder).
+// the searchable ones, in the order lists show them (DrugTable::listOrder); the trade-name searches
+// rank theirs first (NameQuery::rank), the substitutes come in groups.
 
 #include <QString>
 #include <QStringList>
