@@ -24,9 +24,36 @@ inline constexpr int kGenericNameAt = 100;
 inline constexpr int kCompanyAt = 200;
 // The first of the texts older copies do not read; the builder keeps the Arabic name there.
 inline constexpr int kSpareTextAt = 300;
-inline constexpr int kPriceAt = 600;    // single
+// Another of them: the makers as the list writes them, where the company field (the makers as one
+// spelling for each, so that a company search finds all of a maker's products) writes them otherwise.
+inline constexpr int kListedCompanyAt = 400;
+inline constexpr int kPriceAt = 600; // single
+// A number older copies do not read (int16): what the builder knows of the product beyond its texts,
+// in bits (kMedicine, kNotMedicine) under the mark kKindMark in the high byte. Without the mark (zeros,
+// the blanks of a text, a file from elsewhere) it says nothing.
+inline constexpr int kKindAt = 606;
+inline constexpr int kKindMark = 0x0100;
 inline constexpr int kForValueAt = 708; // int16
 inline constexpr int kTabCapAt = 1710;
+
+// The bits of the number at kKindAt. A product is a medicine, or a cosmetic, care product, food or
+// device (not a medicine), or neither is said.
+inline constexpr int kMedicine = 0x10;
+inline constexpr int kNotMedicine = 0x20;
+// The low four bits: the product's form, which substitutes are offered by.
+inline constexpr int kFormBits = 0x0F;
+enum DrugForm : int {
+    kFormNotSaid = 0,
+    kOralSolid = 1,       // tablets, capsules
+    kExtendedRelease = 2, // tablets and capsules that release the drug slowly
+    kOralLiquid = 3,      // syrups, suspensions, drops to swallow, sachets and effervescents to dissolve
+    kInjection = 4,
+    kTopical = 5,
+    kEyeEarNose = 6,
+    kSuppository = 7, // rectal and vaginal
+    kInhaled = 8,
+    kOtherForm = 9, // in the mouth, vaginal creams and the like
+};
 
 // The file is read this many records at a time, so that reading it needs the same small buffer
 // however long the file is.

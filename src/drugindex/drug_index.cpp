@@ -269,7 +269,10 @@ class DrugTable::Loader {
         e.company = sharedText(rec, before, drugfile::kCompanyAt, last.company);
         e.tabCap = sharedText(rec, before, drugfile::kTabCapAt, last.tabCap);
         e.arabic = sharedText(rec, before, drugfile::kSpareTextAt, last.arabic);
+        e.listedCompany = sharedText(rec, before, drugfile::kListedCompanyAt, last.listedCompany);
         e.forValue = readInt16(rec + drugfile::kForValueAt);
+        const auto kind = static_cast<std::uint16_t>(readInt16(rec + drugfile::kKindAt));
+        e.kind = (kind & 0xFF00) == drugfile::kKindMark ? static_cast<std::uint8_t>(kind) : 0;
         const float stored = readSingle(rec + drugfile::kPriceAt);
         e.price = static_cast<float>(static_cast<double>(stored) - drugfile::PriceAdjustment(n));
         m_table.m_entries.push_back(e);

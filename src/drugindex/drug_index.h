@@ -64,6 +64,11 @@ class DrugTable {
     QString tradeNameStored(int n) const { return decode(stored(m_entries[n].trade)); }
     float price(int n) const { return m_entries[n].price; }
     qint16 forValue(int n) const { return m_entries[n].forValue; }
+    // The Arabic name as the file holds it, trimmed; "" when it has none.
+    QString arabicName(int n) const { return decode(trimmed(m_entries[n].arabic)); }
+    // What the file says of the product (drugfile::kMedicine, kNotMedicine, the form in kFormBits); 0
+    // when it says nothing.
+    int kind(int n) const { return m_entries[n].kind; }
 
     // The bytes the searches scan (with ContainsFolded). "Stored" texts keep their leading blanks (the
     // padding up to the field's width is implied), the others are trimmed.
@@ -71,6 +76,8 @@ class DrugTable {
     std::string_view genericNameBytes(int n) const { return trimmed(m_entries[n].generic); }
     std::string_view genericNameStoredBytes(int n) const { return stored(m_entries[n].generic); }
     std::string_view companyStoredBytes(int n) const { return stored(m_entries[n].company); }
+    // The makers as the list writes them, where the company field writes them otherwise; "" when not.
+    std::string_view listedCompanyStoredBytes(int n) const { return stored(m_entries[n].listedCompany); }
     // The Arabic name, trimmed and folded by FoldArabic, and its skeleton (ArabicSkeleton), worked
     // out for every entry when first asked for (prepareSearches), not at start-up.
     std::string_view foldedArabicName(int n) const {
@@ -89,7 +96,7 @@ class DrugTable {
 
   private:
 #pragma pack(push, 2)
-    // Six bytes, so that an entry takes 36.
+    // Six bytes, so that an entry takes 44.
     struct Text {
         std::uint32_t at = 0;    // into the pool
         std::uint8_t length = 0; // stored length without the trailing blanks
@@ -102,8 +109,9 @@ class DrugTable {
         std::uint8_t skeleton = 0;
     };
     struct Entry {
-        Text trade, generic, company, tabCap, arabic;
+        Text trade, generic, company, tabCap, arabic, listedCompany;
         qint16 forValue = 0;
+        std::uint8_t kind = 0;
         float price = 0;
     };
     const Arabic& arabic(int n) const {

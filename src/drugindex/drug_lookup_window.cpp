@@ -23,11 +23,14 @@
 namespace darvel {
 
 // List1's rows: entries of the drug table, each shown by its trade name, with its price beside it
-// when the list compares prices. The names are read from the table as rows are drawn, so that a list
-// of thousands of entries fills at once.
+// when the list compares prices, and otherwise its Arabic name where the index has one (a name typed
+// in Arabic lists a product by it). The names are read from the table as rows are drawn, so that a
+// list of thousands of entries fills at once.
 class DrugListModel : public QAbstractListModel {
   public:
-    static constexpr int PriceRole = Qt::UserRole + 1;
+    // The text drawn at the row's right edge: the price, or the Arabic name.
+    static constexpr int SideRole = Qt::UserRole + 1;
+    static constexpr int PriceRole = Qt::UserRole + 2;
 
     using QAbstractListModel::QAbstractListModel;
 
@@ -44,17 +47,31 @@ class DrugListModel : public QAbstractListModel {
             return table.tradeName(n);
         case PriceRole:
             return m_prices ? QVariant(DrugPriceText(table.price(n))) : QVariant();
-        case Qt::AccessibleTextRole:
-            return m_prices ? table.tradeName(n) + QStringLiteral("   ") + DrugPriceText(table.price(n))
-                            : table.tradeName(n);
+        case SideRole: {
+            QString side = m_prices ? DrugPriceText(table.price(n)) : table.arabicName(n);
+            // A substitute of the same strength in another form says which form.
+            const QString form = index.row() >= m_formsFrom && index.row() < m_formsTo
+                                     ? DrugFormName(table.kind(n) & drugfile::kFormBits)
+                                     : QString();
+            if (!form.isEmpty())
+                side = form + QStringLiteral("   ") + side;
+            return side.isEmpty() ? QVariant() : QVariant(side);
+        }
+        case Qt::AccessibleTextRole: {
+            const QString side = data(index, SideRole).toString();
+            return side.isEmpty() ? table.tradeName(n) : table.tradeName(n) + QStringLiteral("   ") + side;
+        }
         default:
             return QVariant();
         }
     }
-    void setEntries(std::vector<qint16> entries, bool prices) {
+    // Rows `formsFrom` .. `formsTo` - 1 are marked with their form.
+    void setEntries(std::vector<qint16> entries, bool prices, int formsFrom = 0, int formsTo = 0) {
         beginResetModel();
         m_entries = std::move(entries);
         m_prices = prices;
+        m_formsFrom = formsFrom;
+        m_formsTo = formsTo;
         endResetModel();
     }
     const std::vector<qint16>& entries() const { return m_entries; }
@@ -63,19 +80,22 @@ class DrugListModel : public QAbstractListModel {
   private:
     std::vector<qint16> m_entries;
     bool m_prices = false;
+    int m_formsFrom = 0;
+    int m_formsTo = 0;
 };
 
 namespace {
 
-// Draws a row's price against the right edge of the list, the name before it.
+// Draws a row's price, or its Arabic name, against the right edge of the list, the trade name before
+// it. An Arabic name takes at most two fifths of the row.
 class PriceDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        const QVariant price = index.data(DrugListModel::PriceRole);
-        if (!price.isValid()) {
+        const QVariant side = index.data(DrugListModel::SideRole);
+        if (!side.isValid()) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
@@ -88,8 +108,11 @@ class PriceDelegate : public QStyledItemDelegate {
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
         const QRect r =
             style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(2, 0, -4, 0);
-        const QString priceText = price.toString();
-        const int priceWidth = opt.fontMetrics.horizontalAdvance(priceText);
+        const bool price = index.data(DrugListModel::PriceRole).isValid();
+        const QString sideText =
+            price ? side.toString()
+                  : opt.fontMetrics.elidedText(side.toString(), Qt::ElideLeft, r.width() * 2 / 5);
+        const int sideWidth = opt.fontMetrics.horizontalAdvance(sideText);
         const QPalette::ColorGroup group =
             opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
         painter->save();
@@ -98,10 +121,12 @@ class PriceDelegate : public QStyledItemDelegate {
         painter->setLayoutDirection(opt.direction);
         painter->setPen(opt.palette.color(
             group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-        const QRect nameRect = r.adjusted(0, 0, -(priceWidth + 16), 0);
+        const QRect nameRect = r.adjusted(0, 0, -(sideWidth + 16), 0);
         painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
                           opt.fontMetrics.elidedText(name, Qt::ElideRight, nameRect.width()));
-        painter->drawText(r, Qt::AlignRight | Qt::AlignVCenter, priceText);
+        if (!price && !(opt.state & QStyle::State_Selected))
+            painter->setPen(opt.palette.color(group, QPalette::PlaceholderText));
+        painter->drawText(r, Qt::AlignRight | Qt::AlignVCenter, sideText);
         painter->restore();
     }
 };
@@ -291,10 +316,10 @@ void FFFDS::selectListRow(int row) {
         m_list->setCurrentIndex(index);
 }
 
-void FFFDS::fillList(std::vector<qint16> entries, bool withPrices) {
+void FFFDS::fillList(std::vector<qint16> entries, bool withPrices, int formsFrom, int formsTo) {
     // Painting is held back while the model is swapped, so the list is redrawn once.
     m_list->setUpdatesEnabled(false);
-    m_model->setEntries(std::move(entries), withPrices);
+    m_model->setEntries(std::move(entries), withPrices, formsFrom, formsTo);
     m_list->setUpdatesEnabled(true);
     clearDetails();
 }
@@ -441,8 +466,10 @@ void FFFDS::LLLGEN_Click() {
     if (generic.isEmpty())
         return;
     const QString before = selectedListText();
-    // The substitutes of the drug shown: its strength first, cheapest first, each with its price.
-    fillList(SearchSubstitutes(generic, m_shown).entries, true);
+    // The substitutes of the drug shown: its strength and form first, then its strength in other forms,
+    // each marked with its form, each group cheapest first; every row with its price.
+    Substitutes found = SearchSubstitutes(generic, m_shown);
+    fillList(std::move(found.entries), true, found.sameForm, found.sameStrength);
     setPriceLimits(0);
     m_list->setFocus();
     if (m_model->rowCount() > 0)

@@ -69,7 +69,8 @@ class FFFDS : public QDialog {
     int searcherIndex(QObject* o) const;
     // Replaces List1's content in one go with the result of a new search, which clears the details of
     // the drug shown before.
-    void fillList(std::vector<qint16> entries, bool withPrices = false);
+    // Rows `formsFrom` .. `formsTo` - 1 show their form beside the price.
+    void fillList(std::vector<qint16> entries, bool withPrices = false, int formsFrom = 0, int formsTo = 0);
     void showDrug(int n);
     void clearDetails();
     void focusListFirst();

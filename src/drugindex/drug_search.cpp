@@ -43,9 +43,14 @@ bool containsInField(std::string_view stored, std::string_view pattern) {
 
 std::vector<qint16> searchStoredField(const QString& text, bool generic) {
     const std::string wanted = FileBytes(text, true);
-    return searchWith([&](const DrugTable& t, int n) {
-        return containsInField(generic ? t.genericNameStoredBytes(n) : t.companyStoredBytes(n), wanted);
-    });
+    if (!generic)
+        return searchWith([&](const DrugTable& t, int n) {
+            const std::string_view listed = t.listedCompanyStoredBytes(n);
+            return containsInField(t.companyStoredBytes(n), wanted) ||
+                   (!listed.empty() && containsInField(listed, wanted));
+        });
+    return searchWith(
+        [&](const DrugTable& t, int n) { return containsInField(t.genericNameStoredBytes(n), wanted); });
 }
 
 // Units a strength is written in, as DrugStrength writes them; grams and litres become milligrams
@@ -68,6 +73,108 @@ Unit unitOf(const QString& written) {
     return {u, 1};
 }
 
+constexpr char kAlef = '\xC7'; // ا in Windows-1256
+
+// A folded Arabic name (the file's bytes) without its alefs, a letter written twice in a row written
+// once (digits stay as written), the blanks at both ends trimmed; into `out`, which has room for it.
+std::string_view closeForm(std::string_view folded, char* out) {
+    std::size_t length = 0;
+    char last = 0;
+    for (const char c : folded) {
+        if (c == kAlef || (c == last && !(c >= '0' && c <= '9')))
+            continue;
+        if (c == ' ' && length == 0)
+            continue;
+        out[length++] = c;
+        last = c;
+    }
+    while (length > 0 && out[length - 1] == ' ')
+        --length;
+    return std::string_view(out, length);
+}
+
+// Where `name` (Arabic, words one blank apart) holds `wanted`: 0 at its start, 1 at the start of a
+// later word, 2 further into a word that begins with the letter `wanted` begins with; -1 when nowhere.
+int arabicPlace(std::string_view name, std::string_view wanted) {
+    if (wanted.empty())
+        return 0;
+    int best = -1;
+    for (std::size_t at = name.find(wanted); at != std::string_view::npos; at = name.find(wanted, at + 1)) {
+        if (at == 0)
+            return 0;
+        if (name[at - 1] == ' ')
+            return 1; // the start is looked at first: nothing better can follow
+        const std::size_t blank = name.rfind(' ', at);
+        const std::size_t word = blank == std::string_view::npos ? 0 : blank + 1;
+        if (name[word] == wanted[0])
+            best = 2;
+    }
+    return best;
+}
+
+// Whether `name` (a close form) holds `wanted` (a close form) with long vowels (و ي) added between its
+// letters, in a word that begins with it or with its first letter: "نيكسيوم" for "نكسيوم".
+bool holdsWithVowelsAdded(std::string_view name, std::string_view wanted) {
+    if (wanted.empty())
+        return true;
+    constexpr char kWaw = '\xE6', kYa = '\xED';
+    std::size_t word = 0;
+    for (std::size_t start = 0; start < name.size(); ++start) {
+        if (name[start] == ' ')
+            word = start + 1;
+        if (name[start] != wanted[0] || (word != start && name[word] != wanted[0]))
+            continue;
+        std::size_t i = start, j = 0;
+        while (i < name.size() && j < wanted.size()) {
+            if (name[i] == wanted[j])
+                ++j;
+            else if (name[i] != kWaw && name[i] != kYa)
+                break;
+            ++i;
+        }
+        if (j == wanted.size())
+            return true;
+    }
+    return false;
+}
+
+bool isWordByte(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b >= 0x80;
+}
+
+// The same for a trade name and a case-folded Latin text, in any letter case; any match inside a word
+// counts.
+int latinPlace(std::string_view name, std::string_view wanted) {
+    if (!ContainsFolded(name, wanted))
+        return -1;
+    auto at = [&](std::size_t i) { return ContainsFolded(name.substr(i, wanted.size()), wanted); };
+    if (at(0))
+        return 0;
+    for (std::size_t i = 1; i + wanted.size() <= name.size(); ++i)
+        if (!isWordByte(name[i - 1]) && at(i))
+            return 1;
+    return 2;
+}
+
+// The entries that `query` lists and `keep` keeps, ranked: by NameQuery::rank, the medicines first
+// within a rank, each part in list order.
+template <typename Keep> std::vector<qint16> rankedSearch(const NameQuery& query, const Keep& keep) {
+    const DrugTable& table = DrugTableData();
+    std::vector<qint16> parts[NameQuery::kRanks * 2];
+    for (const qint16 n : table.listOrder()) {
+        if (!keep(table, n))
+            continue;
+        const int rank = query.rank(table, n);
+        if (rank >= 0)
+            parts[rank * 2 + ((table.kind(n) & drugfile::kNotMedicine) ? 1 : 0)].push_back(n);
+    }
+    std::vector<qint16> found = std::move(parts[0]);
+    for (std::size_t i = 1; i < std::size(parts); ++i)
+        found.insert(found.end(), parts[i].begin(), parts[i].end());
+    return found;
+}
+
 } // namespace
 
 NameQuery::NameQuery(const QString& typed) {
@@ -76,6 +183,9 @@ NameQuery::NameQuery(const QString& typed) {
         m_bytes = FileBytes(typed, true);
         return;
     }
+    m_folded = FileBytes(FoldArabic(typed).simplified(), false);
+    char close[256];
+    m_close = closeForm(std::string_view(m_folded).substr(0, sizeof close), close);
     const QString skeleton = ArabicSkeleton(typed);
     if (!skeleton.isEmpty()) {
         m_kind = Kind::ArabicSkeleton;
@@ -84,6 +194,27 @@ NameQuery::NameQuery(const QString& typed) {
         m_kind = Kind::ArabicFolded;
         m_bytes = FileBytes(FoldArabic(typed).trimmed(), false);
     }
+}
+
+int NameQuery::rank(const DrugTable& table, int n) const {
+    if (m_kind == Kind::Latin)
+        return latinPlace(table.tradeNameBytes(n), m_bytes);
+    if (!matches(table, n))
+        return -1;
+    const std::string_view folded = table.foldedArabicName(n);
+    int place = arabicPlace(folded, m_folded);
+    if (place == 0 || m_kind == Kind::ArabicFolded)
+        return place;
+    char buffer[drugfile::kTextWidth];
+    const std::string_view nameClose = closeForm(folded, buffer);
+    const int close = arabicPlace(nameClose, m_close);
+    if (close >= 0 && (place < 0 || close < place))
+        place = close;
+    if (place >= 0)
+        return place;
+    if (holdsWithVowelsAdded(nameClose, m_close))
+        return 3;
+    return arabicPlace(table.arabicSkeleton(n), m_bytes) >= 0 ? 4 : -1;
 }
 
 bool NameQuery::matches(const DrugTable& table, int n) const {
@@ -101,15 +232,14 @@ bool NameQuery::matches(const DrugTable& table, int n) const {
 std::vector<qint16> SearchTradeName(const QString& typed, double price) {
     const NameQuery wanted(typed);
     if (price == 0)
-        return searchWith([&](const DrugTable& t, int n) { return wanted.matches(t, n); });
+        return rankedSearch(wanted, [](const DrugTable&, int) { return true; });
     const qint64 cents = PriceCents(price);
-    return searchWith(
-        [&](const DrugTable& t, int n) { return wanted.matches(t, n) && PriceCents(t.price(n)) == cents; });
+    return rankedSearch(wanted, [&](const DrugTable& t, int n) { return PriceCents(t.price(n)) == cents; });
 }
 
 std::vector<qint16> SearchTradeNames(const QString& first, const QString& second) {
     const NameQuery a(first), b(second);
-    return searchWith([&](const DrugTable& t, int n) { return a.matches(t, n) && b.matches(t, n); });
+    return rankedSearch(a, [&](const DrugTable& t, int n) { return b.matches(t, n); });
 }
 
 std::vector<qint16> SearchPrice(double price) {
@@ -251,22 +381,136 @@ QString DrugStrength(QStringView tradeName) {
     return QString();
 }
 
+namespace {
+
+// A strength as DrugStrength writes it, read as numbers: the amount of each ingredient in one unit, per
+// one of the measure they are in.
+struct Amounts {
+    std::vector<double> values;
+    QString unit;
+    QString per;
+};
+std::optional<Amounts> readAmounts(const QString& strength) {
+    static const QRegularExpression piece(QStringLiteral("^([0-9]+(?:\\.[0-9]+)?)?([A-Z%]*)$"));
+    Amounts a;
+    std::vector<QString> units;
+    const QStringList pieces = strength.split(QLatin1Char('/'));
+    qsizetype i = 0;
+    for (; i < pieces.size(); ++i) {
+        const auto m = piece.match(pieces[i]);
+        if (!m.hasMatch())
+            return std::nullopt;
+        // After the first amount, a volume, or a measure without a number, is what the amounts are in.
+        const bool measure =
+            m.captured(1).isEmpty() ||
+            (i > 0 && (m.captured(2) == QLatin1String("ML") || m.captured(2) == QLatin1String("G")));
+        if (measure)
+            break;
+        a.values.push_back(m.captured(1).toDouble());
+        units.push_back(m.captured(2));
+    }
+    if (a.values.empty())
+        return std::nullopt;
+    // Units left out in front of the last one are the last one's; the amounts must share one.
+    a.unit = units.back();
+    for (const QString& u : units)
+        if (!u.isEmpty() && u != a.unit)
+            return std::nullopt;
+    if (i < pieces.size()) {
+        if (i + 1 != pieces.size())
+            return std::nullopt;
+        const auto m = piece.match(pieces[i]);
+        const double measure = m.captured(1).isEmpty() ? 1 : m.captured(1).toDouble();
+        if (measure <= 0)
+            return std::nullopt;
+        for (double& v : a.values)
+            v /= measure;
+        a.per = m.captured(2);
+    }
+    return a;
+}
+
+bool sameNumber(double a, double b) {
+    return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
+}
+
+} // namespace
+
+bool SameStrength(const QString& a, const QString& b) {
+    if (a == b)
+        return true;
+    const std::optional<Amounts> x = readAmounts(a), y = readAmounts(b);
+    if (!x || !y || x->unit != y->unit || x->per != y->per)
+        return false;
+    auto total = [](const Amounts& s) {
+        double sum = 0;
+        for (const double v : s.values)
+            sum += v;
+        return sum;
+    };
+    if (x->values.size() == y->values.size())
+        return std::equal(x->values.begin(), x->values.end(), y->values.begin(), sameNumber);
+    if (x->values.size() == 1)
+        return sameNumber(x->values.front(), total(*y));
+    if (y->values.size() == 1)
+        return sameNumber(y->values.front(), total(*x));
+    return false;
+}
+
 Substitutes SearchSubstitutes(const QString& genericName, int of) {
     const std::string wanted = FileBytes(genericName, false);
     std::vector<qint16> all =
         searchWith([&](const DrugTable& t, int n) { return t.genericNameBytes(n) == wanted; });
     const DrugTable& table = DrugTableData();
-    const QString strength = of > 0 && of < table.size() ? DrugStrength(table.tradeName(of)) : QString();
+    const bool known = of > 0 && of < table.size();
+    const QString strength = known ? DrugStrength(table.tradeName(of)) : QString();
+    const int form = known ? table.kind(of) & drugfile::kFormBits : 0;
     Substitutes s;
-    std::vector<qint16> others;
-    for (const qint16 n : all)
-        (DrugStrength(table.tradeName(n)) == strength ? s.entries : others).push_back(n);
-    std::stable_sort(s.entries.begin(), s.entries.end(), [&table](qint16 a, qint16 b) {
+    std::vector<qint16> otherForms, others;
+    for (const qint16 n : all) {
+        const int itsForm = table.kind(n) & drugfile::kFormBits;
+        if (!SameStrength(DrugStrength(table.tradeName(n)), strength))
+            others.push_back(n);
+        else if (form == 0 || itsForm == 0 || itsForm == form)
+            s.entries.push_back(n);
+        else
+            otherForms.push_back(n);
+    }
+    auto cheaper = [&table](qint16 a, qint16 b) {
         return PriceCents(table.price(a)) < PriceCents(table.price(b));
-    });
+    };
+    std::stable_sort(s.entries.begin(), s.entries.end(), cheaper);
+    std::stable_sort(otherForms.begin(), otherForms.end(), cheaper);
+    s.sameForm = static_cast<int>(s.entries.size());
+    s.entries.insert(s.entries.end(), otherForms.begin(), otherForms.end());
     s.sameStrength = static_cast<int>(s.entries.size());
     s.entries.insert(s.entries.end(), others.begin(), others.end());
     return s;
+}
+
+QString DrugFormName(int form) {
+    switch (form) {
+    case drugfile::kOralSolid:
+        return QStringLiteral("tablets/capsules");
+    case drugfile::kExtendedRelease:
+        return QStringLiteral("extended release");
+    case drugfile::kOralLiquid:
+        return QStringLiteral("liquid/sachets");
+    case drugfile::kInjection:
+        return QStringLiteral("injection");
+    case drugfile::kTopical:
+        return QStringLiteral("topical");
+    case drugfile::kEyeEarNose:
+        return QStringLiteral("eye/ear/nose");
+    case drugfile::kSuppository:
+        return QStringLiteral("suppository");
+    case drugfile::kInhaled:
+        return QStringLiteral("inhaled");
+    case drugfile::kOtherForm:
+        return QStringLiteral("other form");
+    default:
+        return QString();
+    }
 }
 
 namespace {

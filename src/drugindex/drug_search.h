@@ -1,6 +1,7 @@
 #pragma once
 // The drug lookup's searches over the loaded drug table. Each returns the matching entries among
-// the searchable ones, in the order lists show them (DrugTable::listOrder).
+// the searchable ones, in the order lists show them (DrugTable::listOrder); the trade-name searches
+// rank theirs first (NameQuery::rank), the substitutes come in groups.
 
 #include <QString>
 #include <QStringList>
@@ -21,23 +22,43 @@ class NameQuery {
   public:
     explicit NameQuery(const QString& typed);
     bool matches(const DrugTable& table, int n) const;
+    // Where entry n stands in the lookup's list of this name, or -1 when the list leaves it out:
+    //   0  its name (the trade name for a name typed in Latin letters, the Arabic name for one typed in
+    //      Arabic) begins with what was typed,
+    //   1  a later word of it does,
+    //   2  a word holds it further in,
+    // and, typed in Arabic, where the Arabic name matches only more loosely:
+    //   3  it holds what was typed with long vowels (و ي) added: "نيكسيوم" for "نكسيوم",
+    //   4  it matches by spelling skeleton only.
+    // An Arabic name is read as typed (FoldArabic), or with the alefs left out and a letter written twice
+    // in a row written once, which Arabic spellings of foreign names add and leave out at will
+    // ("بانادول" begins with "بنادول"). A match in Arabic inside a word counts only when the word begins
+    // with the letter the typed name begins with: "بروفين" is not DIPRIVAN's "ديبريفان".
+    int rank(const DrugTable& table, int n) const;
+    static constexpr int kRanks = 5;
 
   private:
     enum class Kind { Latin, ArabicSkeleton, ArabicFolded };
     Kind m_kind;
-    std::string m_bytes;
+    std::string m_bytes;  // what matches() looks for
+    std::string m_folded; // typed in Arabic: FoldArabic of it, and that without alefs, doubled letters once
+    std::string m_close;
 };
 
 // The trade-name search; a price other than 0 keeps only the entries of that price, to the piastre.
+// The list is ranked (NameQuery::rank), medicines before the other products within a rank, each part
+// in list order.
 std::vector<qint16> SearchTradeName(const QString& typed, double price = 0);
-// The trade-name search refined by a second text (each matched in its own script).
+// The trade-name search refined by a second text (each matched in its own script), ranked by the first.
 std::vector<qint16> SearchTradeNames(const QString& first, const QString& second);
 // The entries of this price, to the piastre; none for 0.
 std::vector<qint16> SearchPrice(double price);
 // The entry of this number, when it is a whole number of a searchable entry.
 std::vector<qint16> SearchNumber(double number);
 // The entries whose generic name, or company, as stored (padded with blanks to the field's width),
-// holds the text in any letter case.
+// holds the text in any letter case. A company is found by its makers' one spelling each and by the
+// list's own writing of them (DrugTable::listedCompanyStoredBytes): "glaxo" finds the products the list
+// files under SMITHKLINE BEECHAM, "beecham" finds them too.
 std::vector<qint16> SearchGenericName(const QString& text);
 std::vector<qint16> SearchCompany(const QString& text);
 
@@ -46,13 +67,23 @@ std::vector<qint16> SearchCompany(const QString& text);
 // volume or a weight that is only the size of the pack ("120 ML", "30 GM") is no strength.
 QString DrugStrength(QStringView tradeName);
 
+// Whether two strengths (DrugStrength) are the same: as numbers, per ingredient in one unit and per one
+// of the measure they are in ("228MG/5ML" is "45.6MG/ML"), a total the same as the sum of the amounts
+// of the ingredients ("1000MG" is "875/125MG"); as text where they cannot be read so.
+bool SameStrength(const QString& a, const QString& b);
+
 struct Substitutes {
     std::vector<qint16> entries;
-    int sameStrength = 0; // how many of them, at the front, have the strength of the drug asked about
+    int sameForm = 0;     // how many of them, at the front, have the strength and the form of the drug
+    int sameStrength = 0; // how many of them, at the front, have its strength (those first among them)
 };
-// The entries whose trimmed generic name is exactly `genericName`: first those of the strength of
-// entry `of` (DrugStrength), cheapest first, then the others in list order.
+// The entries whose trimmed generic name is exactly `genericName`: first those of the strength
+// (SameStrength) and form (drugfile::DrugForm) of entry `of`, cheapest first, then those of its strength
+// in another form, cheapest first, then the others in list order. A product whose form the file does
+// not say is taken as of the same form.
 Substitutes SearchSubstitutes(const QString& genericName, int of);
+// How a list of substitutes marks a product of another form: "injection" ("" when the form is not said).
+QString DrugFormName(int form);
 
 // The other names a pharmacist may have posted a drug under, for a drug name typed into a board search.
 struct DrugNameSpellings {

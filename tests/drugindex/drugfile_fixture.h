@@ -22,6 +22,7 @@ struct FixtureDrug {
     qint16 forValue = 0;
     QString tabCap;
     QString arabicName = QString(); // in the spare text field, where the builder keeps it
+    int kind = 0;                   // the number at kKindAt, as the builder writes it (0: not written)
 };
 
 inline QByteArray fixtureText(const QString& text, int width = drugfile::kTextWidth) {
@@ -76,6 +77,10 @@ inline QByteArray fixtureFile(const QList<FixtureDrug>& drugs, int records, int 
             rec[drugfile::kPriceAt + i] = char((bits >> (8 * i)) & 0xFF);
         rec[drugfile::kForValueAt] = char(std::uint16_t(d.forValue) & 0xFF);
         rec[drugfile::kForValueAt + 1] = char(std::uint16_t(d.forValue) >> 8);
+        if (d.kind != 0) {
+            rec[drugfile::kKindAt] = char(d.kind & 0xFF);
+            rec[drugfile::kKindAt + 1] = char((d.kind >> 8) & 0xFF);
+        }
     }
     return bytes;
 }

@@ -3,6 +3,7 @@
 #include "drugfile_fixture.h"
 #include "drugindex/drug_index.h"
 #include "drugindex/drug_lookup_window.h"
+#include "drugindex/drug_search.h"
 #include "support/fixtures.h"
 #include "typing.h"
 #include "widgets/clickable_label.h"
@@ -39,6 +40,9 @@ const QString kGlucoC = QStringLiteral("GLUCO C 850 MG 20 TABS.");
 const QString kGlucoD = QStringLiteral("GLUCO D XR 500 MG 30 TABS.");
 const QString kGlucoE = QStringLiteral("GLUCO E 500 MG 30 TABS.");
 const QString kAlumag = QStringLiteral("ALUMAG SUSP. 200 ML");
+const QString kZincoCare = QStringLiteral("ZINCO CARE LOTION");
+const QString kZincoSaid = QStringLiteral("ZINCOVIT DROPS");
+const QString kZincoVit = QStringLiteral("ZINCO VIT TABS.");
 } // namespace
 
 class TestDrugLookup : public QObject {
@@ -92,6 +96,12 @@ class TestDrugLookup : public QObject {
                  // is found as 0.3.
                  {40, kAlumag, QStringLiteral("ALUMINIUM HYDROXIDE"), QStringLiteral("PHARCO"),
                   std::nextafter(test::storedFor(0.3, 40), 1e30f), 0, QString()},
+                 // What the builder says of each: a care product, nothing, a medicine.
+                 {41, kZincoCare, QString(), QString(), test::storedFor(44, 41), 0, QString(), QString(),
+                  drugfile::kKindMark | drugfile::kNotMedicine},
+                 drug(42, kZincoSaid, "", "", 44),
+                 {43, kZincoVit, QString(), QString(), test::storedFor(44, 43), 0, QString(), QString(),
+                  drugfile::kKindMark | drugfile::kMedicine},
                  drug(995, k995, "NINES", "NINES CO", 3),
                  drug(10001, QStringLiteral("PARA HIDDEN"), "PARACETAMOL", "PHARCO", 12.5, 0, "",
                       u"أوجمينتين مخفي"_s)},
@@ -128,17 +138,26 @@ class TestDrugLookup : public QObject {
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("any letter case, entry order, repeats kept")
+        QTest::newRow("any letter case, names beginning with it first, repeats kept")
             << ""
-            << "para" << QStringList{kParacetamol, kSuprapara, kParadox, kParadox};
+            << "para" << QStringList{kParacetamol, kParadox, kParadox, kSuprapara};
         QTest::newRow("mixed case text")
             << ""
-            << "PaRa" << QStringList{kParacetamol, kSuprapara, kParadox, kParadox};
+            << "PaRa" << QStringList{kParacetamol, kParadox, kParadox, kSuprapara};
+        QTest::newRow("inside words only: entry order")
+            << ""
+            << "ara" << QStringList{kParacetamol, kSuprapara, kParadox, kParadox};
+        QTest::newRow("a later word's start before inside a word")
+            << ""
+            << "vit" << QStringList{kZincoVit, kZincoSaid};
+        QTest::newRow("medicines, and products the file says nothing of, before the others")
+            << ""
+            << "zinco" << QStringList{kZincoSaid, kZincoVit, kZincoCare};
         QTest::newRow("lower-case stored name") << ""
                                                 << "PANADOL" << QStringList{kPanadol};
-        QTest::newRow("digits") << ""
-                                << "50" << QStringList{kParacetamol, kCataflam, kGlucoA, kGlucoB,
-                                                       kGlucoC,      kGlucoD,   kGlucoE};
+        QTest::newRow("digits, 850 after the numbers beginning with them")
+            << ""
+            << "50" << QStringList{kParacetamol, kCataflam, kGlucoA, kGlucoB, kGlucoD, kGlucoE, kGlucoC};
         QTest::newRow("no match") << ""
                                   << "zzz" << QStringList{};
         QTest::newRow("with a price") << "12.5"
@@ -147,7 +166,7 @@ class TestDrugLookup : public QObject {
                                  << "para" << QStringList{kParadox};
         QTest::newRow("zero price plays no part")
             << "0"
-            << "para" << QStringList{kParacetamol, kSuprapara, kParadox, kParadox};
+            << "para" << QStringList{kParacetamol, kParadox, kParadox, kSuprapara};
         QTest::newRow("a price no drug has") << "12.4"
                                              << "para" << QStringList{};
     }
@@ -202,6 +221,53 @@ class TestDrugLookup : public QObject {
         QCOMPARE(box("TextPrice")->text(), price);
     }
 
+    void strengthsComparedAsNumbers_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("a total and the amounts that make it") << "1000MG"
+                                                              << "875/125MG" << true;
+        QTest::newRow("another total") << "1000MG"
+                                       << "500/125MG" << false;
+        QTest::newRow("per 5 ml and per ml") << "228MG/5ML"
+                                             << "45.6MG/ML" << true;
+        QTest::newRow("the same amounts in other measures") << "228MG/5ML"
+                                                            << "228MG/10ML" << false;
+        QTest::newRow("amounts each") << "2.5/500MG"
+                                      << "2.5/500MG" << true;
+        QTest::newRow("amounts each, one of them other") << "2.5/500MG"
+                                                         << "2.5/1000MG" << false;
+        QTest::newRow("another unit") << "500MG"
+                                      << "500MCG" << false;
+        QTest::newRow("read as text where units differ") << "2.5MG/500MCG"
+                                                         << "2.5MG/500MCG" << true;
+        QTest::newRow("no strength") << ""
+                                     << "500MG" << false;
+    }
+    void strengthsComparedAsNumbers() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        QCOMPARE(SameStrength(a, b), same);
+        QCOMPARE(SameStrength(b, a), same);
+    }
+
+    void theArabicNameBesideTheTradeName_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("typed in Arabic") << u"بنادول"_s << u"Panadol Extra   بانادول إكسترا"_s;
+        QTest::newRow("typed in Latin letters")
+            << "duo" << u"AUGMENTIN DUO 228MG/5ML SUSP. 70 ML   أوجمينتين دوو /"_s;
+        QTest::newRow("none in the index") << "cata"
+                                           << "CATAFLAM 50MG";
+    }
+    void theArabicNameBesideTheTradeName() {
+        QFETCH(QString, typed);
+        QFETCH(QString, row);
+        type("Text1", typed);
+        QCOMPARE(list()->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(), row);
+    }
+
     void arabicNameRefined_data() {
         QTest::addColumn<QString>("refinement");
         QTest::addColumn<QStringList>("expected");
@@ -238,10 +304,10 @@ class TestDrugLookup : public QObject {
         QTest::newRow("every pack of the name kept out by the price")
             << QStringList{"price:12.5", "name:augmentin"} << QStringList{} << true;
         QTest::newRow("no price") << QStringList{"name:para"}
-                                  << QStringList{kParacetamol, kSuprapara, kParadox, kParadox} << false;
+                                  << QStringList{kParacetamol, kParadox, kParadox, kSuprapara} << false;
         QTest::newRow("a zero price plays no part")
             << QStringList{"price:0", "name:para"}
-            << QStringList{kParacetamol, kSuprapara, kParadox, kParadox} << false;
+            << QStringList{kParacetamol, kParadox, kParadox, kSuprapara} << false;
         QTest::newRow("the name erased: the limited list and its mark stay")
             << QStringList{"price:12.5", "name:para", "erase name"} << QStringList{kParacetamol, kSuprapara}
             << true;
@@ -301,7 +367,7 @@ class TestDrugLookup : public QObject {
     void erasingTheNameKeepsTheList() {
         type("Text1", QStringLiteral("para"));
         box("Text1")->clear();
-        QCOMPARE(w->listItems(), (QStringList{kParacetamol, kSuprapara, kParadox, kParadox}));
+        QCOMPARE(w->listItems(), (QStringList{kParacetamol, kParadox, kParadox, kSuprapara}));
     }
 
     void refinement() {

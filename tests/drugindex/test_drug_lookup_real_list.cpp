@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -68,24 +69,82 @@ class TestDrugLookupRealList : public QObject {
     void arabicAsPharmacistsSpellIt_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("brand");
-        QTest::newRow("Panadol without the list's alef") << u"بنادول"_s << "PANADOL";
-        QTest::newRow("Nexium without the list's ya") << u"نكسيوم"_s << "NEXIUM";
-        QTest::newRow("Augmentin without the list's ya") << u"اوجمنتين"_s << "AUGMENTIN";
-        QTest::newRow("Augmentin as listed, a blank after it") << u"أوجمينتين "_s << "AUGMENTIN";
-        QTest::newRow("Ventolin, found past the records older copies read") << u"فنتولين"_s << "VENTOLIN";
+        // The ingredient of products whose Arabic name only holds a look-alike of the typed one inside a
+        // word of another first letter: they are not listed.
+        QTest::addColumn<QString>("notListed");
+        QTest::newRow("Panadol without the list's alef, BIENADOL after it") << u"بنادول"_s << "PANADOL"
+                                                                            << "";
+        QTest::newRow("Nexium without the list's ya") << u"نكسيوم"_s << "NEXIUM"
+                                                      << "";
+        QTest::newRow("Augmentin without the list's ya") << u"اوجمنتين"_s << "AUGMENTIN"
+                                                         << "";
+        QTest::newRow("Augmentin as listed, a blank after it") << u"أوجمينتين "_s << "AUGMENTIN"
+                                                               << "";
+        QTest::newRow("Ventolin, found past the records older copies read") << u"فنتولين"_s << "VENTOLIN"
+                                                                            << "";
+        QTest::newRow("Brufen, not Diprivan's propofol") << u"بروفين"_s << "BRUFEN"
+                                                         << "PROPOFOL";
+        QTest::newRow("Voltaren before a whitening cream") << u"فولتارين"_s << "VOLTAREN"
+                                                           << "";
+        QTest::newRow("Otrivin") << u"اوتريفين"_s << "OTRIVIN"
+                                 << "";
+        QTest::newRow("Antinal, not fentanyl patches") << u"انتينال"_s << "ANTINAL"
+                                                       << "FENTANYL";
     }
     void arabicAsPharmacistsSpellIt() {
-        // Every pack of the brand, in a list in trade-name order.
+        // Every pack of the brand, the brand's rows first.
         QFETCH(QString, typed);
         QFETCH(QString, brand);
+        QFETCH(QString, notListed);
         type("Text1", typed);
         const QStringList listed = w->listItems();
         const QStringList packs = packsOf(brand);
         QVERIFY(!packs.isEmpty());
         QVERIFY2(holdsAll(listed, packs), qPrintable(listed.mid(0, 20).join(QStringLiteral(" | "))));
-        QStringList sorted = listed;
-        std::stable_sort(sorted.begin(), sorted.end());
-        QCOMPARE(listed, sorted);
+        qsizetype lead = 0;
+        while (lead < listed.size() && listed[lead].startsWith(brand + QLatin1Char(' ')))
+            ++lead;
+        QVERIFY2(lead >= packs.size(), qPrintable(listed.mid(0, 20).join(QStringLiteral(" | "))));
+        for (const qint16 n : w->listEntries())
+            QVERIFY2(notListed.isEmpty() || DrugTableData().genericName(n) != notListed,
+                     qPrintable(DrugTableData().tradeName(n)));
+    }
+
+    void aLatinNameBeginningWithWhatWasTypedFirst() {
+        // "vent": the names that begin with it, then ALL-VENT (a later word), then ATROVENT (inside a
+        // word), which trade-name order put first.
+        type("Text1", QStringLiteral("vent"));
+        const QStringList listed = w->listItems();
+        QVERIFY2(listed.value(0).startsWith(QLatin1String("VENT")), qPrintable(listed.value(0)));
+        auto first = [&](const char* start) {
+            for (qsizetype i = 0; i < listed.size(); ++i)
+                if (listed[i].startsWith(QLatin1String(start)))
+                    return i;
+            return qsizetype(-1);
+        };
+        auto last = [&](const char* start) {
+            for (qsizetype i = listed.size() - 1; i >= 0; --i)
+                if (listed[i].startsWith(QLatin1String(start)))
+                    return i;
+            return qsizetype(-1);
+        };
+        QVERIFY(first("VENTOLIN ") >= 0 && first("ALL-VENT ") >= 0 && first("ATROVENT ") >= 0);
+        QVERIFY(last("VENTOLIN ") < first("ALL-VENT "));
+        QVERIFY(first("ALL-VENT ") < first("ATROVENT "));
+    }
+
+    void aProductTheListHoldsTwiceIsListedOnce_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("the same row twice") << "SCAR NOT GEL 30 GM";
+        QTest::newRow("a syrup") << "AVICHEST 5% SYRUP FOR ADULT 100ML";
+        QTest::newRow("a vial") << "SIGMACYN 1500MG VIAL I.M. I.V.";
+        QTest::newRow("a cream") << "HESSTA 50 MG CREAM";
+        QTest::newRow("the maker written the other way round") << "SEPTOLA LOZENGES 24 TAB HONEY AND LEMON";
+    }
+    void aProductTheListHoldsTwiceIsListedOnce() {
+        QFETCH(QString, name);
+        type("Text1", name.toLower());
+        QCOMPARE(w->listItems(), QStringList{name});
     }
 
     void everyPackIsFoundByItsListPrice() {
@@ -135,9 +194,10 @@ class TestDrugLookupRealList : public QObject {
         QVERIFY(w->listShowsPrices());
         QVERIFY2(holdsAll(listed.mid(0, s.sameStrength), same),
                  qPrintable(listed.join(QStringLiteral(" | "))));
+        // Cheapest first in each group: the same form, then the other forms.
         for (int i = 1; i < s.sameStrength; ++i)
-            QVERIFY(PriceCents(DrugPrice(w->listEntries()[i - 1])) <=
-                    PriceCents(DrugPrice(w->listEntries()[i])));
+            QVERIFY(i == s.sameForm || PriceCents(DrugPrice(w->listEntries()[i - 1])) <=
+                                           PriceCents(DrugPrice(w->listEntries()[i])));
         QVERIFY(listed.size() > s.sameStrength);
         QCOMPARE(responder->messages,
                  QStringList{QStringLiteral("these is the generic substitution of ") + glucophage});
@@ -160,6 +220,83 @@ class TestDrugLookupRealList : public QObject {
         QVERIFY(brands.size() >= 30);
         QVERIFY(holdsAll(listed, packs));
         QCOMPARE(DrugStrength(listed.first()), QStringLiteral("40MG"));
+    }
+
+    void substitutesOfTheSameForm_data() {
+        QTest::addColumn<QString>("drug");
+        QTest::addColumn<QStringList>("firstGroupHolds");
+        QTest::addColumn<QString>("firstGroupLacks"); // a pattern no name of the first group matches
+        QTest::addColumn<QString>("marked");          // a pack of the same strength in another form
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("Nexium 40 tablets, not the vial")
+            << "NEXIUM 40 MG 28 F.C.TABS." << QStringList{} << R"(VIAL|I\.V\.|SACHET)"
+            << "NEXIUM 40 MG POWDER FOR I.V. INF. VIAL"
+            << "injection";
+        QTest::newRow("Cataflam 50 tablets, not sachets")
+            << "CATAFLAM 50 MG 20 SUGAR C.TABS." << QStringList{} << "SACHET"
+            << "ACTIFAST 50 MG 30 SACHETS"
+            << "liquid/sachets";
+        QTest::newRow("Glucophage 500, not extended-release")
+            << "GLUCOPHAGE 500 MG 50 F.C.TABS." << QStringList{} << R"(\bXR\b|EXT\.? ?REL)"
+            << "GLUCOPHAGE XR 500 MG 30 TABS."
+            << "extended release";
+        QTest::newRow("Augmentin 1 g, 875/125 mg written otherwise")
+            << "AUGMENTIN 1 GM 14 F.C.TABS."
+            << QStringList{"CLASYNMO 875 /125 MG 20 F.C.TABS.", "CLAVOSIGMA 875 /125 MG 10 F.C. TABS."}
+            << "SACHET|VIAL|SUSP"
+            << ""
+            << "";
+    }
+    void substitutesOfTheSameForm() {
+        QFETCH(QString, drug);
+        QFETCH(QStringList, firstGroupHolds);
+        QFETCH(QString, firstGroupLacks);
+        QFETCH(QString, marked);
+        QFETCH(QString, mark);
+        type("Text1", drug.toLower());
+        w->selectListRow(0);
+        QCOMPARE(w->selectedListText(), drug);
+        QTest::keyClick(list(), Qt::Key_F10);
+        const int entry = FindDrug(drug);
+        const Substitutes s = SearchSubstitutes(DrugTableData().genericName(entry), entry);
+        const QStringList listed = w->listItems();
+        const QStringList first = listed.mid(0, s.sameForm);
+        QVERIFY(first.size() >= 2);
+        QVERIFY2(holdsAll(first, firstGroupHolds), qPrintable(first.join(QStringLiteral(" | "))));
+        const QRegularExpression lacks(firstGroupLacks);
+        for (const QString& name : first)
+            QVERIFY2(!lacks.match(name).hasMatch(), qPrintable(name));
+        if (marked.isEmpty())
+            return;
+        const qsizetype row = listed.indexOf(marked);
+        QVERIFY2(row >= s.sameForm && row < s.sameStrength, qPrintable(QString::number(row)));
+        const QString shown = list()->model()->index(int(row), 0).data(Qt::AccessibleTextRole).toString();
+        QVERIFY2(shown.startsWith(marked + QStringLiteral("   ") + mark + QStringLiteral("   ")),
+                 qPrintable(shown));
+    }
+
+    void aMakerByTheListsOwnName_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("least"); // products on sale the list files under a maker so named
+        QTest::newRow("a short name") << "gsk" << 4;
+        QTest::newRow("a former name") << "beecham" << 60;
+        QTest::newRow("in small letters, as the list writes it after a licensor") << "mup > smithkline" << 10;
+    }
+    void aMakerByTheListsOwnName() {
+        // The list's own name of a maker finds every product it files under that name, though the company
+        // field writes the maker as GLAXO SMITHKLINE.
+        QFETCH(QString, typed);
+        QFETCH(int, least);
+        QStringList filed;
+        for (const auto& r : m_list.rows)
+            if (!r.withdrawn && r.listedCompany.contains(typed, Qt::CaseInsensitive))
+                filed << r.tradeName;
+        QVERIFY(filed.size() >= least);
+        QLineEdit* company = box("TextSearcher_5");
+        company->setFocus();
+        company->setText(typed);
+        QVERIFY2(holdsAll(w->listItems(), filed),
+                 qPrintable(w->listItems().mid(0, 10).join(QStringLiteral(" | "))));
     }
 
     void aMakerHoweverTheListWritesIt() {

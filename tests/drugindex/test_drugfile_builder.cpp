@@ -67,7 +67,7 @@ class TestDrugfileBuilder : public QObject {
     std::vector<const drugfile::DrugRow*> onSale() const {
         std::vector<const drugfile::DrugRow*> rows;
         for (const auto& r : m_list.rows)
-            if (!r.withdrawn)
+            if (!r.withdrawn && !r.duplicate)
                 rows.push_back(&r);
         return rows;
     }
@@ -284,6 +284,48 @@ class TestDrugfileBuilder : public QObject {
         QCOMPARE(drugfile::isMedicine(drugClass, route, name), medicine);
     }
 
+    void productForm_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("form");
+        QTest::newRow("tablets") << "NEXIUM 40 MG 28 F.C.TABS."
+                                 << "ORAL.SOLID" << int(drugfile::kOralSolid);
+        QTest::newRow("a vial, whatever the route says") << "NEXIUM 40 MG POWDER FOR I.V. INF. VIAL"
+                                                         << "ORAL.SOLID" << int(drugfile::kInjection);
+        QTest::newRow("extended release") << "GLUCOPHAGE XR 500 MG 30 TABS."
+                                          << "ORAL.SOLID" << int(drugfile::kExtendedRelease);
+        QTest::newRow("extended release, spelt out") << "MAXOPHAGE XR 1000MG 30 EXT. REL. TABS."
+                                                     << "ORAL.SOLID" << int(drugfile::kExtendedRelease);
+        QTest::newRow("retard") << "BRUFEN RETARD 800 MG 20 MODIFIED R. F.C.TABS."
+                                << "ORAL.SOLID" << int(drugfile::kExtendedRelease);
+        QTest::newRow("sachets") << "ACTIFAST 50 MG 30 SACHETS"
+                                 << "EFF" << int(drugfile::kOralLiquid);
+        QTest::newRow("sachets the route calls solid") << "X 50 MG 10 SACHETS"
+                                                       << "ORAL.SOLID" << int(drugfile::kOralLiquid);
+        QTest::newRow("a syrup") << "BRUFEN 100MG/5ML SYRUP 150ML"
+                                 << "ORAL.LIQUID" << int(drugfile::kOralLiquid);
+        QTest::newRow("a gel") << "VOLTAREN 1% EMULGEL 50 GM"
+                               << "TOPICAL" << int(drugfile::kTopical);
+        QTest::newRow("nasal drops") << "OTRIVIN 0.1% ADULT NASAL DROPS 15 ML"
+                                     << "NASAL" << int(drugfile::kEyeEarNose);
+        QTest::newRow("eye drops") << "X EYE DROPS 5 ML"
+                                   << "EYE" << int(drugfile::kEyeEarNose);
+        QTest::newRow("suppositories") << "VOLTAREN 100MG 10 SUPP."
+                                       << "RECTAL" << int(drugfile::kSuppository);
+        QTest::newRow("an inhaler") << "VENTOLIN EVOHALER 100MCG/ACTUATION INHALER"
+                                    << "INHALATION" << int(drugfile::kInhaled);
+        QTest::newRow("lozenges") << "X LOZENGES 24 TAB"
+                                  << "MOUTH" << int(drugfile::kOtherForm);
+        QTest::newRow("nothing to go by") << "X"
+                                          << "" << int(drugfile::kFormNotSaid);
+    }
+    void productForm() {
+        QFETCH(QString, name);
+        QFETCH(QString, route);
+        QFETCH(int, form);
+        QCOMPARE(int(drugfile::productForm(name, route)), form);
+    }
+
     void cleanArabicName_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("cleaned");
@@ -483,6 +525,50 @@ class TestDrugfileBuilder : public QObject {
         QCOMPARE(rows[0].price, 1.5);
     }
 
+    void aProductListedTwiceIsMarked() {
+        // The same name at the same price is one product, however the second row writes the rest; at
+        // another price it is another pack.
+        QString error;
+        const auto rows = drugfile::readDrugRows(
+            QStringLiteral("commercial_name_en,commercial_name_ar,scientific_name,manufacturer,drug_class,"
+                           "route,price_egp\n"
+                           "SCAR NOT GEL 30 GM,x,SILICONE,LEVEN > VIDA TECH,C,TOPICAL,555.0\n"
+                           "SEPTOLA 24 TAB,x,VITAMIN C,EP PHARMA > MARVEL,DIETRY,ORAL.SOLID,75.0\n"
+                           "SCAR NOT GEL 30 GM,x,SILICONE,LEVEN > VIDA TECH,C,TOPICAL,555.0\n"
+                           "SEPTOLA 24 TAB,x,VITAMIN C,MARVEL PHARMA > EP PHARMA,DIETARY,ORAL.SOLID,75\n"
+                           "SEPTOLA 24 TAB,x,VITAMIN C,EP PHARMA > MARVEL,DIETRY,ORAL.SOLID,80\n"),
+            &error);
+        QCOMPARE(error, QString());
+        QList<bool> repeats;
+        for (const auto& r : rows)
+            repeats << r.duplicate;
+        QCOMPARE(repeats, (QList<bool>{false, false, true, true, false}));
+    }
+
+    void aRepeatIsStoredOnceAndMovesNoOtherRecord() {
+        // Chosen as if it were two, so that the other records keep their places; its repeat's place goes
+        // to the next product, and a repeat past the records older copies read is left out.
+        auto row = [](const char* name, bool duplicate = false) {
+            drugfile::DrugRow r;
+            r.tradeName = QString::fromLatin1(name);
+            r.genericName = QStringLiteral("X");
+            r.route = QStringLiteral("ORAL.SOLID");
+            r.duplicate = duplicate;
+            return r;
+        };
+        // A brand of more packs is chosen first (repeats counted), then by name: BBBB, then EEEE and FFFF.
+        const std::vector<drugfile::DrugRow> rows = {
+            row("AAAA 1 TAB"), row("BBBB 1 TAB"),      row("BBBB 1 TAB", true), row("BBBB 2 TAB"),
+            row("CCCC 1 TAB"), row("DDDD 1 TAB"),      row("EEEE 1 TAB"),       row("EEEE 1 TAB", true),
+            row("FFFF 1 TAB"), row("FFFF 1 TAB", true)};
+        QStringList stored;
+        for (const auto& r : drugfile::chooseRecords(rows, 3, 5, 20))
+            stored << r.tradeName;
+        // Records 1-3 and 4-5 as chosen, the repeats' places to FFFF and AAAA, FFFF's repeat left out.
+        QCOMPARE(stored, (QStringList{"BBBB 1 TAB", "FFFF 1 TAB", "BBBB 2 TAB", "EEEE 1 TAB", "AAAA 1 TAB",
+                                      "CCCC 1 TAB", "DDDD 1 TAB"}));
+    }
+
     void controlCharactersBecomeBlanks() {
         // Line feeds and tabs inside quoted fields of every column; ends are trimmed after blanking.
         QString error;
@@ -568,19 +654,28 @@ class TestDrugfileBuilder : public QObject {
                      .trimmed(),
                  QStringLiteral("أوجمينتين"));
 
-        // Records 1-10000 and 10001-12000 each in trade-name order, nothing withdrawn anywhere, and
-        // every record at its list price to the piastre.
+        // Records 1-10000 and 10001-12000 each in trade-name order but for the places of the repeats
+        // of products the list holds twice (each filled by another product), nothing withdrawn
+        // anywhere, and every record at its list price to the piastre.
         QHash<QString, double> listPrice;
         for (const drugfile::DrugRow* r : onSale())
             listPrice.insert(r->tradeName, r->price);
+        int repeats = 0, outOfOrder = 0;
+        for (const auto& r : m_list.rows)
+            repeats += r.duplicate ? 1 : 0;
+        QCOMPARE(repeats, 5);
         for (int n = 1; n <= DrugTableData().records(); ++n) {
             const DrugRecord r = Drugs(n);
             QVERIFY2(listPrice.contains(r.TradeName), qPrintable(r.TradeName));
-            if (n > 1 && n != drugfile::kShownRecords + 1 && n != drugfile::kRecords + 1)
-                QVERIFY2(Drugs(n - 1).TradeName <= r.TradeName, qPrintable(r.TradeName));
+            if (n > 1 && n != drugfile::kShownRecords + 1 && n != drugfile::kRecords + 1 &&
+                Drugs(n - 1).TradeName > r.TradeName) {
+                QVERIFY2(n <= drugfile::kRecords, qPrintable(r.TradeName));
+                ++outOfOrder;
+            }
             QVERIFY2(PriceCents(r.Price) == PriceCents(listPrice.value(r.TradeName)),
                      qPrintable(QStringLiteral("%1: %2").arg(r.TradeName).arg(double(r.Price))));
         }
+        QVERIFY(outOfOrder <= repeats);
     }
 
     void everyProductOnSaleIsFound() {

@@ -214,6 +214,8 @@ std::vector<DrugRow> readDrugRows(const QString& csvText, QString* error) {
         col.append(at);
     }
     rows.reserve(records.size());
+    // A product the list holds twice (the same trade name at the same price) is marked on its repeat.
+    QSet<QPair<QString, QString>> seen;
     for (std::size_t r = 1; r < records.size(); ++r) {
         const QStringList& f = records[r];
         // A few fields of the list carry line feeds or tabs; no field of the file may.
@@ -225,6 +227,7 @@ std::vector<DrugRow> readDrugRows(const QString& csvText, QString* error) {
         row.arabicName = cleanArabicName(at(1));
         row.genericName = at(2);
         row.company = at(3);
+        row.listedCompany = row.company.simplified();
         const ProductKind kind = classifyProduct(at(6), at(4), row.tradeName);
         row.route = kind.route;
         bool ok = false;
@@ -234,6 +237,9 @@ std::vector<DrugRow> readDrugRows(const QString& csvText, QString* error) {
         row.withdrawn = withdrawnMark().match(row.tradeName).hasMatch();
         row.medicine = kind.medicine;
         row.originator = isOriginator(row.company);
+        const QPair<QString, QString> product{row.tradeName, QString::number(PriceCents(row.price))};
+        row.duplicate = seen.contains(product);
+        seen.insert(product);
         rows.push_back(row);
     }
     return rows;
@@ -667,10 +673,22 @@ std::vector<DrugRow> chooseRecords(std::vector<DrugRow> rows, int shown, int kep
     // After the records older copies read, every other product on sale, as far as there is room.
     total = std::max(total, 0);
     kept = std::clamp(kept, 0, total);
-    std::vector<std::size_t> after;
-    for (std::size_t k = std::min<std::size_t>(kept, order.size()); k < order.size(); ++k)
-        if (!rows[order[k]].withdrawn && after.size() < std::size_t(total - kept))
+    // A product the list holds twice is chosen as before, so that the records older copies read stay
+    // where they were, but stored once: the place of its repeat among those records goes to the next
+    // product by the same choice (the numbers of the others are what a pharmacist may know them by).
+    std::size_t repeats = 0;
+    for (std::size_t k = 0; k < std::min<std::size_t>(kept, order.size()); ++k)
+        repeats += rows[order[k]].duplicate ? 1 : 0;
+    std::vector<std::size_t> fillers, after;
+    for (std::size_t k = std::min<std::size_t>(kept, order.size()); k < order.size(); ++k) {
+        const DrugRow& r = rows[order[k]];
+        if (r.withdrawn || r.duplicate)
+            continue;
+        if (fillers.size() < repeats)
+            fillers.push_back(order[k]);
+        else if (after.size() < std::size_t(total - kept))
             after.push_back(order[k]);
+    }
     std::sort(after.begin(), after.end(),
               [&](std::size_t a, std::size_t b) { return rows[a].tradeName < rows[b].tradeName; });
     if (order.size() > std::size_t(kept))
@@ -684,12 +702,20 @@ std::vector<DrugRow> chooseRecords(std::vector<DrugRow> rows, int shown, int kep
             return !x.withdrawn;
         if (x.medicine != y.medicine)
             return x.medicine;
-        return x.tradeName < y.tradeName;
+        if (x.tradeName != y.tradeName)
+            return x.tradeName < y.tradeName;
+        return !x.duplicate && y.duplicate; // a product keeps the place of its first row
     };
     const auto shownEnd =
         order.begin() + std::min<std::ptrdiff_t>(std::max(shown, 0), std::ptrdiff_t(order.size()));
     std::sort(order.begin(), shownEnd, byKindAndName);
     std::sort(shownEnd, order.end(), byKindAndName);
+    std::size_t filled = 0;
+    for (std::size_t& at : order)
+        if (rows[at].duplicate && filled < fillers.size())
+            at = fillers[filled++];
+    // A short list has fewer products to fill with than it has repeats: those are left out.
+    std::erase_if(order, [&](std::size_t at) { return rows[at].duplicate; });
     order.insert(order.end(), after.begin(), after.end());
     std::vector<DrugRow> chosen;
     chosen.reserve(order.size());
@@ -762,6 +788,46 @@ float storedPrice(double listPrice, int n) {
     return stored;
 }
 
+DrugForm productForm(const QString& tradeName, const QString& route) {
+    const QString name = QStringLiteral(" %1 ").arg(withoutMark(tradeName).toUpper());
+    const QString r = route.trimmed().toUpper();
+    auto says = [&name](const QRegularExpression& pattern) { return pattern.match(name).hasMatch(); };
+    static const QRegularExpression injection(
+        QStringLiteral(R"(\bAMPS?\b|AMPOULE|\bVIALS?\b|\bINJ\b|INJECTION|PRE-?FILLED|SYRINGE|)"
+                       R"(\bI\.V\b|\bI\.M\b|\bS\.C\b|INFUSION)"));
+    static const QRegularExpression inhaled(
+        QStringLiteral(R"(INHAL|HALER\b|DISKUS|RESPIMAT|ELLIPTA|NEBUL|RESPIRATOR|ROTACAP|\bINH\b)"));
+    static const QRegularExpression eyeEarNose(QStringLiteral(
+        R"(EYE ?DROP|EYE OINT|EYE GEL|OPHTHALMIC|\bOPHTH\b|EAR DROP|\bOTIC\b|NASAL|\bNOSE\b)"));
+    static const QRegularExpression suppository(QStringLiteral(R"(\bSUPP|SUPPOSITOR|PESSAR|OVULE)"));
+    static const QRegularExpression dissolved(QStringLiteral(R"(SACHET|GRANUL|\bEFF\b|EFFERVESCENT|\bGR\b)"));
+    static const QRegularExpression slow(
+        QStringLiteral(R"(\b(?:ER|XR|SR|CR|MR|XL|RETARD|CONTROLLED|SUSTAINED|PROLONGED|EXTENDED|)"
+                       R"(MODIFIED)\b|\bEXT?\.? ?REL|\b[ESXCM]\.R\b)"));
+    if (says(injection) || r == QLatin1String("INJECTION"))
+        return kInjection;
+    if (says(inhaled) || r == QLatin1String("INHALATION"))
+        return kInhaled;
+    if (says(eyeEarNose) || r == QLatin1String("EYE") || r == QLatin1String("EAR") ||
+        r == QLatin1String("NASAL"))
+        return kEyeEarNose;
+    if (says(suppository) || r == QLatin1String("RECTAL"))
+        return kSuppository;
+    if (r == QLatin1String("ORAL.SOLID"))
+        return says(dissolved) ? kOralLiquid : says(slow) ? kExtendedRelease : kOralSolid;
+    if (r == QLatin1String("ORAL.LIQUID") || r == QLatin1String("EFF"))
+        return kOralLiquid;
+    if (r == QLatin1String("TOPICAL") || r == QLatin1String("SOAP") || r == QLatin1String("SPRAY"))
+        return kTopical;
+    if (r == QLatin1String("MOUTH") || r == QLatin1String("VAGINAL"))
+        return kOtherForm;
+    return kFormNotSaid;
+}
+
+int productKind(const DrugRow& row) {
+    return kKindMark | (row.medicine ? kMedicine : kNotMedicine) | productForm(row.tradeName, row.route);
+}
+
 QByteArray recordBytes(const DrugRow& row, int n) {
     QByteArray rec(kRecordSize, ' ');
     auto put = [&rec](int at, const QByteArray& bytes) {
@@ -771,6 +837,8 @@ QByteArray recordBytes(const DrugRow& row, int n) {
     put(kGenericNameAt, fieldBytes(row.genericName, kTextWidth));
     put(kCompanyAt, fieldBytes(row.company, kTextWidth));
     put(kSpareTextAt, fieldBytes(row.arabicName, kTextWidth));
+    if (row.listedCompany.compare(row.company, Qt::CaseInsensitive) != 0)
+        put(kListedCompanyAt, fieldBytes(row.listedCompany, kTextWidth));
     put(kTabCapAt, fieldBytes(packText(row.tradeName, row.route), kTextWidth));
 
     auto putLittleEndian = [&rec](int at, std::uint32_t bits, int bytes) {
@@ -782,7 +850,8 @@ QByteArray recordBytes(const DrugRow& row, int n) {
     std::memcpy(&bits, &price, sizeof bits);
     putLittleEndian(kPriceAt, bits, 4);
     // The numeric fields the program does not read are zero, not blanks.
-    putLittleEndian(604, 0, 4);
+    putLittleEndian(604, 0, 2);
+    putLittleEndian(kKindAt, static_cast<std::uint16_t>(productKind(row)), 2);
     putLittleEndian(kForValueAt, static_cast<std::uint16_t>(packCount(row.tradeName)), 2);
     putLittleEndian(1910, 0, 4);
     putLittleEndian(2114, 0, 4);

@@ -24,11 +24,13 @@ struct DrugRow {
     QString arabicName; // commercial_name_ar, cleaned
     QString genericName;
     QString company;
+    QString listedCompany; // manufacturer, as the list writes it
     QString route; // as the list states it, or as classifyProduct reads it from the name ("" when unknown)
     double price = 0;
     bool withdrawn = false;  // marked cancelled, not available or illegal import
     bool medicine = true;    // not a cosmetic, and its route is known
     bool originator = false; // made by a research-based company or under its licence
+    bool duplicate = false;  // the same trade name at the same price as a row before it: not stored
 };
 
 // The text with every control character (line feed, carriage return, tab, any other C0 or C1 control)
@@ -38,7 +40,8 @@ QString blankControls(QString text);
 // quotes kept).
 std::vector<QStringList> parseCsv(const QString& text);
 // The rows of the list, control characters blanked, every field trimmed, the Arabic names cleaned and
-// the products classified; `error` says what is wrong when the columns are missing.
+// the products classified, the repeat of a product the list holds twice (the same trade name at the same
+// price, to the piastre) marked; `error` says what is wrong when the columns are missing.
 std::vector<DrugRow> readDrugRows(const QString& csvText, QString* error);
 
 struct ProductKind {
@@ -93,7 +96,10 @@ QString brandKey(const QString& tradeName, const QSet<QString>& ingredientWords)
 //   4. withdrawn products last.
 // The shown records and the loaded-only ones after them are each stored in trade-name order (medicines
 // first, withdrawn last within each part). After them come every other product on sale (withdrawn ones
-// are left out), in trade-name order, up to `total` records in all.
+// are left out), in trade-name order, up to `total` records in all. A product the list holds twice
+// (DrugRow::duplicate) is chosen as if it were two, so that the first 12000 records are what they
+// were, but stored once: the place of its repeat goes to the next product by the same choice, out of
+// trade-name order; a repeat after the first 12000 is left out.
 std::vector<DrugRow> chooseRecords(std::vector<DrugRow> rows, int shown = kShownRecords, int kept = kRecords,
                                    int total = kMaxRecords);
 
@@ -108,6 +114,13 @@ QByteArray fieldBytes(const QString& text, int width);
 // The single-precision value to store so that the loader shows `listPrice`, to the piastre, for
 // record n.
 float storedPrice(double listPrice, int n);
+// The form of a product (DrugForm), read from its trade name and its route: a name that says it is an
+// injection, a suppository, inhaled or for the eye, ear or nose is so whatever the route says; then the
+// route; a tablet or capsule whose name says it releases slowly (XR, SR, RETARD, ...) is extended-release;
+// sachets, granules and effervescents are dissolved before they are taken.
+DrugForm productForm(const QString& tradeName, const QString& route);
+// The number kept at kKindAt: whether the product is a medicine, and its form.
+int productKind(const DrugRow& row);
 // One record of 2227 bytes for record number n.
 QByteArray recordBytes(const DrugRow& row, int n);
 

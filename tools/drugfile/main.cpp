@@ -49,15 +49,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(args[2]), qPrintable(out.errorString()));
         return 1;
     }
-    std::size_t withdrawn = 0;
-    for (const auto& r : rows)
-        withdrawn += r.withdrawn ? 1 : 0;
+    std::size_t withdrawn = 0, repeats = 0;
+    for (const auto& r : rows) {
+        withdrawn += r.withdrawn && !r.duplicate ? 1 : 0;
+        repeats += r.duplicate ? 1 : 0;
+    }
     const std::size_t older = std::min<std::size_t>(chosen.size(), darvel::drugfile::kRecords);
     std::printf(
         "%s: %zu records (%zu read by older copies, %zu of them shown; %zu after them) of %zu products, "
         "%zu withdrawn, %lld bytes\n",
         qPrintable(args[2]), chosen.size(), older,
-        std::min<std::size_t>(older, darvel::drugfile::kShownRecords), chosen.size() - older, rows.size(),
-        withdrawn, static_cast<long long>(chosen.size()) * darvel::drugfile::kRecordSize);
+        std::min<std::size_t>(older, darvel::drugfile::kShownRecords), chosen.size() - older,
+        rows.size() - repeats, withdrawn,
+        static_cast<long long>(chosen.size()) * darvel::drugfile::kRecordSize);
     return 0;
 }
