@@ -160,17 +160,22 @@ void play(int id, const QString& connString, const std::atomic<bool>& stop, Play
             });
             break;
         }
-        case Withdraw:
+        case Withdraw: {
             if (out->published.empty())
                 break;
+            // Taken off the list before the withdrawal: a withdrawal whose outcome stays unknown (the reply
+            // lost) is neither a lost nor a kept post; one the server refused goes back on the list.
+            const QString name = out->published.back();
+            out->published.pop_back();
             timed(Withdraw, [&] {
                 auto rs = c.execute(
                     QStringLiteral("select postid from rakid where pharmacyname = ? and drugname = ?"),
-                    {pharmacy, out->published.back()});
-                if (rs && !rs->eof() && WithdrawPost(c, rs->field(0).toDouble()) == 1)
-                    out->published.pop_back();
+                    {pharmacy, name});
+                if (!rs || rs->eof() || WithdrawPost(c, rs->field(0).toDouble()) != 1)
+                    out->published.push_back(name);
             });
             break;
+        }
         case kKinds:
             break;
         }
@@ -228,6 +233,8 @@ bool runPlayers(int n, const char* suffix, std::map<int, std::pair<double, doubl
             const int count = stored.count(name) ? stored[name] : 0;
             lost += count == 0;
             duplicated += count > 1 ? count - 1 : 0;
+            if (count != 1)
+                std::fprintf(stderr, "load: post %s found %d times\n", qPrintable(name), count);
         }
     }
     std::map<double, QString> threadsRead;
@@ -238,6 +245,9 @@ bool runPlayers(int n, const char* suffix, std::map<int, std::pair<double, doubl
             const int count = int(threadsRead[post].count(QStringLiteral("\r\n") + marker));
             lost += count == 0;
             duplicated += count > 1 ? count - 1 : 0;
+            if (count != 1)
+                std::fprintf(stderr, "load: comment %s on post %.0f found %d times\n", qPrintable(marker),
+                             post, count);
         }
     darvel::bench::report(QStringLiteral("load_writes_lost_%1%2").arg(n).arg(suffix).toLatin1().constData(),
                           lost, "count");
