@@ -69,11 +69,12 @@ void makePosts(db::Connection& c) {
                 .arg(from + 24999));
 }
 
-void play(int id, const QString& connString, const std::atomic<bool>& stop, Player* out) {
+void play(int run, int id, const QString& connString, const std::atomic<bool>& stop, Player* out) {
     std::mt19937 rng(unsigned(id) * 7919u + 1u);
     std::uniform_int_distribution<int> pause(200, 1000), pick(0, 99), post(1, kPosts),
         threadPost(1, kThreadPosts);
-    const QString pharmacy = QStringLiteral("Load pharmacy %1").arg(id);
+    // Names and comments carry the run's N, so that no run finds another run's writes.
+    const QString pharmacy = QStringLiteral("Load pharmacy %1-%2").arg(run).arg(id);
     db::Connection c;
     auto timed = [&](Kind k, const std::function<void()>& action) {
         QElapsedTimer t;
@@ -132,7 +133,7 @@ void play(int id, const QString& connString, const std::atomic<bool>& stop, Play
             break;
         case Comment: {
             const double target = threadPost(rng);
-            const QString marker = QStringLiteral("load %1-%2;").arg(id).arg(++serial);
+            const QString marker = QStringLiteral("load %1-%2-%3;").arg(run).arg(id).arg(++serial);
             timed(Comment, [&] {
                 PendingComment pc{CommentBlock(pharmacy, QStringLiteral("القاهرة.المعادي"),
                                                QStringLiteral("0100"), QDateTime::currentDateTime(), marker),
@@ -144,7 +145,7 @@ void play(int id, const QString& connString, const std::atomic<bool>& stop, Play
         }
         case Publish: {
             NewPost p;
-            p.drugname = QStringLiteral("Load drug %1-%2").arg(id).arg(++serial);
+            p.drugname = QStringLiteral("Load drug %1-%2-%3").arg(run).arg(id).arg(++serial);
             p.price = QStringLiteral("10");
             p.quant = QStringLiteral("2");
             p.pharmacyname = pharmacy;
@@ -190,7 +191,7 @@ bool runPlayers(int n, const char* suffix, std::map<int, std::pair<double, doubl
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
     for (int i = 0; i < n; ++i)
-        threads.emplace_back(play, i, connString, std::cref(stop), &players[size_t(i)]);
+        threads.emplace_back(play, n, i, connString, std::cref(stop), &players[size_t(i)]);
     std::this_thread::sleep_for(std::chrono::seconds(kSeconds));
     stop = true;
     for (auto& t : threads)
@@ -226,7 +227,7 @@ bool runPlayers(int n, const char* suffix, std::map<int, std::pair<double, doubl
         const Player& p = players[size_t(i)];
         std::map<QString, int> stored;
         auto rs = check.execute(QStringLiteral("select drugname from rakid where pharmacyname = ?"),
-                                {QStringLiteral("Load pharmacy %1").arg(i)});
+                                {QStringLiteral("Load pharmacy %1-%2").arg(n).arg(i)});
         for (; rs && !rs->eof(); rs->moveNext())
             ++stored[rs->field(0)];
         for (const QString& name : p.published) {
