@@ -1,7 +1,8 @@
 // Start-up figures: the client started offscreen until its main window is shown, then closed, against a
-// bare Qt Widgets window (darvel_bare_window) started the same way: the CPU time and the peak memory of
-// each, over pairs of starts side by side. Each start runs under darvel_launch_probe, which reports what
-// the system counted for it.
+// bare Qt Widgets window (darvel_bare_window) and a window that draws the same kind of text as the client
+// (darvel_text_window) started the same way: the CPU time and the peak memory of each, over rounds of
+// starts side by side (one start of each program a round; each ratio is the median of its rounds). Each start
+// runs under darvel_launch_probe, which reports what the system counted for it.
 #include "bench.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kPairs = 7;
+constexpr int kRounds = 9;
 constexpr int kTimeoutSeconds = 60;
 
 struct Start {
@@ -69,34 +70,46 @@ bool runLaunch() {
     }
     const QString client = QStringLiteral(DARVEL_CLIENT_PATH);
     const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/darvel_bare_window");
-    std::vector<double> cpu, peak, bareCpu, barePeak, cpuRatio, peakRatio;
-    // The first pair is not counted: it fills the system's caches (libraries, fonts, the data file).
-    for (int pair = -1; pair < kPairs; ++pair) {
-        Start c, b;
-        // The order alternates, so that neither program always runs in the other's wake.
-        const bool clientFirst = pair % 2 == 0;
-        const bool ok = clientFirst
-                            ? startOnce(client, folder.path(), &c) && startOnce(bare, folder.path(), &b)
-                            : startOnce(bare, folder.path(), &b) && startOnce(client, folder.path(), &c);
-        if (!ok) {
-            std::fprintf(stderr, "launch: a start did not end by itself once its window was shown\n");
-            return false;
+    const QString text = QCoreApplication::applicationDirPath() + QStringLiteral("/darvel_text_window");
+    std::vector<double> cpu, peak, bareCpu, barePeak, textCpu, textPeak, cpuRatio, peakRatio, textCpuRatio,
+        textPeakRatio;
+    // The first round is not counted: it fills the system's caches (libraries, fonts, the data file).
+    for (int round = -1; round < kRounds; ++round) {
+        Start c, b, t;
+        // The order turns each round, so that no program always runs in another's wake.
+        const QString programs[3] = {client, bare, text};
+        Start* results[3] = {&c, &b, &t};
+        const int first = (round + 3) % 3;
+        for (int i = 0; i < 3; ++i) {
+            const int k = (first + i) % 3;
+            if (!startOnce(programs[k], folder.path(), results[k])) {
+                std::fprintf(stderr, "launch: a start did not end by itself once its window was shown\n");
+                return false;
+            }
         }
-        if (pair < 0)
+        if (round < 0)
             continue;
         cpu.push_back(c.cpuSeconds * 1000);
         peak.push_back(c.peakMiB);
         bareCpu.push_back(b.cpuSeconds * 1000);
         barePeak.push_back(b.peakMiB);
+        textCpu.push_back(t.cpuSeconds * 1000);
+        textPeak.push_back(t.peakMiB);
         cpuRatio.push_back(c.cpuSeconds / b.cpuSeconds);
         peakRatio.push_back(c.peakMiB / b.peakMiB);
+        textCpuRatio.push_back(c.cpuSeconds / t.cpuSeconds);
+        textPeakRatio.push_back(c.peakMiB / t.peakMiB);
     }
     darvel::bench::report("launch_cpu", median(cpu), "ms");
     darvel::bench::report("launch_bare_cpu", median(bareCpu), "ms");
+    darvel::bench::report("launch_text_cpu", median(textCpu), "ms");
     darvel::bench::report("launch_cpu_ratio", median(cpuRatio), "x");
+    darvel::bench::report("launch_cpu_vs_text_ratio", median(textCpuRatio), "x");
     darvel::bench::report("launch_peak_memory", median(peak), "mb");
     darvel::bench::report("launch_bare_peak_memory", median(barePeak), "mb");
+    darvel::bench::report("launch_text_peak_memory", median(textPeak), "mb");
     darvel::bench::report("launch_peak_memory_ratio", median(peakRatio), "x");
+    darvel::bench::report("launch_peak_memory_vs_text_ratio", median(textPeakRatio), "x");
     return true;
 }
 
