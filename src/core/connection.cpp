@@ -100,8 +100,8 @@ QStringList& StatementLimitSettings() {
 }
 
 namespace {
-QString connectionString(const ServerAddress& server, const QString& user, const QString& password) {
-    const Settings& s = appSettings();
+QString connectionString(const Settings& s, const ServerAddress& server, const QString& user,
+                         const QString& password) {
     // The driver ignores the ODBC timeout attributes; its own keys bound connecting, reading and
     // writing to 5 seconds (a read timeout drops the connection).
     QString cs = QStringLiteral("Driver={MySQL ODBC 3.51 Driver};") + QStringLiteral("PORT=") +
@@ -122,11 +122,11 @@ QString connectionString(const ServerAddress& server, const QString& user, const
 QString BuildConnectionString(const ServerAddress& server) {
     const Settings& s = appSettings();
     if (!s.memberAccounts)
-        return connectionString(server, s.user, s.password);
+        return connectionString(s, server, s.user, s.password);
     // Member accounts never use the shared account: the signed-in member's, else the gate's.
     if (memberAccount())
-        return connectionString(server, memberAccount()->user, memberAccount()->password);
-    return connectionString(server, s.gateUser, s.gatePassword);
+        return connectionString(s, server, memberAccount()->user, memberAccount()->password);
+    return connectionString(s, server, s.gateUser, s.gatePassword);
 }
 
 QString MemberAccountName(const QString& number) {
@@ -138,7 +138,7 @@ std::unique_ptr<db::Connection> OpenMemberConnection(const QString& number, cons
     for (const ServerAddress& server : ServerList(appSettings())) {
         auto conn = std::make_unique<db::Connection>();
         try {
-            conn->open(connectionString(server, MemberAccountName(number), password));
+            conn->open(connectionString(appSettings(), server, MemberAccountName(number), password));
             if (!ReadyForQueries(*conn))
                 continue;
             ApplySessionLimits(*conn);
@@ -217,6 +217,11 @@ bool ReadyForQueries(db::Connection& conn) {
 }
 
 namespace {
+ConnectProblem& lastProblem() {
+    static ConnectProblem problem = ConnectProblem::None;
+    return problem;
+}
+
 // A new connection to the first configured server that answers and is ready to take queries, with the
 // session limits applied; `failure` receives the text for the user when there is none.
 std::unique_ptr<db::Connection> openFirstReadyServer(QString& failure) {
@@ -231,7 +236,12 @@ std::unique_ptr<db::Connection> openFirstReadyServer(QString& failure) {
             }
             ApplySessionLimits(*conn);
         } catch (const db::Error& e) {
-            failure = e.isUnknownHost() ? kServerNotFound : e.text();
+            failure = ConnectFailureText(e);
+            // What the settings name wrongly can be mended in the settings window.
+            lastProblem() =
+                e.isUnknownHost() || e.isSignInRefused() || e.isUnknownDatabase() || e.isTlsFailure()
+                    ? ConnectProblem::Settings
+                    : ConnectProblem::Server;
             continue;
         }
         return conn;
@@ -240,6 +250,28 @@ std::unique_ptr<db::Connection> openFirstReadyServer(QString& failure) {
 }
 } // namespace
 
+ConnectProblem LastConnectProblem() {
+    return lastProblem();
+}
+
+QString TestConnection(const Settings& s) {
+    const QString problem = SettingsProblem(s);
+    if (!problem.isEmpty())
+        return problem;
+    QString failure;
+    for (const ServerAddress& server : ServerList(s)) {
+        db::Connection conn;
+        try {
+            conn.open(s.memberAccounts ? connectionString(s, server, s.gateUser, s.gatePassword)
+                                       : connectionString(s, server, s.user, s.password));
+            return QString();
+        } catch (const db::Error& e) {
+            failure = ConnectFailureText(e);
+        }
+    }
+    return failure;
+}
+
 QString ConnectDatabase() {
     ProcessEvents();
     // A new start is the gate account's until a member signs in (or the account check signs in again).
@@ -247,13 +279,21 @@ QString ConnectDatabase() {
     shared() = std::make_unique<db::Connection>();
     wanted() = false;
     lastFailedReopen().reset();
+    lastProblem() = ConnectProblem::Settings;
+    const SettingsFileState file = settingsFileState();
+    if (file == SettingsFileState::Missing || file == SettingsFileState::Unreadable)
+        return SettingsFailureText(file, QString());
     const QString problem = SettingsProblem(appSettings());
     if (!problem.isEmpty())
         return problem;
+    if (file == SettingsFileState::Incomplete)
+        return SettingsFailureText(file, QString());
+    lastProblem() = ConnectProblem::Server;
     QString failure;
     auto conn = openFirstReadyServer(failure);
     if (!conn)
         return failure;
+    lastProblem() = ConnectProblem::None;
     // A session that outlived a failed connect goes on only for the account as it was signed in (a
     // failed check has ended the session, and the new connection serves the next sign-in).
     try {

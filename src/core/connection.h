@@ -30,6 +30,13 @@ bool HasConnection();
 // that answers and is ready for queries. Returns "" on success, otherwise the text to show the user (a
 // setting that is not valid is named; with several servers, the last failure).
 QString ConnectDatabase();
+// What kept the last ConnectDatabase from connecting: nothing, the settings (no file, an unreadable or
+// incomplete one, a value not valid: the settings window can mend them), or the server and the way to it.
+enum class ConnectProblem { None, Settings, Server };
+ConnectProblem LastConnectProblem();
+// Opens and closes a connection with `s` (with member accounts as the gate account) to the first of its
+// servers that answers: "" when one did, otherwise the text to show the user.
+QString TestConnection(const Settings& s);
 // The connection string for one server, and for the first server of the current settings.
 QString BuildConnectionString(const ServerAddress& server);
 QString BuildConnectionString();

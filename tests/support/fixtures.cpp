@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <atomic>
@@ -246,6 +247,12 @@ SendOutcome sendAtOnce(int n, const std::function<QString(int)>& connString, con
     for (auto& t : senders)
         t.join();
     return {stored.load(), refused.load(), failed.load()};
+}
+
+QString savedExportMessage(const QString& fileName, const QString& folder) {
+    const QDir dir(folder.isEmpty() ? QDir::currentPath() : folder);
+    return QStringLiteral("saved to program path/") + fileName + QStringLiteral("\r\n") +
+           QDir::toNativeSeparators(dir.absoluteFilePath(fileName));
 }
 
 } // namespace darvel::test

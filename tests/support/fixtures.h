@@ -104,6 +104,9 @@ QStringList gridColumn(const ResultGrid* grid, int col);
 void clickRow(ResultGrid* grid, int row, int col = 1);
 // The caption of the child label called `name`.
 QString labelText(QObject* parent, const QString& name);
+// What a table export says once `fileName` is saved in `folder` (the current folder when none is given):
+// "saved to program path/" and the name, then the whole path on a line of its own.
+QString savedExportMessage(const QString& fileName, const QString& folder = QString());
 // A modal action for the date dialog: pick the year, month and day and press "ارسل".
 std::function<void(QDialog*)> pickDay(const QString& year, const QString& month, const QString& day);
 // A modal action for the address picker: select `entry` in its list (added to the list when the list
