@@ -98,8 +98,8 @@ if [ -f "$port_file" ] && command -v mariadb >/dev/null; then
     port=$(cat "$port_file")
     . "$here/db/defaults.env"
     mariadb -h 127.0.0.1 -P "$port" -u "$DARVEL_DB_USER" -p"$DARVEL_DB_PASSWORD" "$DARVEL_DB_NAME" -e \
-        "DELETE FROM control; INSERT INTO control (function, value) VALUES ('Version', 2), ('WriteStatus', 0),
-         ('ReadStatus', 0), ('NewAccounts', 0)" || fail "the private server's flags could not be set"
+        "DELETE FROM control; INSERT INTO control (pos, function, value) VALUES (1, 'Version', 2),
+         (2, 'WriteStatus', 0), (3, 'ReadStatus', 0), (4, 'NewAccounts', 0)" || fail "the private server's flags could not be set"
     rm -rf "$tmp/newhome"
     mkdir -p "$tmp/newhome"
     env -i PATH=/usr/bin:/bin HOME="$tmp/newhome" QT_QPA_PLATFORM=offscreen DARVEL_QUIT_WHEN_SHOWN=signin \
