@@ -90,23 +90,24 @@ Settings FormSettings::typed(QString& problem) const {
     return s;
 }
 
-void FormSettings::testConnection() {
+QString FormSettings::tryTyped(Settings& s) const {
     QString problem;
-    const Settings s = typed(problem);
-    if (problem.isEmpty()) {
-        ui::WaitCursor wait;
-        problem = TestConnection(s);
-    }
+    s = typed(problem);
+    if (!problem.isEmpty())
+        return problem;
+    ui::WaitCursor wait;
+    return TestConnection(s);
+}
+
+void FormSettings::testConnection() {
+    Settings s;
+    const QString problem = tryTyped(s);
     ui::message(problem.isEmpty() ? kConnectionWorks : problem);
 }
 
 void FormSettings::save() {
-    QString problem;
-    const Settings s = typed(problem);
-    if (problem.isEmpty()) {
-        ui::WaitCursor wait;
-        problem = TestConnection(s);
-    }
+    Settings s;
+    QString problem = tryTyped(s);
     if (problem.isEmpty())
         problem = SaveSettings(s);
     if (!problem.isEmpty()) {

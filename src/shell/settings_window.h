@@ -30,6 +30,9 @@ class FormSettings : public QDialog {
   private:
     // The values typed over the settings in use; `problem` receives what is wrong with them.
     Settings typed(QString& problem) const;
+    // The values typed, into `s`, and a connection tried with them: "" when it opened, otherwise what to
+    // show.
+    QString tryTyped(Settings& s) const;
 
     Settings m_shown;
     QLineEdit* m_host;
