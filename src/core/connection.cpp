@@ -4,7 +4,6 @@
 #include "core/failure_text.h"
 #include "core/secret_text.h"
 #include "core/settings.h"
-#include "core/text.h"
 
 #include <QElapsedTimer>
 #include <memory>
@@ -59,23 +58,6 @@ QString connValue(const QString& v) {
     return v;
 }
 
-// The rows of `table` whose `keyColumn` equals `keyValue` (bound). Throws db::Error.
-std::unique_ptr<db::Recordset> selectByKey(db::Connection& conn, const QString& table,
-                                           const QString& keyColumn, const QVariant& keyValue,
-                                           qint64* affected) {
-    return conn.execute(QStringLiteral("select * from ") + table + QStringLiteral(" where  ") + keyColumn +
-                            QStringLiteral("   =  ? "),
-                        {keyValue}, affected);
-}
-
-QString updateField(db::Connection& conn, const QString& table, const QString& column,
-                    const QVariant& newValue, const QString& keyColumn, const QVariant& keyValue) {
-    const qint64 n = conn.exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column +
-                                   QStringLiteral(" = ? ") + QStringLiteral(" WHERE ") + keyColumn +
-                                   QStringLiteral(" = ? "),
-                               {newValue, keyValue});
-    return n > 0 ? kUpdateDone : kUpdateNoRow;
-}
 } // namespace
 
 db::Connection& Conn() {
@@ -83,10 +65,6 @@ db::Connection& Conn() {
         shared() = std::make_unique<db::Connection>();
     ReopenLostConnection(*shared());
     return *shared();
-}
-
-bool HasConnection() {
-    return shared() != nullptr;
 }
 
 QStringList& StatementLimitSettings() {
@@ -366,30 +344,6 @@ void CloseConnection() {
     ForgetMemberAccount();
     if (shared())
         shared()->close();
-}
-
-QString LookupField(const QString& table, const QString& keyColumn, const QVariant& keyValue,
-                    const QString& resultColumn) {
-    ProcessEvents();
-    try {
-        qint64 affected = 0;
-        auto rs = selectByKey(Conn(), table, keyColumn, keyValue, &affected);
-        QString result = QString(QLatin1String(""));
-        if (affected > 0 && rs && !rs->eof())
-            result = TrimText(rs->field(resultColumn));
-        return result;
-    } catch (const db::Error&) {
-        return kConnectionLost;
-    }
-}
-
-QString UpdateField(const QString& table, const QString& column, const QVariant& newValue,
-                    const QString& keyColumn, const QVariant& keyValue) {
-    try {
-        return updateField(Conn(), table, column, newValue, keyColumn, keyValue);
-    } catch (const db::Error&) {
-        return kConnectionLost;
-    }
 }
 
 } // namespace darvel

@@ -1,6 +1,5 @@
 #pragma once
-// The one shared database connection every window works on, and the two small helpers that read or
-// set one column of a row found by its key.
+// The one shared database connection every window works on.
 
 #include "core/db.h"
 #include "core/settings.h"
@@ -13,7 +12,7 @@
 
 namespace darvel {
 
-// Texts the helpers return.
+// Texts of the connection and of a one-row update.
 inline const QString kServerNotFound = QStringLiteral("لا يمكن الاتصال بالسيرفر");
 inline const QString kConnectionLost = QStringLiteral("تم قطع الاتصال بالسرفر يمكنك متابعة مرة اخري");
 inline const QString kUpdateDone = QStringLiteral("تمت العملية بنجاح");
@@ -24,7 +23,6 @@ inline const QString kUpdateNoRow = QStringLiteral("لا يمكن اتمام ط�
 // The one shared connection. Exists from the first ConnectDatabase on; one that was lost is opened
 // again first (ReopenLostConnection), so that the next action after the server came back runs.
 db::Connection& Conn();
-bool HasConnection();
 
 // Opens a fresh shared connection with the configured settings, to the first of the configured servers
 // that answers and is ready for queries. Returns "" on success, otherwise the text to show the user (a
@@ -84,14 +82,5 @@ void SetAccountCheck(std::function<bool(db::Connection&)> check);
 // no: the connection is then closed until the next ConnectDatabase, and nothing may be written. Throws
 // db::Error.
 bool AccountStillHolds(db::Connection& conn);
-
-// The trimmed value of `resultColumn` in the first row of `table` whose `keyColumn` equals `keyValue`;
-// "" when there is none; kConnectionLost on a database failure. Table and column names are the
-// program's own; the key value is bound.
-QString LookupField(const QString& table, const QString& keyColumn, const QVariant& keyValue,
-                    const QString& resultColumn);
-// Sets one column of the rows whose key matches. Returns kUpdateDone, kUpdateNoRow or kConnectionLost.
-QString UpdateField(const QString& table, const QString& column, const QVariant& newValue,
-                    const QString& keyColumn, const QVariant& keyValue);
 
 } // namespace darvel

@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 
 using namespace darvel;
+using test::LookupField;
+using test::UpdateField;
 
 namespace {
 QString md5(const QString& text) {
