@@ -1,3 +1,4 @@
+#include "core/connection.h"
 #include "core/desktop.h"
 #include "core/settings.h"
 #include "core/user_folders.h"
@@ -5,14 +6,17 @@
 #include "shell/main_window.h"
 #include "widgets/window_facade.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QFont>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <cstdio>
 #include <functional>
+#include <string_view>
 
 namespace {
 
@@ -41,15 +45,21 @@ class AfterFirstPaint : public QObject {
 
 // DARVEL_QUIT_WHEN_SHOWN makes the client start as usual and end by itself (exit code 0): with "1" once its
 // main window has been painted (the start-up benchmark times that), with "loaded" once the drug data file
-// has been read as well (the package test starts an installed client so). What the client would tell the
-// user on the way is printed instead of shown, and a failed start ends it with 1.
-enum class QuitWhen { Never, Shown, Loaded };
+// has been read as well (the package test starts an installed client so), with "signin" once the sign-in
+// has been asked for after that (0 when it reached the sign-in window). What the client would tell the
+// user on the way is printed instead of shown, and so is the name of each window it opens; a failed
+// start ends it with 1. DARVEL_TYPE_IN, lines of "box=text" and of a button's name, is typed into each
+// window opened that has those boxes and buttons, as a user would (the package test fills the settings
+// window so).
+enum class QuitWhen { Never, Shown, Loaded, SignedIn };
 
 QuitWhen quitWhen() {
     if (!qEnvironmentVariableIsSet("DARVEL_QUIT_WHEN_SHOWN"))
         return QuitWhen::Never;
-    return qEnvironmentVariable("DARVEL_QUIT_WHEN_SHOWN") == QLatin1String("loaded") ? QuitWhen::Loaded
-                                                                                     : QuitWhen::Shown;
+    const QString when = qEnvironmentVariable("DARVEL_QUIT_WHEN_SHOWN");
+    if (when == QLatin1String("loaded"))
+        return QuitWhen::Loaded;
+    return when == QLatin1String("signin") ? QuitWhen::SignedIn : QuitWhen::Shown;
 }
 
 class PrintingResponder : public darvel::ui::Responder {
@@ -63,19 +73,69 @@ class PrintingResponder : public darvel::ui::Responder {
         print(prompt);
         return QString(QLatin1String(""));
     }
-    int showModal(QDialog*) override { return QDialog::Rejected; }
+    int showModal(QDialog* dialog) override {
+        print(QStringLiteral("window: ") + dialog->objectName());
+        dialog->setResult(QDialog::Rejected);
+        const QStringList steps =
+            qEnvironmentVariable("DARVEL_TYPE_IN").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& step : steps) {
+            const qsizetype equals = step.indexOf(QLatin1Char('='));
+            if (equals > 0) {
+                if (auto* box = dialog->findChild<QLineEdit*>(step.left(equals)))
+                    box->setText(step.mid(equals + 1));
+            } else if (auto* button = dialog->findChild<QAbstractButton*>(step)) {
+                button->click();
+            }
+        }
+        return dialog->result();
+    }
 
   private:
     static void print(const QString& text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); }
 };
 
+// What `darvel --help` prints.
+constexpr const char* kUsage = "Usage: darvel [--help | --version]\n"
+                               "Starts the Darvel client of the network's community pharmacists.\n"
+                               "\n"
+                               "  --help     print this help and end\n"
+                               "  --version  print the version and end\n"
+                               "\n"
+                               "Settings: $DARVEL_SETTINGS, else ~/.config/Darvel/darvel.ini, over the\n"
+                               "computer's defaults in /etc/xdg/Darvel/darvel.ini (see darvel(1)).\n";
+
+// The options a command line takes: --help and --version print and end before any window (or display)
+// is needed. -1 when the program is to start.
+int commandLine(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::printf("darvel %s\n", DARVEL_VERSION);
+            return 0;
+        }
+        // Qt's own options (-platform, -style ...) and their values pass on to it.
+        if (arg.starts_with("--")) {
+            std::fprintf(stderr, "darvel: unknown option %s\n%s", argv[i], kUsage);
+            return 2;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const int ended = commandLine(argc, argv); ended >= 0)
+        return ended;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Darvel"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     darvel::AddProgramFonts();
+    darvel::UseQtArabicTexts();
     QFont font(QStringLiteral("Noto Sans Arabic"));
     font.setPointSize(10);
     QApplication::setFont(font);
@@ -94,7 +154,7 @@ int main(int argc, char** argv) {
     if (!main.startUp())
         return 1;
     main.show();
-    new AfterFirstPaint(&main, [quit] {
+    new AfterFirstPaint(&main, [quit, &main] {
         if (quit == QuitWhen::Shown) {
             QCoreApplication::quit();
             return;
@@ -109,6 +169,10 @@ int main(int argc, char** argv) {
         }
         if (quit == QuitWhen::Loaded)
             QCoreApplication::quit();
+        if (quit == QuitWhen::SignedIn) {
+            main.Command4_Click();
+            QCoreApplication::exit(darvel::IsConnected() ? 0 : 1);
+        }
     });
     return app.exec();
 }

@@ -4,6 +4,9 @@
 #include "core/failure_text.h"
 #include "widgets/window_facade.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace darvel {
 
 void ExportTableToCsv(ExportedTable table, qint16 auth) {
@@ -25,7 +28,10 @@ void ExportTableToCsv(ExportedTable table, qint16 auth) {
                       FailureText(e);
         }
     }
-    ui::message(failure.isEmpty() ? QStringLiteral("saved to program path/") + fileName : failure);
+    // The folder the program works in is not one the pharmacist knows: the whole path follows.
+    ui::message(failure.isEmpty() ? QStringLiteral("saved to program path/") + fileName + crlf +
+                                        QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())
+                                  : failure);
 }
 
 } // namespace darvel

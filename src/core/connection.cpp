@@ -4,7 +4,6 @@
 #include "core/failure_text.h"
 #include "core/secret_text.h"
 #include "core/settings.h"
-#include "core/text.h"
 
 #include <QElapsedTimer>
 #include <memory>
@@ -59,23 +58,6 @@ QString connValue(const QString& v) {
     return v;
 }
 
-// The rows of `table` whose `keyColumn` equals `keyValue` (bound). Throws db::Error.
-std::unique_ptr<db::Recordset> selectByKey(db::Connection& conn, const QString& table,
-                                           const QString& keyColumn, const QVariant& keyValue,
-                                           qint64* affected) {
-    return conn.execute(QStringLiteral("select * from ") + table + QStringLiteral(" where  ") + keyColumn +
-                            QStringLiteral("   =  ? "),
-                        {keyValue}, affected);
-}
-
-QString updateField(db::Connection& conn, const QString& table, const QString& column,
-                    const QVariant& newValue, const QString& keyColumn, const QVariant& keyValue) {
-    const qint64 n = conn.exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column +
-                                   QStringLiteral(" = ? ") + QStringLiteral(" WHERE ") + keyColumn +
-                                   QStringLiteral(" = ? "),
-                               {newValue, keyValue});
-    return n > 0 ? kUpdateDone : kUpdateNoRow;
-}
 } // namespace
 
 db::Connection& Conn() {
@@ -83,10 +65,6 @@ db::Connection& Conn() {
         shared() = std::make_unique<db::Connection>();
     ReopenLostConnection(*shared());
     return *shared();
-}
-
-bool HasConnection() {
-    return shared() != nullptr;
 }
 
 QStringList& StatementLimitSettings() {
@@ -100,8 +78,8 @@ QStringList& StatementLimitSettings() {
 }
 
 namespace {
-QString connectionString(const ServerAddress& server, const QString& user, const QString& password) {
-    const Settings& s = appSettings();
+QString connectionString(const Settings& s, const ServerAddress& server, const QString& user,
+                         const QString& password) {
     // The driver ignores the ODBC timeout attributes; its own keys bound connecting, reading and
     // writing to 5 seconds (a read timeout drops the connection).
     QString cs = QStringLiteral("Driver={MySQL ODBC 3.51 Driver};") + QStringLiteral("PORT=") +
@@ -122,11 +100,11 @@ QString connectionString(const ServerAddress& server, const QString& user, const
 QString BuildConnectionString(const ServerAddress& server) {
     const Settings& s = appSettings();
     if (!s.memberAccounts)
-        return connectionString(server, s.user, s.password);
+        return connectionString(s, server, s.user, s.password);
     // Member accounts never use the shared account: the signed-in member's, else the gate's.
     if (memberAccount())
-        return connectionString(server, memberAccount()->user, memberAccount()->password);
-    return connectionString(server, s.gateUser, s.gatePassword);
+        return connectionString(s, server, memberAccount()->user, memberAccount()->password);
+    return connectionString(s, server, s.gateUser, s.gatePassword);
 }
 
 QString MemberAccountName(const QString& number) {
@@ -138,7 +116,7 @@ std::unique_ptr<db::Connection> OpenMemberConnection(const QString& number, cons
     for (const ServerAddress& server : ServerList(appSettings())) {
         auto conn = std::make_unique<db::Connection>();
         try {
-            conn->open(connectionString(server, MemberAccountName(number), password));
+            conn->open(connectionString(appSettings(), server, MemberAccountName(number), password));
             if (!ReadyForQueries(*conn))
                 continue;
             ApplySessionLimits(*conn);
@@ -217,6 +195,11 @@ bool ReadyForQueries(db::Connection& conn) {
 }
 
 namespace {
+ConnectProblem& lastProblem() {
+    static ConnectProblem problem = ConnectProblem::None;
+    return problem;
+}
+
 // A new connection to the first configured server that answers and is ready to take queries, with the
 // session limits applied; `failure` receives the text for the user when there is none.
 std::unique_ptr<db::Connection> openFirstReadyServer(QString& failure) {
@@ -231,7 +214,12 @@ std::unique_ptr<db::Connection> openFirstReadyServer(QString& failure) {
             }
             ApplySessionLimits(*conn);
         } catch (const db::Error& e) {
-            failure = e.isUnknownHost() ? kServerNotFound : e.text();
+            failure = ConnectFailureText(e);
+            // What the settings name wrongly can be mended in the settings window.
+            lastProblem() =
+                e.isUnknownHost() || e.isSignInRefused() || e.isUnknownDatabase() || e.isTlsFailure()
+                    ? ConnectProblem::Settings
+                    : ConnectProblem::Server;
             continue;
         }
         return conn;
@@ -240,6 +228,28 @@ std::unique_ptr<db::Connection> openFirstReadyServer(QString& failure) {
 }
 } // namespace
 
+ConnectProblem LastConnectProblem() {
+    return lastProblem();
+}
+
+QString TestConnection(const Settings& s) {
+    const QString problem = SettingsProblem(s);
+    if (!problem.isEmpty())
+        return problem;
+    QString failure;
+    for (const ServerAddress& server : ServerList(s)) {
+        db::Connection conn;
+        try {
+            conn.open(s.memberAccounts ? connectionString(s, server, s.gateUser, s.gatePassword)
+                                       : connectionString(s, server, s.user, s.password));
+            return QString();
+        } catch (const db::Error& e) {
+            failure = ConnectFailureText(e);
+        }
+    }
+    return failure;
+}
+
 QString ConnectDatabase() {
     ProcessEvents();
     // A new start is the gate account's until a member signs in (or the account check signs in again).
@@ -247,13 +257,21 @@ QString ConnectDatabase() {
     shared() = std::make_unique<db::Connection>();
     wanted() = false;
     lastFailedReopen().reset();
+    lastProblem() = ConnectProblem::Settings;
+    const SettingsFileState file = settingsFileState();
+    if (file == SettingsFileState::Missing || file == SettingsFileState::Unreadable)
+        return SettingsFailureText(file, QString());
     const QString problem = SettingsProblem(appSettings());
     if (!problem.isEmpty())
         return problem;
+    if (file == SettingsFileState::Incomplete)
+        return SettingsFailureText(file, QString());
+    lastProblem() = ConnectProblem::Server;
     QString failure;
     auto conn = openFirstReadyServer(failure);
     if (!conn)
         return failure;
+    lastProblem() = ConnectProblem::None;
     // A session that outlived a failed connect goes on only for the account as it was signed in (a
     // failed check has ended the session, and the new connection serves the next sign-in).
     try {
@@ -326,30 +344,6 @@ void CloseConnection() {
     ForgetMemberAccount();
     if (shared())
         shared()->close();
-}
-
-QString LookupField(const QString& table, const QString& keyColumn, const QVariant& keyValue,
-                    const QString& resultColumn) {
-    ProcessEvents();
-    try {
-        qint64 affected = 0;
-        auto rs = selectByKey(Conn(), table, keyColumn, keyValue, &affected);
-        QString result = QString(QLatin1String(""));
-        if (affected > 0 && rs && !rs->eof())
-            result = TrimText(rs->field(resultColumn));
-        return result;
-    } catch (const db::Error&) {
-        return kConnectionLost;
-    }
-}
-
-QString UpdateField(const QString& table, const QString& column, const QVariant& newValue,
-                    const QString& keyColumn, const QVariant& keyValue) {
-    try {
-        return updateField(Conn(), table, column, newValue, keyColumn, keyValue);
-    } catch (const db::Error&) {
-        return kConnectionLost;
-    }
 }
 
 } // namespace darvel

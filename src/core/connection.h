@@ -1,6 +1,5 @@
 #pragma once
-// The one shared database connection every window works on, and the two small helpers that read or
-// set one column of a row found by its key.
+// The one shared database connection every window works on.
 
 #include "core/db.h"
 #include "core/settings.h"
@@ -13,7 +12,7 @@
 
 namespace darvel {
 
-// Texts the helpers return.
+// Texts of the connection and of a one-row update.
 inline const QString kServerNotFound = QStringLiteral("لا يمكن الاتصال بالسيرفر");
 inline const QString kConnectionLost = QStringLiteral("تم قطع الاتصال بالسرفر يمكنك متابعة مرة اخري");
 inline const QString kUpdateDone = QStringLiteral("تمت العملية بنجاح");
@@ -24,12 +23,18 @@ inline const QString kUpdateNoRow = QStringLiteral("لا يمكن اتمام ط�
 // The one shared connection. Exists from the first ConnectDatabase on; one that was lost is opened
 // again first (ReopenLostConnection), so that the next action after the server came back runs.
 db::Connection& Conn();
-bool HasConnection();
 
 // Opens a fresh shared connection with the configured settings, to the first of the configured servers
 // that answers and is ready for queries. Returns "" on success, otherwise the text to show the user (a
 // setting that is not valid is named; with several servers, the last failure).
 QString ConnectDatabase();
+// What kept the last ConnectDatabase from connecting: nothing, the settings (no file, an unreadable or
+// incomplete one, a value not valid: the settings window can mend them), or the server and the way to it.
+enum class ConnectProblem { None, Settings, Server };
+ConnectProblem LastConnectProblem();
+// Opens and closes a connection with `s` (with member accounts as the gate account) to the first of its
+// servers that answers: "" when one did, otherwise the text to show the user.
+QString TestConnection(const Settings& s);
 // The connection string for one server, and for the first server of the current settings.
 QString BuildConnectionString(const ServerAddress& server);
 QString BuildConnectionString();
@@ -77,14 +82,5 @@ void SetAccountCheck(std::function<bool(db::Connection&)> check);
 // no: the connection is then closed until the next ConnectDatabase, and nothing may be written. Throws
 // db::Error.
 bool AccountStillHolds(db::Connection& conn);
-
-// The trimmed value of `resultColumn` in the first row of `table` whose `keyColumn` equals `keyValue`;
-// "" when there is none; kConnectionLost on a database failure. Table and column names are the
-// program's own; the key value is bound.
-QString LookupField(const QString& table, const QString& keyColumn, const QVariant& keyValue,
-                    const QString& resultColumn);
-// Sets one column of the rows whose key matches. Returns kUpdateDone, kUpdateNoRow or kConnectionLost.
-QString UpdateField(const QString& table, const QString& column, const QVariant& newValue,
-                    const QString& keyColumn, const QVariant& keyValue);
 
 } // namespace darvel

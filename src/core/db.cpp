@@ -121,6 +121,26 @@ bool Error::isSignInRefused() const {
     return m_native == 1045 || m_native == 4150 || m_state == QLatin1String("28000");
 }
 
+bool Error::isDriverMissing() const {
+    // unixODBC names a driver it has no registration for as a library it cannot open (state 01000).
+    return m_state == QLatin1String("IM002") || m_state == QLatin1String("IM003") ||
+           (m_state == QLatin1String("01000") &&
+            m_text.contains(QLatin1String("[Driver Manager]Can't open lib")));
+}
+
+bool Error::isServerUnreachable() const {
+    return m_native == 2002 || m_native == 2003;
+}
+
+bool Error::isUnknownDatabase() const {
+    // 1044: the account may not use a database of that name (the server says no more of one it has not).
+    return m_native == 1049 || m_native == 1044;
+}
+
+bool Error::isTlsFailure() const {
+    return m_native == 2026;
+}
+
 bool Error::isDenied() const {
     // 1044 database, 1142 table, 1143 column, 1370 routine; 1369 a view's CHECK OPTION.
     return m_native == 1044 || m_native == 1142 || m_native == 1143 || m_native == 1370 || m_native == 1369;

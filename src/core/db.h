@@ -42,6 +42,13 @@ class Error : public std::runtime_error {
     // The server refused the account when connecting: a wrong name or password, or an account blocked
     // after too many failed tries.
     bool isSignInRefused() const;
+    // Reasons a connection could not be opened: no ODBC driver of the name is registered; no server
+    // answered at the address and port; the server has no database of the name; the TLS handshake or
+    // the server's certificate failed.
+    bool isDriverMissing() const;
+    bool isServerUnreachable() const;
+    bool isUnknownDatabase() const;
+    bool isTlsFailure() const;
     // The account lacks the right to the statement (a table, a column, a procedure), or a view refused a
     // row that is not the account's own.
     bool isDenied() const;

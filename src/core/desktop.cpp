@@ -2,6 +2,10 @@
 
 #include "core/keyboard.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QUrl>
 
 namespace darvel {
@@ -12,6 +16,22 @@ void UseArabicKeyboard() {
 
 void UseEnglishKeyboard() {
     switchKeyboardLayout(KeyboardLayout::English);
+}
+
+bool UseQtArabicTexts() {
+    // Kept for the whole run: the application holds on to it.
+    static QTranslator* qtTexts = nullptr;
+    if (qtTexts)
+        return true;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Arabic, QLocale::Egypt), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    qtTexts = translator;
+    return true;
 }
 
 qint16 OpenInBrowser(const QString& address) {

@@ -4,6 +4,7 @@
 // quote the values that were sent (a password among them), so it never reaches a message.
 
 #include "core/db.h"
+#include "core/settings.h"
 
 #include <QString>
 
@@ -32,6 +33,14 @@ inline const QString kServerRefused = QStringLiteral("رفض السيرفر تن
 // connection opened again: it may be stored or not. Sending the same again stores it once.
 inline const QString kWriteUnconfirmed =
     QStringLiteral("انقطع الاتصال بالسيرفر قبل ان يؤكد الحفظ، اعد الارسال عند عودة الاتصال ولن يحفظ مرتين");
+
+// Why a connection could not be opened and what to do about it, then the driver's own text as a line of
+// detail (for whoever the pharmacist calls): the host not found (kServerNotFound first), no server
+// answering, the account or the database refused, the secure connection failed, the driver missing.
+QString ConnectFailureText(const db::Error& e);
+// The settings file is missing, unreadable or names no server, or a value in it is not valid
+// (`problem`, from SettingsProblem): what to do, before any server is tried.
+QString SettingsFailureText(SettingsFileState state, const QString& problem);
 
 // What happened, for a failure of a statement: the connection cut (kConnectionLost), a busy record, the
 // time limit, a write conflict, a text too large or too long, a value stored already, or a refusal.

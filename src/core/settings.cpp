@@ -2,10 +2,12 @@
 
 #include "core/user_folders.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace darvel {
 
@@ -59,25 +61,21 @@ QString settingsFilePath() {
     return SettingsFolder() + QStringLiteral("/darvel.ini");
 }
 
-QString loadSettings() {
-    Settings s;
-    const QString path = settingsFilePath();
-    const QFileInfo info(path);
-    if (info.exists()) {
-        QFile probe(path);
-        if (!info.isFile() || !probe.open(QIODevice::ReadOnly)) {
-            appSettings() = s;
-            return QStringLiteral("لا يمكن قراءة ملف الاعدادات، سيستخدم البرنامج اعداداته الاصلية") +
-                   QStringLiteral("\r\n") + path;
-        }
-    }
+namespace {
+
+// The group of that name whatever its case: "[Database]" written by hand is still the database section.
+QString groupNamed(const QSettings& ini, const QString& name) {
+    for (const QString& g : ini.childGroups())
+        if (g.compare(name, Qt::CaseInsensitive) == 0)
+            return g;
+    return name;
+}
+
+// Reads the keys one file holds over `s`; true when it names the server.
+bool readFile(const QString& path, Settings& s) {
     QSettings ini(path, QSettings::IniFormat);
-    if (ini.status() != QSettings::NoError) {
-        appSettings() = s;
-        return QStringLiteral("ملف الاعدادات غير سليم، سيستخدم البرنامج اعداداته الاصلية") +
-               QStringLiteral("\r\n") + path;
-    }
-    ini.beginGroup(QStringLiteral("database"));
+    ini.beginGroup(groupNamed(ini, QStringLiteral("database")));
+    const bool namesServer = ini.contains(QStringLiteral("host"));
     s.host = iniText(ini, QStringLiteral("host"), s.host);
     const QVariant port = ini.value(QStringLiteral("port"), s.port);
     bool portOk = false;
@@ -87,17 +85,127 @@ QString loadSettings() {
     s.database = iniText(ini, QStringLiteral("name"), s.database);
     s.user = iniText(ini, QStringLiteral("user"), s.user);
     s.password = iniText(ini, QStringLiteral("password"), s.password);
-    const QString accounts = iniText(ini, QStringLiteral("accounts"), QStringLiteral("shared")).trimmed();
+    const QString accounts = iniText(ini, QStringLiteral("accounts"),
+                                     s.memberAccounts ? QStringLiteral("members") : QStringLiteral("shared"))
+                                 .trimmed();
     s.memberAccounts = accounts == QLatin1String("members");
     // A mode misspelt is not taken for the shared account: it is reported when connecting.
     s.accountsUnknown = !s.memberAccounts && accounts != QLatin1String("shared");
     s.caFile = iniText(ini, QStringLiteral("ca"), s.caFile).trimmed();
     ini.endGroup();
-    ini.beginGroup(QStringLiteral("organisation"));
+    ini.beginGroup(groupNamed(ini, QStringLiteral("organisation")));
     s.webPage = iniText(ini, QStringLiteral("webpage"), s.webPage);
     s.organisation = iniText(ini, QStringLiteral("title"), s.organisation);
     ini.endGroup();
+    return namesServer;
+}
+
+bool readable(const QString& path) {
+    QFile probe(path);
+    return QFileInfo(path).isFile() && probe.open(QIODevice::ReadOnly) &&
+           QSettings(path, QSettings::IniFormat).status() == QSettings::NoError;
+}
+
+} // namespace
+
+QStringList systemSettingsFiles() {
+    QStringList files;
+    QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    if (!folders.isEmpty())
+        folders.removeFirst(); // the user's own
+    for (const QString& folder : folders) {
+        const QString path = folder + QStringLiteral("/Darvel/darvel.ini");
+        if (QFileInfo::exists(path))
+            files.append(path);
+    }
+    return files;
+}
+
+SettingsFileState settingsFileState() {
+    return appSettings().file;
+}
+
+QString loadSettings() {
+    Settings s;
+    bool namesServer = false;
+    bool found = false;
+    // The system files in reverse, so that the first folder named wins, then the user's own file.
+    const QStringList system = systemSettingsFiles();
+    for (auto it = system.crbegin(); it != system.crend(); ++it) {
+        if (!readable(*it))
+            continue;
+        found = true;
+        namesServer = readFile(*it, s) || namesServer;
+    }
+    const QString path = settingsFilePath();
+    const QFileInfo info(path);
+    if (info.exists()) {
+        QFile probe(path);
+        if (!info.isFile() || !probe.open(QIODevice::ReadOnly)) {
+            appSettings() = Settings();
+            appSettings().file = SettingsFileState::Unreadable;
+            return QStringLiteral("لا يمكن قراءة ملف الاعدادات، سيستخدم البرنامج اعداداته الاصلية") +
+                   QStringLiteral("\r\n") + path;
+        }
+        if (QSettings(path, QSettings::IniFormat).status() != QSettings::NoError) {
+            appSettings() = Settings();
+            appSettings().file = SettingsFileState::Unreadable;
+            return QStringLiteral("ملف الاعدادات غير سليم، سيستخدم البرنامج اعداداته الاصلية") +
+                   QStringLiteral("\r\n") + path;
+        }
+        found = true;
+        namesServer = readFile(path, s) || namesServer;
+    }
+    s.file = !found ? SettingsFileState::Missing
+                    : (namesServer ? SettingsFileState::Complete : SettingsFileState::Incomplete);
     appSettings() = s;
+    return QString();
+}
+
+QString SaveSettings(const Settings& s) {
+    const QString path = settingsFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    // The file exists with the owner's permissions before the password is written: the settings' own
+    // write replaces it by a copy that keeps them.
+    if (!QFileInfo::exists(path)) {
+        QFile created(path);
+        if (!created.open(QIODevice::WriteOnly))
+            return created.errorString();
+        created.close();
+    }
+    if (!QFile::setPermissions(path, ownerOnly))
+        return QStringLiteral("تعذر جعل ملف الاعدادات خاصا بك") + QStringLiteral("\r\n") + path;
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        // A section written by hand in another case is replaced by the one the program reads.
+        const QString existing = groupNamed(ini, QStringLiteral("database"));
+        if (existing != QLatin1String("database"))
+            ini.remove(existing);
+        ini.beginGroup(QStringLiteral("database"));
+        ini.setValue(QStringLiteral("host"), s.host);
+        ini.setValue(QStringLiteral("port"), s.port);
+        ini.setValue(QStringLiteral("name"), s.database);
+        ini.setValue(QStringLiteral("accounts"),
+                     s.memberAccounts ? QStringLiteral("members") : QStringLiteral("shared"));
+        if (s.memberAccounts) {
+            ini.setValue(QStringLiteral("ca"), s.caFile);
+        } else {
+            ini.setValue(QStringLiteral("user"), s.user);
+            ini.setValue(QStringLiteral("password"), s.password);
+            if (s.caFile.isEmpty())
+                ini.remove(QStringLiteral("ca"));
+            else
+                ini.setValue(QStringLiteral("ca"), s.caFile);
+        }
+        ini.endGroup();
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+            return QStringLiteral("تعذر حفظ ملف الاعدادات") + QStringLiteral("\r\n") + path;
+    }
+    QFile::setPermissions(path, ownerOnly);
+    appSettings() = s;
+    appSettings().file = SettingsFileState::Complete;
     return QString();
 }
 

@@ -4,8 +4,13 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace darvel {
+
+// What the settings files gave: a server named in a file that could be read, none of the files, a file
+// that could not be read, or files without the server's address ("host" in [database]).
+enum class SettingsFileState { Complete, Missing, Unreadable, Incomplete };
 
 struct Settings {
     // One server, or several "host:port" entries separated by commas (the nodes of a cluster, tried in
@@ -29,14 +34,25 @@ struct Settings {
     QString gatePassword = QStringLiteral(DARVEL_DEFAULT_GATE_PASSWORD);
     QString webPage = QStringLiteral("https://www.darvel.example/");
     QString organisation = QStringLiteral("Darvel");
+    SettingsFileState file = SettingsFileState::Complete;
 };
 
 // The settings file: $DARVEL_SETTINGS when set, else darvel.ini in the user's configuration folder.
 QString settingsFilePath();
-// Reads the settings file (missing keys keep their defaults) into the process-wide settings. Returns ""
-// or, when the file exists but cannot be read or parsed, a message naming it (the built-in values are
-// kept then).
+// The computer's own settings files, which give every account on it the network's values before the
+// user's file is read: Darvel/darvel.ini in each system configuration folder ($XDG_CONFIG_DIRS, on
+// Debian /etc/xdg), the first named winning.
+QStringList systemSettingsFiles();
+// Reads the system files and then the settings file (missing keys keep their defaults) into the
+// process-wide settings. Returns "" or, when the user's file exists but cannot be read or parsed, a
+// message naming it (the built-in values are kept then).
 QString loadSettings();
+
+// What loadSettings found of the current settings.
+SettingsFileState settingsFileState();
+// Writes the connection values of `s` into the settings file, readable and writable by the user alone
+// (it holds the password), and makes them the process-wide settings. Returns "" or what went wrong.
+QString SaveSettings(const Settings& s);
 // "" when the connection settings can be used; otherwise a message naming the first setting that is
 // too long or malformed.
 QString SettingsProblem(const Settings& s);

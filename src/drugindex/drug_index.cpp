@@ -468,6 +468,20 @@ bool LoadDrugFile(QString* error) {
         return true;
     if (!LoadDrugFileFrom(DrugFilePath(), error))
         return false;
+    // A file cut short, empty or blank reads without a fault and leaves nothing to look up: the
+    // pharmacist is told as for a missing file, not left with searches that find nothing.
+    const DrugTable& table = DrugTableData();
+    bool named = false;
+    for (int n = 1; n <= table.searchable() && !named; ++n)
+        named = !table.tradeNameBytes(n).empty();
+    if (!named) {
+        ResetDrugTable();
+        if (error)
+            *error = QStringLiteral("ملف الادوية '%1' لا يحتوي على اي دواء: ضع ملف الادوية الكامل مكانه او "
+                                    "اتصل بنا\nThe drug file '%1' holds no drug record")
+                         .arg(QFileInfo(DrugFilePath()).absoluteFilePath());
+        return false;
+    }
     loadedFromProgramFolder = true;
     return true;
 }

@@ -20,6 +20,7 @@
 #include "news/news_editor_window.h"
 #include "news/news_window.h"
 #include "orders/order_window.h"
+#include "shell/settings_window.h"
 #include "widgets/clickable_label.h"
 #include "widgets/image_button.h"
 #include "widgets/labels.h"
@@ -167,6 +168,7 @@ void FormMain::buildMenus() {
     QMenu* file = addMenu("mnu834533", QStringLiteral("File"));
     addItem(file, "mnu456454", QStringLiteral("Save Table Of Drugs exchanges"), &FormMain::mnu456454_Click);
     addItem(file, "mnu45643", QStringLiteral("Save Table Of Pharmacists"), &FormMain::mnu45643_Click);
+    addItem(file, "mnuSettings", QStringLiteral("اعدادات الاتصال بالسيرفر"), &FormMain::mnuSettings_Click);
     QMenu* control = addMenu("mnu83453", QStringLiteral("Control"));
     addItem(control, "mnu_news_dash_boad", QStringLiteral("News dash Board"),
             &FormMain::mnu_news_dash_boad_Click);
@@ -227,7 +229,18 @@ void FormMain::Command4_Click() {
         }
         if (!result.isEmpty()) {
             ui::message(result);
-            return;
+            // Settings that name no server, or a wrong one, are mended in the settings window, and the
+            // sign-in goes on with what was saved there.
+            if (LastConnectProblem() != ConnectProblem::Settings || !openSettings())
+                return;
+            {
+                ui::WaitCursor wait;
+                result = ConnectDatabase();
+            }
+            if (!result.isEmpty()) {
+                ui::message(result);
+                return;
+            }
         }
         LoadNewsHeadlines(Conn(), m_headlines);
         LoadControlFlags(Conn(), m_flags);
@@ -369,8 +382,21 @@ void FormMain::mnu84534_Click() {
     ui::message(QStringLiteral("Nevo Darvel   ") + QString::number(kProgramVersion));
 }
 
+bool FormMain::openSettings() {
+    FormSettings settings;
+    ui::showModal(&settings);
+    return settings.saved();
+}
+
+void FormMain::mnuSettings_Click() {
+    openSettings();
+}
+
 void FormMain::mnu345343_Click() {
-    OpenInBrowser(appSettings().webPage);
+    // Without a browser (or xdg-open) nothing would happen on the screen: the address is given instead.
+    if (OpenInBrowser(appSettings().webPage) == 0)
+        ui::message(QStringLiteral("تعذر فتح المتصفح، افتح هذا العنوان في متصفحك لتحميل اخر اصدار") +
+                    QStringLiteral("\r\n") + appSettings().webPage);
 }
 
 void FormMain::Timer1_Timer() {

@@ -69,6 +69,7 @@ class FormMain : public QMainWindow {
     void mnu456454_Click();     // export board
     void mnu84534_Click();      // about
     void mnu345343_Click();     // latest version web page
+    void mnuSettings_Click();   // the connection settings
     void Timer1_Timer();
     void lll_livenews_title_Click();
     // What is new since the last visit, told under the buttons after a sign-in: each line opens the board
@@ -80,6 +81,8 @@ class FormMain : public QMainWindow {
     void checkWhatIsNew();
 
   private:
+    // The settings window; true when new settings were saved.
+    bool openSettings();
     void buildMenus();
     // Shows the headline at HeadlineIndex().
     void showHeadline();

@@ -151,14 +151,13 @@ class TestExport : public QObject {
         QTest::addColumn<int>("auth");
         QTest::addColumn<int>("table"); // an ExportedTable
         QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("message"); // empty: the saved message naming the file in the export folder
         const int pharmacists = int(ExportedTable::Pharmacists), board = int(ExportedTable::Board);
         const QString refused = QStringLiteral("ليس من صلاحياتك تنفذي هذا الامر");
         QTest::newRow("pharmacists at 8") << 8 << pharmacists << kPharmacistsFile << refused;
         QTest::newRow("board at 8") << 8 << board << kBoardFile << refused;
-        QTest::newRow("pharmacists at 9")
-            << 9 << pharmacists << kPharmacistsFile << "saved to program path/pharmacists.csv";
-        QTest::newRow("board at 9") << 9 << board << kBoardFile << "saved to program path/drugtable.csv";
+        QTest::newRow("pharmacists at 9") << 9 << pharmacists << kPharmacistsFile << QString();
+        QTest::newRow("board at 9") << 9 << board << kBoardFile << QString();
     }
     void authority() {
         QFETCH(int, auth);
@@ -170,7 +169,7 @@ class TestExport : public QObject {
         addPost(1, QStringLiteral("Panadol"), QStringLiteral("القاهرة.شبرا"), QString());
         test::ScriptedResponder r;
         ExportTableToCsv(ExportedTable(table), qint16(auth));
-        QCOMPARE(r.messages, QStringList{message});
+        QCOMPARE(r.messages, QStringList{message.isEmpty() ? test::savedExportMessage(file) : message});
         QCOMPARE(QFileInfo::exists(file), auth >= 9);
         if (auth >= 9)
             QCOMPARE(linesOf(file).size(), 1);
@@ -185,7 +184,7 @@ class TestExport : public QObject {
         addPost(20, QStringLiteral(" Brufen, 400 "), QStringLiteral("الجيزة.الدقي"), QStringLiteral("a\rb"));
         test::ScriptedResponder r;
         ExportTableToCsv(ExportedTable::Board, 9);
-        QCOMPARE(r.messages, QStringList{QStringLiteral("saved to program path/drugtable.csv")});
+        QCOMPARE(r.messages, QStringList{test::savedExportMessage(QStringLiteral("drugtable.csv"))});
 
         const QStringList lines = linesOf(kBoardFile);
         QCOMPARE(lines.size(), 3);
@@ -219,7 +218,7 @@ class TestExport : public QObject {
                                                     QFileDevice::ReadGroup | QFileDevice::ReadOther);
         test::ScriptedResponder r;
         ExportTableToCsv(ExportedTable::Pharmacists, 9);
-        QCOMPARE(r.messages, QStringList{QStringLiteral("saved to program path/pharmacists.csv")});
+        QCOMPARE(r.messages, QStringList{test::savedExportMessage(QStringLiteral("pharmacists.csv"))});
 
         const QByteArray data = readAll(kPharmacistsFile);
         QVERIFY(!data.contains("argon2id"));
@@ -248,7 +247,7 @@ class TestExport : public QObject {
         writeFile(kBoardFile, "old\r\n");
         test::ScriptedResponder r;
         ExportTableToCsv(ExportedTable::Board, 9);
-        QCOMPARE(r.messages, QStringList{QStringLiteral("saved to program path/drugtable.csv")});
+        QCOMPARE(r.messages, QStringList{test::savedExportMessage(QStringLiteral("drugtable.csv"))});
         QCOMPARE(linesOf(kBoardFile), QStringList());
     }
 
@@ -259,7 +258,7 @@ class TestExport : public QObject {
                    QStringLiteral("الإسكندرية.سيدي جابر"));
         test::ScriptedResponder r;
         ExportTableToCsv(ExportedTable::Pharmacists, 9);
-        QCOMPARE(r.messages, QStringList{QStringLiteral("saved to program path/pharmacists.csv")});
+        QCOMPARE(r.messages, QStringList{test::savedExportMessage(QStringLiteral("pharmacists.csv"))});
 
         QJsonArray rows;
         DARVEL_CHECKED(readWithPython(kPharmacistsFile, &rows));
@@ -290,7 +289,7 @@ class TestExport : public QObject {
             addAccount(names[i], QStringLiteral("x"), QString::number(20001 + i), QStringLiteral("القاهرة"));
         test::ScriptedResponder r;
         ExportTableToCsv(ExportedTable::Pharmacists, 9);
-        QCOMPARE(r.messages, QStringList{QStringLiteral("saved to program path/pharmacists.csv")});
+        QCOMPARE(r.messages, QStringList{test::savedExportMessage(QStringLiteral("pharmacists.csv"))});
 
         QJsonArray rows;
         DARVEL_CHECKED(readWithPython(kPharmacistsFile, &rows));
@@ -330,7 +329,7 @@ class TestExport : public QObject {
         QVERIFY(QFile::link(target, kPharmacistsFile));
         test::ScriptedResponder r;
         ExportTableToCsv(ExportedTable::Pharmacists, 9);
-        QCOMPARE(r.messages, QStringList{QStringLiteral("saved to program path/pharmacists.csv")});
+        QCOMPARE(r.messages, QStringList{test::savedExportMessage(QStringLiteral("pharmacists.csv"))});
         QVERIFY(!QFileInfo(kPharmacistsFile).isSymLink());
         QCOMPARE(linesOf(kPharmacistsFile).size(), 1);
         if (targetExists)

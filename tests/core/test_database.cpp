@@ -2,18 +2,22 @@
 #include "core/connection.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "drugindex/drugfile_fixture.h"
 #include "support/fixtures.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
 
 using namespace darvel;
+using test::LookupField;
+using test::UpdateField;
 
 namespace {
 QString md5(const QString& text) {
@@ -50,31 +54,151 @@ class TestDatabase : public QObject {
         test::useTestDatabase();
     }
 
+    // Each failure says in Arabic what is wrong and what to do, names the settings file, and keeps the
+    // driver's own text as the last line, for whoever the pharmacist calls.
     void connectFailures_data() {
-        QTest::addColumn<QString>("host");
-        QTest::addColumn<QString>("password");
-        QTest::addColumn<QString>("expected"); // exact text, or a part of the driver's text
-        QTest::addColumn<bool>("exact");
-        QTest::newRow("unknown host") << "no-such-host.invalid"
-                                      << "8264913" << QStringLiteral("لا يمكن الاتصال بالسيرفر") << true;
-        QTest::newRow("wrong password") << "127.0.0.1"
-                                        << "wrong"
-                                        << "Access denied" << false;
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("said");   // the lines before the file's path
+        QTest::addColumn<QString>("driver"); // a part of the driver's text, the last line
+        const QString call = QStringLiteral("او اتصل بمسؤول شبكة الصيدليات");
+        QTest::newRow("unknown host")
+            << "host"
+            << "no-such-host.invalid"
+            << QStringLiteral(
+                   "لا يمكن الاتصال بالسيرفر\r\nعنوان السيرفر غير معروف: صحح قيمة host في ملف الاعدادات، "
+                   "وتأكد من اتصال الجهاز بالانترنت، ") +
+                   call
+            << "no-such-host.invalid";
+        QTest::newRow("server down") << "port"
+                                     << "1"
+                                     << QStringLiteral("السيرفر لا يرد: تأكد من اتصال الجهاز بالانترنت ومن "
+                                                       "قيمتي host و port في ملف الاعدادات، ") +
+                                            call
+                                     << "Can't connect";
+        QTest::newRow("wrong password")
+            << "password"
+            << "wrong"
+            << QStringLiteral(
+                   "رفض السيرفر اسم المستخدم او كلمة المرور: صحح قيمتي user و password في ملف الاعدادات ") +
+                   call
+            << "Access denied";
+        QTest::newRow("no such database")
+            << "name"
+            << "no_such_network"
+            << QStringLiteral("قاعدة البيانات غير موجودة على السيرفر: صحح قيمة name في ملف الاعدادات ") + call
+            << "no_such_network";
     }
     void connectFailures() {
-        QFETCH(QString, host);
-        QFETCH(QString, password);
-        QFETCH(QString, expected);
-        QFETCH(bool, exact);
-        appSettings().host = host;
-        appSettings().password = password;
+        QFETCH(QString, setting);
+        QFETCH(QString, value);
+        QFETCH(QString, said);
+        QFETCH(QString, driver);
+        if (setting == QLatin1String("host"))
+            appSettings().host = value;
+        else if (setting == QLatin1String("port"))
+            appSettings().port = value.toInt();
+        else if (setting == QLatin1String("password"))
+            appSettings().password = value;
+        else if (setting == QLatin1String("name"))
+            appSettings().database = value;
         const QString result = ConnectDatabase();
-        if (exact)
-            QCOMPARE(result, expected);
-        else
-            QVERIFY2(result.contains(expected), qPrintable(result));
+        const QStringList lines = result.split(QStringLiteral("\r\n"));
+        QVERIFY2(lines.size() >= 3, qPrintable(result));
+        QCOMPARE(lines.mid(0, lines.size() - 2).join(QStringLiteral("\r\n")), said);
+        QCOMPARE(lines.at(lines.size() - 2), settingsFilePath());
+        QVERIFY2(lines.last().contains(driver), qPrintable(lines.last()));
         QVERIFY(!IsConnected());
+        QCOMPARE(LastConnectProblem(),
+                 setting == QLatin1String("port") ? ConnectProblem::Server : ConnectProblem::Settings);
         QVERIFY(!result.contains(QStringLiteral("8264913")));
+        test::useTestDatabase();
+    }
+
+    // Settings files that name no server: connecting says what to do before any server is tried. The
+    // computer's file (in XDG_CONFIG_DIRS) gives every user its values, the user's file goes over them.
+    void settingsFiles_data() {
+        QTest::addColumn<QByteArray>("system"); // the computer's file; null: none
+        QTest::addColumn<QByteArray>("user");   // the user's file; null: none
+        QTest::addColumn<QString>("said"); // what connecting says before the file's path; "": it connects
+        QTest::addColumn<QString>("host");
+        const QString fix =
+            QStringLiteral("ادخل بيانات السيرفر في نافذة الاعدادات او اتصل بمسؤول شبكة الصيدليات");
+        QTest::newRow("no file") << QByteArray() << QByteArray()
+                                 << QStringLiteral("لم يتم اعداد الاتصال بالسيرفر على هذا الجهاز بعد: ") + fix
+                                 << "127.0.0.1";
+        QTest::newRow("no server named")
+            << QByteArray() << QByteArray("[organisation]\ntitle=x\n")
+            << QStringLiteral("ملف الاعدادات لا يذكر عنوان السيرفر (قيمة host في القسم [database]): ") + fix
+            << "127.0.0.1";
+        QTest::newRow("section in another case")
+            << QByteArray() << QByteArray("[Database]\nhost=127.0.0.1\nport=@PORT@\n") << QString()
+            << "127.0.0.1";
+        QTest::newRow("the computer's file") << QByteArray("[database]\nhost=127.0.0.1\nport=@PORT@\n")
+                                             << QByteArray() << QString() << "127.0.0.1";
+        QTest::newRow("the user's file over the computer's")
+            << QByteArray("[database]\nhost=db.example\nport=@PORT@\n")
+            << QByteArray("[database]\nhost=localhost\n") << QString() << "localhost";
+    }
+    void settingsFiles() {
+        QFETCH(QByteArray, system);
+        QFETCH(QByteArray, user);
+        QFETCH(QString, said);
+        QFETCH(QString, host);
+        const QByteArray port = QByteArray::number(appSettings().port);
+        QTemporaryDir dir;
+        const QString userFile = dir.filePath(QStringLiteral("user/darvel.ini"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("system/Darvel"))));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("user"))));
+        if (!system.isNull())
+            QVERIFY(test::writeFile(dir.filePath(QStringLiteral("system/Darvel/darvel.ini")),
+                                    system.replace("@PORT@", port)));
+        if (!user.isNull())
+            QVERIFY(test::writeFile(userFile, user.replace("@PORT@", port)));
+        const QByteArray keptSettings = qgetenv("DARVEL_SETTINGS"), keptDirs = qgetenv("XDG_CONFIG_DIRS");
+        qputenv("DARVEL_SETTINGS", QFile::encodeName(userFile));
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(dir.filePath(QStringLiteral("system"))));
+        QCOMPARE(loadSettings(), QString());
+        const Settings loaded = appSettings();
+        const QString result = ConnectDatabase();
+        qputenv("DARVEL_SETTINGS", keptSettings);
+        qputenv("XDG_CONFIG_DIRS", keptDirs);
+        QCOMPARE(loaded.host, host);
+        if (said.isEmpty()) {
+            QCOMPARE(result, QString());
+            QVERIFY(IsConnected());
+        } else {
+            QCOMPARE(result, said + QStringLiteral("\r\n") + userFile);
+            QCOMPARE(LastConnectProblem(), ConnectProblem::Settings);
+        }
+        test::useTestDatabase();
+    }
+
+    // The settings window saves through SaveSettings: the values are read back, and the file is the
+    // user's alone.
+    void savedSettingsAreTheUsersAlone() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Darvel/darvel.ini"));
+        const QByteArray kept = qgetenv("DARVEL_SETTINGS");
+        qputenv("DARVEL_SETTINGS", QFile::encodeName(path));
+        Settings s = appSettings();
+        s.password = QStringLiteral("a;b}c=d");
+        s.database = QStringLiteral("other");
+        const QString saved = SaveSettings(s);
+        appSettings() = Settings();
+        loadSettings();
+        const Settings read = appSettings();
+        qputenv("DARVEL_SETTINGS", kept);
+        QCOMPARE(saved, QString());
+        QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
+                                                  QFile::WriteOther | QFile::ReadOwner | QFile::WriteOwner),
+                 QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(read.host, s.host);
+        QCOMPARE(read.port, s.port);
+        QCOMPARE(read.database, QStringLiteral("other"));
+        QCOMPARE(read.password, QStringLiteral("a;b}c=d"));
+        QCOMPARE(read.file, SettingsFileState::Complete);
+        test::useTestDatabase();
     }
 
     void silentServerTimesOut() {

@@ -6,6 +6,8 @@
 #include "drugindex/drug_index.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -277,6 +279,43 @@ class TestDrugIndex : public QObject {
         QDir(m_dir.path()).rmdir(QStringLiteral("KVB.Dll"));
         QVERIFY(!ok);
         QVERIFY(error.contains(QStringLiteral("KVB.Dll")));
+    }
+
+    // A drug data file with no drug in it reads without a fault: the start says so, as for a missing
+    // file, and the table stays empty.
+    void loadDrugFileReportsAFileWithoutDrugs_data() {
+        QTest::addColumn<qint64>("size");      // a file of this many zero bytes (sparse)...
+        QTest::addColumn<int>("blankRecords"); // ...or of this many blank records
+        QTest::newRow("empty") << qint64(0) << 0;
+        QTest::newRow("less than a record") << qint64(1000) << 0;
+        QTest::newRow("4 GB of nothing") << qint64(4) * 1024 * 1024 * 1024 << 0;
+        QTest::newRow("blank records") << qint64(0) << 3;
+    }
+    void loadDrugFileReportsAFileWithoutDrugs() {
+        QFETCH(qint64, size);
+        QFETCH(int, blankRecords);
+        const QString file = path(QStringLiteral("KVB.Dll"));
+        QFile::remove(file);
+        ResetDrugTable();
+        if (blankRecords > 0) {
+            QVERIFY(test::writeFile(file, test::fixtureFile({}, blankRecords)));
+        } else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(size));
+        }
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        QString error;
+        const bool ok = LoadDrugFile(&error);
+        QDir::setCurrent(previous);
+        QFile::remove(file);
+        QVERIFY(!ok);
+        QCOMPARE(error,
+                 QStringLiteral("ملف الادوية '%1' لا يحتوي على اي دواء: ضع ملف الادوية الكامل مكانه او اتصل "
+                                "بنا\nThe drug file '%1' holds no drug record")
+                     .arg(QFileInfo(file).absoluteFilePath()));
+        QCOMPARE(DrugTableData().records(), 0);
     }
 
     void priceText_data() {

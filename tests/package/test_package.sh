@@ -26,16 +26,28 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "version $(field Version)"
 [ "$(field Architecture)" = amd64 ] || fail "architecture $(field Architecture)"
 depends=$(field Depends)
-for dep in libqt6widgets6 qt6-qpa-plugins libodbc2 odbcinst odbc-mariadb libsodium23 fonts-noto-core; do
+for dep in libqt6widgets6 qt6-qpa-plugins libodbc2 odbcinst odbc-mariadb libsodium23 fonts-noto-core \
+    qt6-translations-l10n; do
     grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 grep -Eq -- '-dev( |,|$)' <<<"$depends" && fail "Depends names a development package: $depends"
+[ "$(field Recommends)" = xdg-utils ] || fail "Recommends $(field Recommends)"
 
 # Contents.
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||' >"$tmp/contents"
 for f in usr/bin/darvel usr/lib/darvel/darvel usr/share/darvel/KVB.Dll usr/share/applications/darvel.desktop \
-    usr/share/icons/hicolor/scalable/apps/darvel.svg usr/share/doc/darvel/copyright; do
+    usr/share/icons/hicolor/scalable/apps/darvel.svg usr/share/doc/darvel/copyright \
+    usr/share/doc/darvel/examples/darvel.ini; do
     grep -qx "$f" "$tmp/contents" || fail "the package lacks $f"
+done
+
+# The manual page names every key of the settings file, and the example file holds each of them.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/man/man1/darvel.1.gz | gzip -dc >"$tmp/darvel.1"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/darvel/examples/darvel.ini >"$tmp/example.ini"
+for key in host port name accounts user password ca webpage title; do
+    grep -Eq "^\.(B|BR|TQ) $key( |$)" "$tmp/darvel.1" || grep -Eq "^\.B $key$" "$tmp/darvel.1" ||
+        fail "the manual page does not name the key $key"
+    grep -Eq "^;?$key=" "$tmp/example.ini" || fail "the example settings file lacks $key"
 done
 
 # Lintian: no errors (its informational tags are allowed).
@@ -77,6 +89,29 @@ rm "$link"
 cp "$root/usr/share/darvel/KVB.Dll" "$link"
 start || { cat "$tmp/client.log" >&2; fail "the client did not start on the user's own drug file"; }
 [ -f "$link" ] && [ ! -L "$link" ] || fail "the wrapper replaced the user's drug data file"
+
+# A new user with no settings signs in through the settings window, typing the server's address and port,
+# without editing a file; the window saves the user's file readable by that user alone. Run against the
+# test run's private server (skipped when the run has none).
+port_file="${DARVEL_TEST_DB_DIR:-}/port"
+if [ -f "$port_file" ] && command -v mariadb >/dev/null; then
+    port=$(cat "$port_file")
+    . "$here/db/defaults.env"
+    mariadb -h 127.0.0.1 -P "$port" -u "$DARVEL_DB_USER" -p"$DARVEL_DB_PASSWORD" "$DARVEL_DB_NAME" -e \
+        "DELETE FROM control; INSERT INTO control (pos, function, value) VALUES (1, 'Version', 2),
+         (2, 'WriteStatus', 0), (3, 'ReadStatus', 0), (4, 'NewAccounts', 0)" || fail "the private server's flags could not be set"
+    rm -rf "$tmp/newhome"
+    mkdir -p "$tmp/newhome"
+    env -i PATH=/usr/bin:/bin HOME="$tmp/newhome" QT_QPA_PLATFORM=offscreen DARVEL_QUIT_WHEN_SHOWN=signin \
+        DARVEL_TYPE_IN=$'txtHost=127.0.0.1\ntxtPort='"$port"$'\ncmdSave' \
+        timeout 60 "$root/usr/bin/darvel" >"$tmp/client.log" 2>&1 ||
+        { cat "$tmp/client.log" >&2; fail "a new user did not reach the sign-in through the settings window"; }
+    grep -q '^window: FormSettings$' "$tmp/client.log" || { cat "$tmp/client.log" >&2; fail "no settings window"; }
+    grep -q '^window: FormSignin$' "$tmp/client.log" || { cat "$tmp/client.log" >&2; fail "no sign-in window"; }
+    saved="$tmp/newhome/.config/Darvel/darvel.ini"
+    [ "$(stat -c %a "$saved")" = 600 ] || fail "the saved settings are not the user's alone"
+    grep -qx 'host=127.0.0.1' "$saved" || fail "the settings window did not save the server"
+fi
 
 # The post-install step registers the driver under the client's name, and leaves a registration that
 # is already there alone (run against a private odbcinst.ini).

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -294,12 +295,97 @@ class TestMainWindow : public QObject {
     }
 
     void connectFailureIsShown() {
+        // A host the settings name wrongly: what to do, the driver's text below, and the settings window
+        // to mend it (closed here without saving: the sign-in stops).
         appSettings().host = QStringLiteral("no-such-host.invalid");
         FormMain main;
         test::ScriptedResponder r;
         main.Command4_Click();
-        QCOMPARE(r.messages, QStringList{QStringLiteral("لا يمكن الاتصال بالسيرفر")});
-        QVERIFY(r.modalNames.isEmpty());
+        QCOMPARE(r.messages.size(), 1);
+        QVERIFY2(r.messages.first().startsWith(QStringLiteral(
+                     "لا يمكن الاتصال بالسيرفر\r\nعنوان السيرفر غير معروف: صحح قيمة host في ملف الاعدادات")),
+                 qPrintable(r.messages.first()));
+        QVERIFY(r.messages.first().contains(QStringLiteral("no-such-host.invalid")));
+        QCOMPARE(r.modalNames, QStringList{QStringLiteral("FormSettings")});
+        QVERIFY(!IsConnected());
+    }
+
+    // A new user with no settings file reaches the sign-in through the settings window: a wrong server
+    // is refused before anything is saved, the right one is tried, saved for the user alone, and used.
+    void newUserSignsInThroughTheSettingsWindow() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Darvel/darvel.ini"));
+        const QByteArray kept = qgetenv("DARVEL_SETTINGS");
+        qputenv("DARVEL_SETTINGS", QFile::encodeName(path));
+        const int port = appSettings().port;
+        appSettings() = Settings();
+        appSettings().file = SettingsFileState::Missing;
+        FormMain main;
+        test::ScriptedResponder r;
+        r.modalActions.push_back([port](QDialog* w) {
+            test::child<QLineEdit>(w, QStringLiteral("txtHost"))
+                ->setText(QStringLiteral("no-such-host.invalid"));
+            test::child<QLineEdit>(w, QStringLiteral("txtPort"))->setText(QString::number(port));
+            test::child<QPushButton>(w, QStringLiteral("cmdSave"))->click();
+            QCOMPARE(w->result(), int(QDialog::Rejected));
+            test::child<QLineEdit>(w, QStringLiteral("txtHost"))->setText(QStringLiteral("127.0.0.1"));
+            test::child<QPushButton>(w, QStringLiteral("cmdTest"))->click();
+            test::child<QPushButton>(w, QStringLiteral("cmdSave"))->click();
+        });
+        main.Command4_Click();
+        qputenv("DARVEL_SETTINGS", kept);
+        QCOMPARE(r.messages.size(), 4);
+        QCOMPARE(r.messages.at(0),
+                 QStringLiteral("لم يتم اعداد الاتصال بالسيرفر على هذا الجهاز بعد: ادخل بيانات "
+                                "السيرفر في نافذة الاعدادات او اتصل بمسؤول شبكة الصيدليات\r\n") +
+                     path);
+        QVERIFY2(r.messages.at(1).startsWith(QStringLiteral("لا يمكن الاتصال بالسيرفر\r\n")),
+                 qPrintable(r.messages.at(1)));
+        QCOMPARE(r.messages.at(2), QStringLiteral("تم الاتصال بالسيرفر بنجاح"));
+        QCOMPARE(r.messages.at(3), QStringLiteral("تم حفظ الاعدادات\r\n") + path);
+        QCOMPARE(r.modalNames, (QStringList{QStringLiteral("FormSettings"), QStringLiteral("FormSignin")}));
+        QVERIFY(IsConnected());
+        QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        QSettings saved(path, QSettings::IniFormat);
+        QCOMPARE(saved.value(QStringLiteral("database/host")).toString(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(saved.value(QStringLiteral("database/port")).toInt(), port);
+    }
+
+    // The settings window from the menu, with the account fields of the network's mode.
+    void settingsWindowFromTheMenu_data() {
+        QTest::addColumn<bool>("members");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("shared account")
+            << false << QStringList{"txtHost", "txtPort", "txtDatabase", "txtUser", "txtPassword"};
+        QTest::newRow("member accounts") << true << QStringList{"txtHost", "txtPort", "txtDatabase", "txtCa"};
+    }
+    void settingsWindowFromTheMenu() {
+        QFETCH(bool, members);
+        QFETCH(QStringList, fields);
+        appSettings().memberAccounts = members;
+        FormMain main;
+        test::ScriptedResponder r;
+        QStringList shown;
+        r.modalActions.push_back([&shown](QDialog* w) {
+            for (QLineEdit* box : w->findChildren<QLineEdit*>())
+                shown.append(box->objectName());
+        });
+        test::child<QAction>(&main, QStringLiteral("mnuSettings"))->trigger();
+        QCOMPARE(r.modalNames, QStringList{QStringLiteral("FormSettings")});
+        QCOMPARE(shown, fields);
+        QVERIFY(r.messages.isEmpty());
+    }
+
+    void browserNotOpenedIsSaid() {
+        // Only web addresses are handed to the desktop: this one opens nothing, and the user is told
+        // where to go instead.
+        appSettings().webPage = QStringLiteral("file:///nowhere");
+        FormMain main;
+        test::ScriptedResponder r;
+        test::child<QAction>(&main, QStringLiteral("mnu345343"))->trigger();
+        QCOMPARE(r.messages,
+                 QStringList{QStringLiteral("تعذر فتح المتصفح، افتح هذا العنوان في متصفحك لتحميل اخر "
+                                            "اصدار\r\nfile:///nowhere")});
     }
 
     void signOut() {
@@ -388,8 +474,9 @@ class TestMainWindow : public QObject {
         test::child<QAction>(&main, QStringLiteral("mnu45643"))->trigger();
         test::child<QAction>(&main, QStringLiteral("mnu456454"))->trigger();
         QDir::setCurrent(home);
-        QCOMPARE(r.messages, (QStringList{QStringLiteral("saved to program path/pharmacists.csv"),
-                                          QStringLiteral("saved to program path/drugtable.csv")}));
+        QCOMPARE(r.messages,
+                 (QStringList{test::savedExportMessage(QStringLiteral("pharmacists.csv"), dir.path()),
+                              test::savedExportMessage(QStringLiteral("drugtable.csv"), dir.path())}));
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("pharmacists.csv"))).size() > 3);
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("drugtable.csv"))).size() > 3);
     }
@@ -623,7 +710,8 @@ class TestMainWindow : public QObject {
         QFETCH(QString, quitWhen);
         QFETCH(int, exitCode);
         QTemporaryDir dir;
-        QVERIFY(test::writeFile(dir.filePath(QStringLiteral("KVB.Dll")), test::fixtureFile({}, 3)));
+        QVERIFY(test::writeFile(dir.filePath(QStringLiteral("KVB.Dll")),
+                                test::fixtureFile({{1, QStringLiteral("ONE"), {}, {}, 11.5f, 0, {}}}, 1)));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("DARVEL_SETTINGS"), dir.filePath(QStringLiteral("darvel.ini")));
@@ -644,6 +732,74 @@ class TestMainWindow : public QObject {
             client.kill();
             client.waitForFinished();
         }
+    }
+
+    // --help and --version print and end as a Debian command does, before any window: no display is
+    // needed for them.
+    void commandLineOptions_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("help") << "--help" << 0 << "Usage: darvel [--help | --version]\n"
+                              << "";
+        QTest::newRow("version") << "--version" << 0 << "darvel 2.0\n"
+                                 << "";
+        QTest::newRow("unknown") << "--frobnicate" << 2 << ""
+                                 << "darvel: unknown option --frobnicate\nUsage: darvel";
+    }
+    void commandLineOptions() {
+        QFETCH(QString, option);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(display));
+        QProcess client;
+        client.setProcessEnvironment(env);
+        client.start(QStringLiteral(DARVEL_CLIENT_PATH), {option});
+        QVERIFY(client.waitForFinished(20000));
+        QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(client.exitCode(), exitCode);
+        // The help goes on to name the options and the settings files.
+        const QString printed = QString::fromUtf8(client.readAllStandardOutput());
+        QVERIFY2(out.isEmpty() ? printed.isEmpty() : printed.startsWith(out), qPrintable(printed));
+        if (option == QLatin1String("--help"))
+            QVERIFY(printed.contains(QStringLiteral("/etc/xdg/Darvel/darvel.ini")));
+        const QString told = QString::fromUtf8(client.readAllStandardError());
+        QVERIFY2(err.isEmpty() ? told.isEmpty() : told.startsWith(err), qPrintable(told));
+    }
+
+    // The client itself on a computer where no ODBC driver is registered under the name it asks for:
+    // the sign-in says what to install, with the driver manager's text below, and ends without a
+    // connection.
+    void driverNotRegisteredIsSaid() {
+        QTemporaryDir dir;
+        QVERIFY(test::writeFile(dir.filePath(QStringLiteral("KVB.Dll")),
+                                test::fixtureFile({{1, QStringLiteral("ONE"), {}, {}, 11.5f, 0, {}}}, 1)));
+        QVERIFY(test::writeFile(dir.filePath(QStringLiteral("odbcinst.ini")), QByteArray()));
+        QVERIFY(test::writeFile(dir.filePath(QStringLiteral("darvel.ini")),
+                                "[database]\nhost=127.0.0.1\nport=" + QByteArray::number(appSettings().port) +
+                                    "\n"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("DARVEL_SETTINGS"), dir.filePath(QStringLiteral("darvel.ini")));
+        env.insert(QStringLiteral("ODBCSYSINI"), dir.path());
+        env.insert(QStringLiteral("DARVEL_QUIT_WHEN_SHOWN"), QStringLiteral("signin"));
+        QProcess client;
+        client.setProcessEnvironment(env);
+        client.setWorkingDirectory(dir.path());
+        client.start(QStringLiteral(DARVEL_CLIENT_PATH));
+        QVERIFY(client.waitForFinished(60000));
+        QCOMPARE(client.exitCode(), 1);
+        const QString told = QString::fromLocal8Bit(client.readAllStandardError());
+        QVERIFY2(told.contains(
+                     QStringLiteral("برنامج تشغيل قاعدة البيانات (MariaDB ODBC) غير مثبت على هذا الجهاز: ثبت "
+                                    "الحزمة odbc-mariadb او اتصل بمسؤول شبكة الصيدليات")),
+                 qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("Driver Manager")), qPrintable(told));
+        QVERIFY(!told.contains(QStringLiteral("window: FormSettings")));
     }
 
     void gatedClickAsksNothingOfTheServer() {

@@ -440,7 +440,7 @@ class TestReconnect : public QObject {
         QVERIFY(QDir::setCurrent(dir.path()));
         // Nothing changed yet: the export runs.
         test::child<QAction>(&main, QStringLiteral("mnu45643"))->trigger();
-        QCOMPARE(r.messages, QStringList{QStringLiteral("saved to program path/pharmacists.csv")});
+        QCOMPARE(r.messages, QStringList{test::savedExportMessage(QStringLiteral("pharmacists.csv"))});
         QVERIFY(QFile::remove(dir.filePath(QStringLiteral("pharmacists.csv"))));
         r.clear();
 

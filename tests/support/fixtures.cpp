@@ -1,6 +1,7 @@
 #include "support/fixtures.h"
 
 #include "core/connection.h"
+#include "core/events.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "widgets/result_grid.h"
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <atomic>
@@ -246,6 +248,42 @@ SendOutcome sendAtOnce(int n, const std::function<QString(int)>& connString, con
     for (auto& t : senders)
         t.join();
     return {stored.load(), refused.load(), failed.load()};
+}
+
+QString savedExportMessage(const QString& fileName, const QString& folder) {
+    const QDir dir(folder.isEmpty() ? QDir::currentPath() : folder);
+    return QStringLiteral("saved to program path/") + fileName + QStringLiteral("\r\n") +
+           QDir::toNativeSeparators(dir.absoluteFilePath(fileName));
+}
+
+QString LookupField(const QString& table, const QString& keyColumn, const QVariant& keyValue,
+                    const QString& resultColumn) {
+    ProcessEvents();
+    try {
+        qint64 affected = 0;
+        auto rs = Conn().execute(QStringLiteral("select * from ") + table + QStringLiteral(" where  ") +
+                                     keyColumn + QStringLiteral("   =  ? "),
+                                 {keyValue}, &affected);
+        QString result = QString(QLatin1String(""));
+        if (affected > 0 && rs && !rs->eof())
+            result = TrimText(rs->field(resultColumn));
+        return result;
+    } catch (const db::Error&) {
+        return kConnectionLost;
+    }
+}
+
+QString UpdateField(const QString& table, const QString& column, const QVariant& newValue,
+                    const QString& keyColumn, const QVariant& keyValue) {
+    try {
+        const qint64 n = Conn().exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column +
+                                         QStringLiteral(" = ? ") + QStringLiteral(" WHERE ") + keyColumn +
+                                         QStringLiteral(" = ? "),
+                                     {newValue, keyValue});
+        return n > 0 ? kUpdateDone : kUpdateNoRow;
+    } catch (const db::Error&) {
+        return kConnectionLost;
+    }
 }
 
 } // namespace darvel::test

@@ -104,6 +104,18 @@ QStringList gridColumn(const ResultGrid* grid, int col);
 void clickRow(ResultGrid* grid, int row, int col = 1);
 // The caption of the child label called `name`.
 QString labelText(QObject* parent, const QString& name);
+// The trimmed value of `resultColumn` in the first row of `table` whose `keyColumn` equals `keyValue`
+// (bound), on the program's shared connection; "" when there is none; kConnectionLost on a database
+// failure.
+QString LookupField(const QString& table, const QString& keyColumn, const QVariant& keyValue,
+                    const QString& resultColumn);
+// Sets one column of the rows whose key matches, on the shared connection. Returns kUpdateDone,
+// kUpdateNoRow or kConnectionLost.
+QString UpdateField(const QString& table, const QString& column, const QVariant& newValue,
+                    const QString& keyColumn, const QVariant& keyValue);
+// What a table export says once `fileName` is saved in `folder` (the current folder when none is given):
+// "saved to program path/" and the name, then the whole path on a line of its own.
+QString savedExportMessage(const QString& fileName, const QString& folder = QString());
 // A modal action for the date dialog: pick the year, month and day and press "ارسل".
 std::function<void(QDialog*)> pickDay(const QString& year, const QString& month, const QString& day);
 // A modal action for the address picker: select `entry` in its list (added to the list when the list

@@ -1,11 +1,15 @@
 // The one-line text entry dialog, and the selection of a box's text it uses.
+#include "core/desktop.h"
 #include "support/fixtures.h"
 #include "widgets/image_button.h"
 #include "widgets/input_dialog.h"
 #include "widgets/text_boxes.h"
 
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 using namespace darvel;
@@ -94,6 +98,25 @@ class TestInputDialog : public QObject {
         SelectAllText(box, true);
         QCOMPARE(box->selectedText(), text);
         QTRY_VERIFY(box->hasFocus());
+    }
+
+    // Qt's own windows (the message boxes and the input box of the window facade) speak Arabic once
+    // Qt's translations are loaded; the program's own captions above stay as they are.
+    void standardButtonsAreArabic() {
+        QVERIFY(UseQtArabicTexts());
+        QMessageBox box(QMessageBox::NoIcon, QString(), QString(),
+                        QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("حسنًا"));
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("ألغِ"));
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&نعم"));
+        QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("&لا"));
+        QInputDialog input;
+        input.show();
+        QStringList captions;
+        for (const QPushButton* b : input.findChildren<QPushButton*>())
+            captions.append(b->text());
+        captions.sort();
+        QCOMPARE(captions, (QStringList{QStringLiteral("ألغِ"), QStringLiteral("حسنًا")}));
     }
 };
 
