@@ -59,24 +59,12 @@ bool loadPosts(db::Connection& c) {
     return rs && !rs->eof() && rs->field(0).toInt() == kPosts;
 }
 
-// The command-line client fetching the rows the board search fetches, output thrown away.
+// The command-line client fetching the rows the board search fetches.
 double clientFetchMs(int port) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MYSQL_PWD"), appSettings().password);
-    p.setProcessEnvironment(env);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start(QStringLiteral("mariadb"),
-            {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=tcp"), QStringLiteral("-h"),
-             QStringLiteral("127.0.0.1"), QStringLiteral("-P"), QString::number(port), QStringLiteral("-u"),
-             appSettings().user, QStringLiteral("-B"), appSettings().database, QStringLiteral("-e"),
-             QStringLiteral("select * from rakid where  drugname  like '%") + kSearchText +
-                 QStringLiteral("%'")});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
-        return -1;
-    return double(t.nsecsElapsed()) / 1e6;
+    return bench::clientFetchMs(
+        port, {appSettings().user, appSettings().password, appSettings().database, {}},
+        QStringLiteral("select * from rakid where  drugname  like '%") + kSearchText + QStringLiteral("%'"),
+        120000);
 }
 
 // The matches of one pharmacy's 20 posts among the 100,000, as the board's matches search runs them: the

@@ -63,24 +63,14 @@ bool loadPosts() {
 }
 
 double clientFetchMs(int port) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MYSQL_PWD"), kPassword);
-    p.setProcessEnvironment(env);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start(QStringLiteral("mariadb"),
-            {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=tcp"), QStringLiteral("-h"),
-             QStringLiteral("127.0.0.1"), QStringLiteral("-P"), QString::number(port), QStringLiteral("-u"),
-             MemberAccountName(kMember), QStringLiteral("--ssl-ca=") + appSettings().caFile,
-             QStringLiteral("--ssl-verify-server-cert"), QStringLiteral("-B"),
-             ConnectedDatabase(appSettings()), QStringLiteral("-e"),
-             QStringLiteral("select * from rakid where  drugname  like '%") + kSearchText +
-                 QStringLiteral("%'")});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
-        return -1;
-    return double(t.nsecsElapsed()) / 1e6;
+    return bench::clientFetchMs(
+        port,
+        {MemberAccountName(kMember),
+         kPassword,
+         ConnectedDatabase(appSettings()),
+         {QStringLiteral("--ssl-ca=") + appSettings().caFile, QStringLiteral("--ssl-verify-server-cert")}},
+        QStringLiteral("select * from rakid where  drugname  like '%") + kSearchText + QStringLiteral("%'"),
+        120000);
 }
 
 bool runMembers() {

@@ -193,21 +193,8 @@ double slowestSearch(ResultGrid& grid, int posts, int* stopped) {
 }
 
 double clientFetchMs(const QString& sql) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MYSQL_PWD"), appSettings().password);
-    p.setProcessEnvironment(env);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start(QStringLiteral("mariadb"),
-            {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=tcp"), QStringLiteral("-h"),
-             QStringLiteral("127.0.0.1"), QStringLiteral("-P"), QString::number(appSettings().port),
-             QStringLiteral("-u"), appSettings().user, QStringLiteral("-B"), appSettings().database,
-             QStringLiteral("-e"), sql});
-    if (!p.waitForFinished(300000) || p.exitCode() != 0)
-        return -1;
-    return double(t.nsecsElapsed()) / 1e6;
+    return bench::clientFetchMs(
+        appSettings().port, {appSettings().user, appSettings().password, appSettings().database, {}}, sql);
 }
 
 bool runScale() {

@@ -6,6 +6,8 @@
 #include "core/settings.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <cstdio>
 
 namespace darvel::bench {
@@ -44,6 +46,29 @@ bool connectPrivateServer(const char* group) {
         return false;
     }
     return true;
+}
+
+double clientFetchMs(int port, const ClientAccount& account, const QString& sql, int timeoutMs) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MYSQL_PWD"), account.password);
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QStringList args{QStringLiteral("--no-defaults"),
+                     QStringLiteral("--protocol=tcp"),
+                     QStringLiteral("-h"),
+                     QStringLiteral("127.0.0.1"),
+                     QStringLiteral("-P"),
+                     QString::number(port),
+                     QStringLiteral("-u"),
+                     account.user};
+    args << account.options << QStringLiteral("-B") << account.database << QStringLiteral("-e") << sql;
+    QElapsedTimer t;
+    t.start();
+    p.start(QStringLiteral("mariadb"), args);
+    if (!p.waitForFinished(timeoutMs) || p.exitCode() != 0)
+        return -1;
+    return double(t.nsecsElapsed()) / 1e6;
 }
 
 } // namespace darvel::bench
