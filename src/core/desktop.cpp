@@ -24,14 +24,20 @@ bool UseQtArabicTexts() {
     if (qtTexts)
         return true;
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(QLocale(QLocale::Arabic, QLocale::Egypt), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
-        return false;
+    // Qt's own folder of translations, else the one beside the program (where the Windows installer puts
+    // them: Qt's folder is then outside the program's).
+    const QStringList folders{QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                              QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
+    for (const QString& folder : folders) {
+        if (translator->load(QLocale(QLocale::Arabic, QLocale::Egypt), QStringLiteral("qtbase"),
+                             QStringLiteral("_"), folder)) {
+            QCoreApplication::installTranslator(translator);
+            qtTexts = translator;
+            return true;
+        }
     }
-    QCoreApplication::installTranslator(translator);
-    qtTexts = translator;
-    return true;
+    delete translator;
+    return false;
 }
 
 qint16 OpenInBrowser(const QString& address) {
