@@ -5,6 +5,7 @@
 #include "drugindex/drug_index.h"
 #include "shell/main_window.h"
 #include "widgets/window_facade.h"
+#include "widgets/window_frame.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
     QApplication::setLayoutDirection(Qt::RightToLeft);
     darvel::AddProgramFonts();
     darvel::UseQtArabicTexts();
+    darvel::UseProgramWindowFrames();
     QFont font(QStringLiteral("Noto Sans Arabic"));
     font.setPointSize(10);
     QApplication::setFont(font);

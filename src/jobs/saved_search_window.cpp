@@ -3,12 +3,14 @@
 #include "core/address_list.h"
 #include "jobs/jobs_store.h"
 
+#include <QCollator>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace darvel {
 
@@ -20,6 +22,14 @@ QStringList Governorates() {
         if (!names.contains(governorate))
             names << governorate;
     }
+    // The address list runs from the end of the alphabet; a pharmacist looks a governorate up from its
+    // beginning, with "other" last as in any list of places.
+    const QString other = QStringLiteral("اخري");
+    const bool hasOther = names.removeOne(other);
+    QCollator collator{QLocale(QLocale::Arabic, QLocale::Egypt)};
+    std::sort(names.begin(), names.end(), collator);
+    if (hasOther)
+        names << other;
     return names;
 }
 

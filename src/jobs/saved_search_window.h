@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace darvel {
 
-// The governorates of the address list, each once, in list order.
+// The governorates of the address list, each once, in alphabetical order with "other" last.
 QStringList Governorates();
 
 class FormSavedJobSearch : public QDialog {

@@ -6,11 +6,18 @@
 
 namespace darvel {
 
+namespace {
+// The focus frame's two pixels and one of space between it and the text.
+constexpr int kFocusRoom = 3;
+} // namespace
+
 ClickableLabel::ClickableLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
     // Reachable from the keyboard too: Space or Enter clicks it.
     setFocusPolicy(Qt::StrongFocus);
+    // Room for the focus frame (paintEvent) around the text, so that it never covers a letter.
+    setContentsMargins(kFocusRoom, kFocusRoom, kFocusRoom, kFocusRoom);
 }
 
 void ClickableLabel::mouseReleaseEvent(QMouseEvent* e) {

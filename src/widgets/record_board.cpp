@@ -65,6 +65,9 @@ void RecordBoard::buildBoard() {
     tttDetail->setObjectName(QStringLiteral("tttDetail"));
     tttDetail->setAccessibleName(QStringLiteral("تفاصيل الطلب والتعليقات"));
     tttDetail->setReadOnly(true);
+    // The arrow keys move a caret through the thread (and select a telephone number to copy); the caret
+    // shows where the keyboard is, which a read-only box otherwise never shows.
+    tttDetail->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     tttDetail->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     AlignParagraphsByDirection(tttDetail);
     FitCommentSeparator(tttDetail);
@@ -260,6 +263,7 @@ void RecordBoard::sendComment(
     // The panel shows the thread as stored, with whatever others added since the row was clicked.
     thread = sent.thread;
     tttDetail->setPlainText(ThreadForDisplay(sent.thread));
+    ShowLastComment(tttDetail);
     tttAdd->setPlainText(QString());
 }
 

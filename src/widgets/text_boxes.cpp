@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextOption>
@@ -86,6 +87,21 @@ void FitCommentSeparator(QPlainTextEdit* box) {
                         box->contentsMargins().left() + box->contentsMargins().right();
     const int scrollBar = box->verticalScrollBar()->sizeHint().width();
     box->setMinimumWidth(qMax(box->minimumWidth(), text + margins + scrollBar));
+}
+
+void ShowLastComment(QPlainTextEdit* box) {
+    // To the end first, then back to where the last comment begins if that went out of sight above: a
+    // comment longer than the box shows its beginning.
+    box->moveCursor(QTextCursor::End);
+    box->ensureCursorVisible();
+    const QTextCursor start =
+        box->document()->find(kCommentSeparator, box->textCursor(), QTextDocument::FindBackward);
+    if (!start.isNull()) {
+        QTextCursor at(box->document());
+        at.setPosition(start.selectionStart());
+        box->setTextCursor(at);
+        box->ensureCursorVisible();
+    }
 }
 
 void SelectAllText(QLineEdit* box, bool focus) {

@@ -23,6 +23,8 @@ void AlignParagraphsByDirection(QPlainTextEdit* box);
 // A box that shows comment threads: at least wide enough for the separator line that opens each comment,
 // so that it never wraps onto a second line.
 void FitCommentSeparator(QPlainTextEdit* box);
+// Scrolls a thread box to its newest comment, the beginning of it in sight.
+void ShowLastComment(QPlainTextEdit* box);
 // Selects the box's whole text; gives it the focus when asked.
 void SelectAllText(QLineEdit* box, bool focus);
 // Empties a password box as its window lets the password go: its undo history goes too, and the

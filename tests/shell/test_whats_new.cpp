@@ -8,6 +8,7 @@
 #include "core/connection.h"
 #include "jobs/job_board_window.h"
 #include "jobs/saved_job_search.h"
+#include "jobs/saved_search_window.h"
 #include "shell/main_window.h"
 #include "shell/whats_new.h"
 #include "support/fixtures.h"
@@ -64,6 +65,19 @@ class TestWhatsNew : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { DARVEL_REQUIRE_DATABASE(); }
+
+    // The saved search offers the governorates from the beginning of the alphabet, "other" last.
+    void governoratesFromAlifToYa() {
+        FormSavedJobSearch w(std::nullopt);
+        auto* box = test::child<QComboBox>(&w, QStringLiteral("ComboGovernorate"));
+        QStringList offered;
+        for (int i = 0; i < box->count(); ++i)
+            offered << box->itemText(i);
+        QCOMPARE(offered.size(), 29);
+        QCOMPARE(offered.mid(0, 4), (QStringList{"كل المحافظات", "اسوان", "اسيوط", "الاسكندرية"}));
+        QCOMPARE(offered.indexOf("القاهرة") + 1, offered.indexOf("القليوبية"));
+        QCOMPARE(offered.mid(25), (QStringList{"قنا", "كفرالشيخ", "مطروح", "اخري"}));
+    }
     void init() {
         test::connectShared();
         test::truncate({QStringLiteral("rakid"), QStringLiteral("work")});

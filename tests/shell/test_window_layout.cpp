@@ -1,21 +1,31 @@
 // Every window as it opens, at its own size: multi-line boxes set each paragraph by its own direction,
 // thread boxes hold the comment separator on one line, grids show every column, and the board's header
-// stays in sight over a long result.
+// stays in sight over a long result; every window is wide enough for its title and shows the program's
+// mark.
+#include "accounts/account_window.h"
 #include "accounts/session.h"
+#include "accounts/sign_in_window.h"
 #include "admin/control_panel_window.h"
+#include "admin/service_flags_window.h"
 #include "board/drug_board_window.h"
 #include "board/drug_post_window.h"
 #include "core/clock.h"
 #include "core/comment_thread.h"
+#include "drugindex/drug_lookup_window.h"
 #include "jobs/job_board_window.h"
 #include "jobs/job_post_window.h"
+#include "jobs/saved_search_window.h"
 #include "news/news_editor_window.h"
 #include "news/news_window.h"
 #include "orders/order_lookup_window.h"
 #include "orders/order_window.h"
+#include "shell/settings_window.h"
 #include "support/fixtures.h"
+#include "widgets/address_picker.h"
 #include "widgets/date_dialog.h"
+#include "widgets/input_dialog.h"
 #include "widgets/result_grid.h"
+#include "widgets/window_frame.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -55,6 +65,24 @@ std::unique_ptr<QDialog> open(const QString& window) {
         w = std::make_unique<FormLiveNews>(NewsHeadlines{}, 0);
     else if (window == QLatin1String("FormMaster"))
         w = std::make_unique<FormMaster>();
+    else if (window == QLatin1String("FormSignin"))
+        w = std::make_unique<FormSignin>(false);
+    else if (window == QLatin1String("FormSignUp"))
+        w = std::make_unique<FormSignUp>(SignUpMode::NewAccount);
+    else if (window == QLatin1String("FormControls"))
+        w = std::make_unique<FormControls>(ServiceFlags{});
+    else if (window == QLatin1String("FormSettings"))
+        w = std::make_unique<FormSettings>();
+    else if (window == QLatin1String("FormSavedJobSearch"))
+        w = std::make_unique<FormSavedJobSearch>(std::nullopt);
+    else if (window == QLatin1String("FFFDS"))
+        w = std::make_unique<FFFDS>();
+    else if (window == QLatin1String("FFFDay"))
+        w = std::make_unique<FFFDay>(DateKind::Day);
+    else if (window == QLatin1String("FFFAdress"))
+        w = std::make_unique<FFFAdress>(AddressPickerMode::WholeAddressOnly);
+    else if (window == QLatin1String("FFFIB"))
+        w = std::make_unique<FFFIB>();
     if (w)
         w->show();
     return w;
@@ -77,6 +105,7 @@ class TestWindowLayout : public QObject {
         QFont font(QStringLiteral("Noto Sans Arabic"));
         font.setPointSize(10);
         QApplication::setFont(font);
+        UseProgramWindowFrames();
         DARVEL_REQUIRE_DATABASE();
         test::connectShared();
     }
@@ -132,6 +161,33 @@ class TestWindowLayout : public QObject {
         QVERIFY(block.isValid());
         firstLine(box, block);
         QCOMPARE(block.layout()->lineCount(), 1);
+    }
+
+    // Every window opens wide enough for its title beside the title bar's buttons, and carries the
+    // program's mark as its icon.
+    void titleAndIcon_data() {
+        QTest::addColumn<QString>("window");
+        for (const char* w :
+             {"FormSearch", "FormAddQuesFromEnUser", "FormWorkReader", "FormWorkWrite", "FormOrderus",
+              "FormOrederSearch", "Form_Add_News", "FormLiveNews", "FormMaster", "FormSignin", "FormSignUp",
+              "FormControls", "FormSettings", "FormSavedJobSearch", "FFFDS", "FFFAdress", "FFFIB"})
+            QTest::newRow(w) << w;
+    }
+    void titleAndIcon() {
+        QFETCH(QString, window);
+        auto w = open(window);
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(!w->windowTitle().isEmpty());
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        // The title's letters, the icon and three buttons of about 24 pixels each.
+        const int need = QFontMetrics(bold).horizontalAdvance(w->windowTitle()) + 16 + 3 * 24;
+        QVERIFY2(w->width() >= need, qPrintable(QStringLiteral("%1 < %2").arg(w->width()).arg(need)));
+        const QImage icon = w->windowIcon().pixmap(64, 64).toImage();
+        QCOMPARE(icon.size(), QSize(64, 64));
+        QCOMPARE(icon.pixelColor(10, 10), QColor(0x1b, 0x7f, 0x5b)); // the green square
+        QCOMPARE(icon.pixelColor(32, 16), QColor(Qt::white));        // the cross
+        QCOMPARE(icon.pixelColor(0, 0).alpha(), 0);                  // the rounded corner
     }
 
     void gridShowsEveryColumn_data() {

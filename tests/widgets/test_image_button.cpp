@@ -185,6 +185,48 @@ class TestNevoButton : public QObject {
         QCOMPARE(w->grab().toImage(), before);
     }
 
+    // A link-style label laid out at its own size (as the boards' search rows lay them out) keeps every
+    // letter clear of its focus frame: no pixel of the text's ink is painted over when the focus comes.
+    void focusFrameLeavesTheTextWhole_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Arabic") << QStringLiteral("منذ تاريخ");
+        QTest::newRow("Latin") << QStringLiteral("Panadol 500");
+    }
+    void focusFrameLeavesTheTextWhole() {
+        QFETCH(QString, caption);
+        QWidget top;
+        top.setLayoutDirection(Qt::RightToLeft);
+        auto* layout = new QHBoxLayout(&top);
+        auto* other = new QLineEdit(&top);
+        ClickableLabel* label = searchLabel(&top, QStringLiteral("LLLDate"), caption);
+        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        layout->addWidget(other);
+        layout->addWidget(label);
+        top.show();
+        top.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&top));
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        const QImage resting = label->grab().toImage();
+        label->setFocus();
+        QTRY_VERIFY(label->hasFocus());
+        const QImage focused = label->grab().toImage();
+        QCOMPARE(focused.size(), resting.size());
+        const QColor ground = top.palette().color(QPalette::Window);
+        int ink = 0, frame = 0, covered = 0;
+        for (int y = 0; y < resting.height(); ++y)
+            for (int x = 0; x < resting.width(); ++x) {
+                const bool inked = resting.pixelColor(x, y) != ground;
+                const bool changed = resting.pixel(x, y) != focused.pixel(x, y);
+                ink += inked;
+                frame += changed;
+                covered += inked && changed;
+            }
+        QVERIFY(ink > 0);
+        QVERIFY(frame > 0);
+        QCOMPARE(covered, 0);
+    }
+
     // Each button shows the face of its own colour and size, however many buttons are drawn before it.
     void faceFollowsColourAndSize() {
         QWidget top;

@@ -20,7 +20,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <memory>
 
 using namespace darvel;
@@ -727,6 +730,71 @@ class TestRecordBoard : public QObject {
             QVERIFY(tail.size() >= 12000);
         }
         QCOMPARE(test::labelText(w.get(), kindLabel(board)), kindOf(board, kRecords[4]));
+    }
+
+    // A comment sent under a long thread is in sight at once, its first line at least, however far up
+    // the thread was scrolled when it was sent; a comment taller than the box shows its beginning.
+    void sentCommentIsInSight_data() {
+        QTest::addColumn<int>("board");
+        QTest::addColumn<int>("lines"); // of the comment sent
+        for (int b : {Drugs, Jobs}) {
+            row(b, "one line") << 1;
+            row(b, "taller than the box") << 80;
+        }
+    }
+    void sentCommentIsInSight() {
+        QFETCH(int, board);
+        QFETCH(int, lines);
+        QString thread = QStringLiteral("Need 10 boxes");
+        for (int i = 0; i < 60; ++i)
+            thread +=
+                QStringLiteral("\r\n") + QString(33, QLatin1Char('=')) +
+                QStringLiteral("\r\nOmar\r\n2014-03-15 10:00:00  القاهرة.شبرا   0100\r\nتعليق %1").arg(i);
+        test::sql(QStringLiteral("UPDATE ") + table(board) + QStringLiteral(" SET detail = ? WHERE ") +
+                      keyColumn(board) + QStringLiteral(" = 5"),
+                  {thread});
+        test::ScriptedResponder r;
+        auto w = openBoard(board, m_session);
+        searchName(board, w.get(), r, QStringLiteral("Hany"));
+        test::clickRow(w->grid(), rowOf(w.get(), 5));
+        QPlainTextEdit* detail = box(w.get(), "tttDetail");
+        detail->verticalScrollBar()->setValue(0);
+        QStringList typed{QStringLiteral("رد جديد new reply")};
+        for (int i = 1; i < lines; ++i)
+            typed << QStringLiteral("سطر %1").arg(i);
+        send(w.get(), typed.join(QLatin1Char('\n')));
+        QCOMPARE(test::labelText(w.get(), QStringLiteral("LLLStatus")), kStored);
+        const QTextCursor found = detail->document()->find(QStringLiteral("رد جديد new reply"));
+        QVERIFY(!found.isNull());
+        const QRect where = detail->cursorRect(found);
+        QVERIFY2(detail->viewport()->rect().contains(where),
+                 qPrintable(QStringLiteral("%1,%2 in %3")
+                                .arg(where.top())
+                                .arg(where.bottom())
+                                .arg(detail->viewport()->height())));
+    }
+
+    // The read-only thread box shows where the keyboard is when the focus comes to it.
+    void threadBoxShowsTheFocus_data() { bothBoards(); }
+    void threadBoxShowsTheFocus() {
+        QFETCH(int, board);
+        test::ScriptedResponder r;
+        auto w = openBoard(board, m_session);
+        searchName(board, w.get(), r, QStringLiteral("Hany"));
+        test::clickRow(w->grid(), rowOf(w.get(), 5));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+        QGuiApplication::styleHints()->setCursorFlashTime(0); // a caret that does not blink away
+        QPlainTextEdit* detail = box(w.get(), "tttDetail");
+        w->grid()->setFocus();
+        QTRY_VERIFY(w->grid()->hasFocus());
+        const QImage resting = detail->grab().toImage();
+        detail->setFocus();
+        QTRY_VERIFY(detail->hasFocus());
+        const QImage focused = detail->grab().toImage();
+        QGuiApplication::styleHints()->setCursorFlashTime(flash);
+        QVERIFY(focused != resting);
     }
 
     void withdrawal_data() {
