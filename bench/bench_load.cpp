@@ -1,18 +1,25 @@
 // Many pharmacists at once: N threads, each its own connection through the program's ODBC layer, play the
-// day's mix of board actions with a pause between them (sign in again, the newest posts, searches by drug
-// and by address, open a thread, comment, publish, withdraw) against the private server holding 100,000
-// posts. Prints the throughput and the median and 99th percentile latency per kind of action, and counts
-// the writes acknowledged but not stored (lost) or stored twice (duplicated).
+// day's mix of actions with a pause between them (sign in again, the newest posts, searches by drug and by
+// address, open a thread, comment, publish, withdraw, place an order) against the private server holding
+// 100,000 posts, and against a three-node cluster (the pharmacists spread over its nodes; once more with a
+// node killed halfway through the run, its pharmacists going on through the next node as the client's
+// host list does). Prints the throughput and the median and 99th percentile latency per kind of action,
+// and counts the writes acknowledged but not stored (lost) or stored twice (duplicated).
 #include "bench.h"
 
 #include "board/board_store.h"
 #include "core/comment_thread.h"
 #include "core/connection.h"
 #include "core/db.h"
+#include "core/settings.h"
 #include "core/text.h"
+#include "orders/orders_store.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -33,17 +40,35 @@ constexpr int kSeconds = 20;
 // Posts 1 .. kThreadPosts carry the comments, so that threads grow and writers meet on the same rows.
 constexpr int kThreadPosts = 200;
 
-enum Kind { SignIn, Newest, DrugSearch, AddressSearch, OpenThread, Comment, Publish, Withdraw, kKinds };
-const char* const kKindNames[kKinds] = {"signin", "newest",  "search_drug", "search_address",
-                                        "open",   "comment", "post",        "withdraw"};
+enum Kind {
+    SignIn,
+    Newest,
+    DrugSearch,
+    AddressSearch,
+    OpenThread,
+    Comment,
+    Publish,
+    Withdraw,
+    Order,
+    kKinds
+};
+const char* const kKindNames[kKinds] = {"signin",  "newest", "search_drug", "search_address", "open",
+                                        "comment", "post",   "withdraw",    "order"};
 // Out of 100 actions.
-const int kWeights[kKinds] = {3, 25, 15, 10, 25, 10, 8, 4};
+const int kWeights[kKinds] = {3, 23, 15, 10, 25, 10, 8, 4, 2};
 
 struct Player {
     std::vector<double> ms[kKinds];
     std::vector<QString> published; // drug names acknowledged as published and not withdrawn
     std::vector<std::pair<double, QString>> comments; // post and marker of each acknowledged comment
+    std::vector<QString> ordered;                     // drug names of the orders acknowledged as placed
     int errors = 0;
+};
+
+// Where the players connect: one server, or the nodes of a cluster, player i starting at node i.
+struct Servers {
+    QStringList connStrings;
+    qint64 killPid = 0; // a node's server killed halfway through the run; 0 for none
 };
 
 double percentile(std::vector<double> v, double p) {
@@ -69,13 +94,25 @@ void makePosts(db::Connection& c) {
                 .arg(from + 24999));
 }
 
-void play(int run, int id, const QString& connString, const std::atomic<bool>& stop, Player* out) {
+void play(int run, int id, const QStringList& nodes, const std::atomic<bool>& stop, Player* out) {
     std::mt19937 rng(unsigned(id) * 7919u + 1u);
     std::uniform_int_distribution<int> pause(200, 1000), pick(0, 99), post(1, kPosts),
         threadPost(1, kThreadPosts);
     // Names and comments carry the run's N, so that no run finds another run's writes.
     const QString pharmacy = QStringLiteral("Load pharmacy %1-%2").arg(run).arg(id);
+    int node = id % int(nodes.size());
     db::Connection c;
+    // A connection lost is opened again, on the next node of a cluster when its own does not answer.
+    const auto reconnect = [&] {
+        for (int tries = 0; tries < int(nodes.size()); ++tries) {
+            try {
+                c.open(nodes[node]);
+                return;
+            } catch (const db::Error&) {
+                node = (node + 1) % int(nodes.size());
+            }
+        }
+    };
     auto timed = [&](Kind k, const std::function<void()>& action) {
         QElapsedTimer t;
         t.start();
@@ -84,15 +121,11 @@ void play(int run, int id, const QString& connString, const std::atomic<bool>& s
             out->ms[k].push_back(double(t.nsecsElapsed()) / 1e6);
         } catch (const db::Error& e) {
             ++out->errors;
-            if (e.isConnectionLost()) {
-                try {
-                    c.open(connString);
-                } catch (const db::Error&) {
-                }
-            }
+            if (e.isConnectionLost())
+                reconnect();
         }
     };
-    timed(SignIn, [&] { c.open(connString); });
+    timed(SignIn, [&] { c.open(nodes[node]); });
     int serial = 0;
     while (!stop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(pause(rng)));
@@ -103,7 +136,7 @@ void play(int run, int id, const QString& connString, const std::atomic<bool>& s
         case SignIn:
             timed(SignIn, [&] {
                 c.close();
-                c.open(connString);
+                c.open(nodes[node]);
             });
             break;
         case Newest:
@@ -177,22 +210,66 @@ void play(int run, int id, const QString& connString, const std::atomic<bool>& s
             });
             break;
         }
+        case Order: {
+            NewOrder o;
+            o.drug = QStringLiteral("Load order %1-%2-%3").arg(run).arg(id).arg(++serial);
+            o.quant = QStringLiteral("3");
+            o.name = pharmacy;
+            o.date = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+            o.adress = QStringLiteral("القاهرة.المعادي");
+            o.tel = QStringLiteral("0100");
+            o.agel = QStringLiteral("0");
+            o.detail = QStringLiteral("Load order");
+            timed(Order, [&] {
+                if (PlaceOrder(c, o) == OrderResult::Placed)
+                    out->ordered.push_back(o.drug);
+            });
+            break;
+        }
         case kKinds:
             break;
         }
     }
 }
 
+// How many times each of `names` is stored in `column` of the rows the statement finds; adds the
+// missing ones to `lost` and the extra copies to `duplicated`.
+void countStored(db::Connection& check, const QString& sql, const QString& pharmacy,
+                 const std::vector<QString>& names, const char* what, int* lost, int* duplicated) {
+    std::map<QString, int> stored;
+    for (auto rs = check.execute(sql, {pharmacy}); rs && !rs->eof(); rs->moveNext())
+        ++stored[rs->field(0)];
+    for (const QString& name : names) {
+        const int count = stored.count(name) ? stored[name] : 0;
+        *lost += count == 0;
+        *duplicated += count > 1 ? count - 1 : 0;
+        if (count != 1)
+            std::fprintf(stderr, "load: %s %s found %d times\n", what, qPrintable(name), count);
+    }
+}
+
 // Runs n players for kSeconds; prints the figures with `suffix` after N, and keeps the drug search's median
 // and 99th percentile.
-bool runPlayers(int n, const char* suffix, std::map<int, std::pair<double, double>>* search) {
-    const QString connString = BuildConnectionString();
+bool runPlayers(int n, const char* suffix, const Servers& servers,
+                std::map<int, std::pair<double, double>>* search) {
+    // Each run's names carry a number of their own, so that no run finds another run's writes.
+    static int runs = 0;
+    const int run = ++runs * 10000 + n;
     std::vector<Player> players(static_cast<size_t>(n));
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
     for (int i = 0; i < n; ++i)
-        threads.emplace_back(play, n, i, connString, std::cref(stop), &players[size_t(i)]);
-    std::this_thread::sleep_for(std::chrono::seconds(kSeconds));
+        threads.emplace_back(play, run, i, std::cref(servers.connStrings), std::cref(stop),
+                             &players[size_t(i)]);
+    if (servers.killPid > 0) {
+        std::this_thread::sleep_for(std::chrono::seconds(kSeconds / 2));
+        QProcess::execute(QStringLiteral("kill"),
+                          {QStringLiteral("-KILL"), QString::number(servers.killPid)});
+        std::fprintf(stderr, "load: %d pharmacists, a node killed halfway through\n", n);
+        std::this_thread::sleep_for(std::chrono::seconds(kSeconds - kSeconds / 2));
+    } else {
+        std::this_thread::sleep_for(std::chrono::seconds(kSeconds));
+    }
     stop = true;
     for (auto& t : threads)
         t.join();
@@ -219,24 +296,17 @@ bool runPlayers(int n, const char* suffix, std::map<int, std::pair<double, doubl
     darvel::bench::report(QStringLiteral("load_errors_%1%2").arg(n).arg(suffix).toLatin1().constData(),
                           errors, "count");
 
-    // Every acknowledged write looked for on the server.
+    // Every acknowledged write looked for on the server (on a cluster, on its last node, which stays up).
     db::Connection check;
-    check.open(connString);
+    check.open(servers.connStrings.last());
     int lost = 0, duplicated = 0;
     for (int i = 0; i < n; ++i) {
         const Player& p = players[size_t(i)];
-        std::map<QString, int> stored;
-        auto rs = check.execute(QStringLiteral("select drugname from rakid where pharmacyname = ?"),
-                                {QStringLiteral("Load pharmacy %1-%2").arg(n).arg(i)});
-        for (; rs && !rs->eof(); rs->moveNext())
-            ++stored[rs->field(0)];
-        for (const QString& name : p.published) {
-            const int count = stored.count(name) ? stored[name] : 0;
-            lost += count == 0;
-            duplicated += count > 1 ? count - 1 : 0;
-            if (count != 1)
-                std::fprintf(stderr, "load: post %s found %d times\n", qPrintable(name), count);
-        }
+        const QString pharmacy = QStringLiteral("Load pharmacy %1-%2").arg(run).arg(i);
+        countStored(check, QStringLiteral("select drugname from rakid where pharmacyname = ?"), pharmacy,
+                    p.published, "post", &lost, &duplicated);
+        countStored(check, QStringLiteral("select drug from orders where name = ?"), pharmacy, p.ordered,
+                    "order", &lost, &duplicated);
     }
     std::map<double, QString> threadsRead;
     for (const Player& p : players)
@@ -258,24 +328,62 @@ bool runPlayers(int n, const char* suffix, std::map<int, std::pair<double, doubl
     return true;
 }
 
+// The same runs against the cluster in DARVEL_BENCH_LOAD_CLUSTER_DIR (a cluster of its own: the cluster
+// figures kill a node of theirs): its nodes in the order of its host list.
+bool runClusterLoad() {
+    const QString dir = qEnvironmentVariable("DARVEL_BENCH_LOAD_CLUSTER_DIR");
+    QFile hostsFile(dir + QStringLiteral("/hosts"));
+    if (dir.isEmpty() || !hostsFile.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "load: no cluster for the cluster runs (DARVEL_BENCH_LOAD_CLUSTER_DIR)\n");
+        return false;
+    }
+    Settings s;
+    s.host = QString::fromLatin1(hostsFile.readAll()).trimmed();
+    Servers cluster;
+    for (const ServerAddress& a : ServerList(s))
+        cluster.connStrings << BuildConnectionString(a);
+    QFile pidFile(dir + QStringLiteral("/node1/mysqld.pid"));
+    if (cluster.connStrings.size() < 2 || !pidFile.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "load: the cluster in %s has no second node or no first node's pid\n",
+                     qPrintable(dir));
+        return false;
+    }
+    {
+        db::Connection c;
+        c.open(cluster.connStrings.first());
+        makePosts(c);
+    }
+    std::map<int, std::pair<double, double>> search;
+    for (int n : {50, 200, 1000})
+        runPlayers(n, "_cluster", cluster, &search);
+    // The first node, the one the host list names first, killed halfway through a run of 200.
+    cluster.killPid = QString::fromLatin1(pidFile.readAll()).trimmed().toLongLong();
+    runPlayers(200, "_cluster_node_killed", cluster, &search);
+    return true;
+}
+
 bool runLoad() {
     if (!bench::connectPrivateServer("load"))
         return false;
+    bool clusterRan = false;
     try {
         makePosts(Conn());
         std::map<int, std::pair<double, double>> search;
+        const Servers one{{BuildConnectionString()}, 0};
         for (int n : {1, 50, 200, 1000})
-            runPlayers(n, "", &search);
+            runPlayers(n, "", one, &search);
         // The board search's 99th percentile among 200 pharmacists against its median with one.
         if (search[1].first > 0)
             darvel::bench::report("load_search_p99_200_vs_single_ratio", search[200].second / search[1].first,
                                   "x");
         Conn().exec(QStringLiteral("TRUNCATE TABLE rakid"));
+        Conn().exec(QStringLiteral("TRUNCATE TABLE orders"));
+        clusterRan = runClusterLoad();
     } catch (const db::Error& e) {
         std::fprintf(stderr, "load: %s\n", qPrintable(e.text()));
         return false;
     }
-    return true;
+    return clusterRan;
 }
 
 } // namespace

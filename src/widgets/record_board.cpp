@@ -19,7 +19,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace darvel {
 
@@ -28,7 +31,6 @@ RecordBoard::RecordBoard(const BoardLayout& layout, const BoardUser& user, QWidg
     setObjectName(layout.objectName);
     setWindowTitle(layout.title);
     setLayoutDirection(Qt::RightToLeft);
-    // Wide enough for every grid column, the telephone included, beside the detail panel.
     resize(1240, 680);
     m_searches->addStretch();
 }
@@ -70,7 +72,7 @@ void RecordBoard::buildBoard() {
     tttDetail->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     tttDetail->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     AlignParagraphsByDirection(tttDetail);
-    FitCommentSeparator(tttDetail);
+    FitCommentLines(tttDetail);
     auto* Label2 = new QLabel(QStringLiteral("اكتب تعليقك هنا"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     tttAdd = new QPlainTextEdit(this);
@@ -111,6 +113,23 @@ void RecordBoard::buildBoard() {
 
     SetGridColumns(xxx, m_layout.widths, m_layout.headers);
     CenterColumns(xxx);
+    fitWidth();
+}
+
+void RecordBoard::fitWidth() {
+    // Wide enough for every grid column, the telephone included, beside the panel at its least width (the
+    // thread box's lines); on a screen narrower than that, as wide as the screen.
+    int columns = xxx->verticalScrollBar()->sizeHint().width() + 2 * xxx->frameWidth();
+    for (int c = 0; c < xxx->colCount(); ++c)
+        if (!xxx->isColumnHidden(c))
+            columns += xxx->columnWidth(c);
+    xxx->setMinimumWidth(columns);
+    int want = std::max(width(), minimumSizeHint().width());
+    xxx->setMinimumWidth(0);
+    // An off-screen platform's small screen is not a pharmacist's: it limits nothing.
+    if (const QScreen* s = screen(); s && s->availableGeometry().width() >= 1024)
+        want = std::min(want, s->availableGeometry().width());
+    resize(want, height());
 }
 
 QMenu* RecordBoard::addMenu(QMenu* parentMenu, const char* name, const QString& caption) {

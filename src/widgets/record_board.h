@@ -191,6 +191,7 @@ class RecordBoard : public QDialog {
     ClickableLabel* Label1 = nullptr;
 
   private:
+    void fitWidth();
     ClickableLabel* makeSearchLabel(const char* name, const QString& caption);
 
     BoardLayout m_layout;

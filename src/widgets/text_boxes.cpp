@@ -3,6 +3,8 @@
 #include "core/comment_thread.h"
 #include "core/secret_text.h"
 
+#include <QDateTime>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,8 +83,17 @@ void AlignParagraphsByDirection(QPlainTextEdit* box) {
     box->setDocument(doc);
 }
 
-void FitCommentSeparator(QPlainTextEdit* box) {
-    const int text = box->fontMetrics().horizontalAdvance(kCommentSeparator + QLatin1Char(' '));
+void FitCommentLines(QPlainTextEdit* box) {
+    // A comment's date, address and telephone line, for an address longer than those of three pharmacies
+    // in four and a mobile number; a longer address may still wrap.
+    const QString header =
+        CommentBlock(QString(), QStringLiteral("القاهرة.مصر الجديدة"), QStringLiteral("01001234567"),
+                     QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), QString())
+            .split(QStringLiteral("\r\n"))
+            .value(3);
+    const QFontMetrics metrics = box->fontMetrics();
+    const int text = std::max(metrics.horizontalAdvance(kCommentSeparator + QLatin1Char(' ')),
+                              metrics.horizontalAdvance(header + QLatin1Char(' ')));
     const int margins = 2 * qCeil(box->document()->documentMargin()) + 2 * box->frameWidth() +
                         box->contentsMargins().left() + box->contentsMargins().right();
     const int scrollBar = box->verticalScrollBar()->sizeHint().width();

@@ -21,8 +21,9 @@ QLineEdit* addCaptionedBox(QGridLayout* grid, int row, const QString& boxName, c
 // left edge. The box gets a document of its own that lays the paragraphs out so; what it held is kept.
 void AlignParagraphsByDirection(QPlainTextEdit* box);
 // A box that shows comment threads: at least wide enough for the separator line that opens each comment,
-// so that it never wraps onto a second line.
-void FitCommentSeparator(QPlainTextEdit* box);
+// so that it never wraps onto a second line, and for the line of a comment's date, address and telephone
+// (the telephone never alone on a line of its own for most addresses).
+void FitCommentLines(QPlainTextEdit* box);
 // Scrolls a thread box to its newest comment, the beginning of it in sight.
 void ShowLastComment(QPlainTextEdit* box);
 // Selects the box's whole text; gives it the focus when asked.

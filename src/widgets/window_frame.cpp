@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QSpacerItem>
 #include <QWidget>
 #include <algorithm>
 
@@ -16,6 +19,7 @@ namespace {
 const QColor kGreen(0x1b, 0x7f, 0x5b);
 // The title bar's icon and its three buttons with their spacing, at the common window managers' sizes.
 constexpr int kTitleBarRoom = 150;
+const char* const kWidened = "darvelWidenedForTitle";
 
 // The mark on a 64 by 64 grid, scaled to `size`.
 QPixmap drawMark(int size) {
@@ -48,6 +52,17 @@ class TitleFit : public QObject {
             if (w->isWindow() && !w->windowTitle().isEmpty() &&
                 (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) {
                 const int need = std::min(TitleBarWidth(w->windowTitle()), w->maximumWidth());
+                // A message box fixes its own size from its layout as it shows: room in the layout makes
+                // it wide enough.
+                if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+                    if (grid && !box->property(kWidened).toBool()) {
+                        box->setProperty(kWidened, true);
+                        grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                                      grid->rowCount(), 0, 1, grid->columnCount());
+                    }
+                    return false;
+                }
                 if (w->minimumWidth() < need)
                     w->setMinimumWidth(need);
                 if (w->width() < need)

@@ -1,7 +1,7 @@
 // Every window as it opens, at its own size: multi-line boxes set each paragraph by its own direction,
-// thread boxes hold the comment separator on one line, grids show every column, and the board's header
-// stays in sight over a long result; every window is wide enough for its title and shows the program's
-// mark.
+// thread boxes hold the comment separator and a comment's header line on one line each, grids show every
+// column, and the board's header stays in sight over a long result; every window is wide enough for its
+// title and shows the program's mark.
 #include "accounts/account_window.h"
 #include "accounts/session.h"
 #include "accounts/sign_in_window.h"
@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -83,6 +84,9 @@ std::unique_ptr<QDialog> open(const QString& window) {
         w = std::make_unique<FFFAdress>(AddressPickerMode::WholeAddressOnly);
     else if (window == QLatin1String("FFFIB"))
         w = std::make_unique<FFFIB>();
+    else if (window == QLatin1String("QMessageBox"))
+        w = std::make_unique<QMessageBox>(QMessageBox::NoIcon, QStringLiteral("Darvel"),
+                                          QStringLiteral("Wel Come\nصيدلية النور"));
     if (w)
         w->show();
     return w;
@@ -139,38 +143,47 @@ class TestWindowLayout : public QObject {
         }
     }
 
-    void threadSeparatorFits_data() {
+    // The comment separator, and a comment's line of date, address and telephone, each on one line of the
+    // thread box at the size the board opens with, for the addresses of most pharmacies.
+    void threadLinesFit_data() {
         QTest::addColumn<QString>("window");
-        QTest::newRow("drug board") << "FormSearch";
-        QTest::newRow("job board") << "FormWorkReader";
+        QTest::addColumn<QString>("adress");
+        for (const char* w : {"FormSearch", "FormWorkReader"}) {
+            QTest::addRow("%s, a short address", w) << w << QStringLiteral("القاهرة.شبرا");
+            QTest::addRow("%s, an address longer than three in four", w)
+                << w << QStringLiteral("القاهرة.مصر الجديدة");
+        }
     }
-    void threadSeparatorFits() {
+    void threadLinesFit() {
         QFETCH(QString, window);
+        QFETCH(QString, adress);
         auto w = open(window);
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         auto* box = test::child<QPlainTextEdit>(w.get(), QStringLiteral("tttDetail"));
         const QString thread =
             QStringLiteral("مطلوب صيدلي") +
-            CommentBlock(QStringLiteral("صيدلية النور"), QStringLiteral("القاهرة.شبرا"),
-                         QStringLiteral("0100000001"), QDateTime(QDate(2026, 12, 10), QTime(10, 15)),
-                         QStringLiteral("متاح"));
+            CommentBlock(QStringLiteral("صيدلية النور"), adress, QStringLiteral("01001234567"),
+                         QDateTime(QDate(2026, 12, 10), QTime(10, 15)), QStringLiteral("متاح"));
         box->setPlainText(ThreadForDisplay(thread));
-        QTextBlock block = box->document()->firstBlock();
-        while (block.isValid() && block.text() != QString(33, QLatin1Char('=')))
-            block = block.next();
-        QVERIFY(block.isValid());
-        firstLine(box, block);
-        QCOMPARE(block.layout()->lineCount(), 1);
+        int checked = 0;
+        for (QTextBlock block = box->document()->firstBlock(); block.isValid(); block = block.next()) {
+            if (block.text() != QString(33, QLatin1Char('=')) && !block.text().startsWith("2026-12-10"))
+                continue;
+            firstLine(box, block);
+            QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
+            ++checked;
+        }
+        QCOMPARE(checked, 2);
     }
 
     // Every window opens wide enough for its title beside the title bar's buttons, and carries the
     // program's mark as its icon.
     void titleAndIcon_data() {
         QTest::addColumn<QString>("window");
-        for (const char* w :
-             {"FormSearch", "FormAddQuesFromEnUser", "FormWorkReader", "FormWorkWrite", "FormOrderus",
-              "FormOrederSearch", "Form_Add_News", "FormLiveNews", "FormMaster", "FormSignin", "FormSignUp",
-              "FormControls", "FormSettings", "FormSavedJobSearch", "FFFDS", "FFFAdress", "FFFIB"})
+        for (const char* w : {"FormSearch", "FormAddQuesFromEnUser", "FormWorkReader", "FormWorkWrite",
+                              "FormOrderus", "FormOrederSearch", "Form_Add_News", "FormLiveNews",
+                              "FormMaster", "FormSignin", "FormSignUp", "FormControls", "FormSettings",
+                              "FormSavedJobSearch", "FFFDS", "FFFAdress", "FFFIB", "QMessageBox"})
             QTest::newRow(w) << w;
     }
     void titleAndIcon() {
