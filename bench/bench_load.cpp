@@ -297,8 +297,19 @@ bool runPlayers(int n, const char* suffix, const Servers& servers,
                           errors, "count");
 
     // Every acknowledged write looked for on the server (on a cluster, on its last node, which stays up).
+    // A cluster that lost a node takes some seconds to make the others its primary part again.
     db::Connection check;
-    check.open(servers.connStrings.last());
+    for (int tries = 1;; ++tries) {
+        try {
+            check.open(servers.connStrings.last());
+            check.execute(QStringLiteral("select count(*) from rakid"));
+            break;
+        } catch (const db::Error&) {
+            if (tries == 60)
+                throw;
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+    }
     int lost = 0, duplicated = 0;
     for (int i = 0; i < n; ++i) {
         const Player& p = players[size_t(i)];
