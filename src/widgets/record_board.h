@@ -73,9 +73,9 @@ class RecordBoard : public QDialog {
     void ClearResults();
 
     // The row click: the board reads the record of the clicked row and shows it.
-    virtual void xxx_Click() = 0;
+    virtual void showClickedRecord() = 0;
     // The send label: the board sends the typed comment on its current record.
-    virtual void Label1_Click() = 0;
+    virtual void sendTypedComment() = 0;
 
   protected:
     using Search = std::function<std::unique_ptr<db::Recordset>()>;
