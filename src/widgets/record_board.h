@@ -196,7 +196,7 @@ class RecordBoard : public QDialog {
     BoardLayout m_layout;
     BoardUser m_user;
     double m_chosenDate = 0;
-    // The last comment sent whose outcome stayed unknown (kWriteUnconfirmed): the same text sent again on
+    // The last comment sent whose outcome stayed unknown (WriteUnconfirmed): the same text sent again on
     // the same record goes as the same comment, which is stored only when it did not land where the lost
     // send put it.
     struct UnconfirmedComment {
