@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
         if (quit == QuitWhen::Loaded)
             QCoreApplication::quit();
         if (quit == QuitWhen::SignedIn) {
-            main.Command4_Click();
+            main.signIn();
             QCoreApplication::exit(darvel::IsConnected() ? 0 : 1);
         }
     });

@@ -144,7 +144,7 @@ int commentsLost() {
                                  QStringLiteral("0100"), currentDateTime(),
                                  QStringLiteral("comment %1-%2;").arg(w).arg(i));
                 PendingComment comment{block, {}};
-                if (AppendPostComment(c, kStressPost, comment) != kUpdateDone)
+                if (AppendPostComment(c, kStressPost, comment) != Outcome::Done)
                     ++failed;
             }
         });

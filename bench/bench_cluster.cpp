@@ -101,7 +101,7 @@ bool runCluster() {
                 PendingComment comment{block, {}};
                 bool done = false;
                 for (int send = 0; send < kSends && !done; ++send) {
-                    done = AppendPostComment(*c, kPost, comment) == kUpdateDone;
+                    done = AppendPostComment(*c, kPost, comment) == Outcome::Done;
                     if (!done) {
                         server = (server + 1) % int(servers.size());
                         connect();

@@ -109,11 +109,11 @@ bool longThread() {
         FormSearch w(member());
         w.show();
         QApplication::processEvents();
-        w.LLLDrugNameSearch_Click();
+        w.searchDrugName();
         QElapsedTimer t;
         t.start();
         w.grid()->setCurrentRow(1);
-        w.xxx_Click();
+        w.showClickedRecord();
         QApplication::processEvents();
         ms = double(t.nsecsElapsed()) / 1e6;
         if (w.findChild<QPlainTextEdit*>(QStringLiteral("tttDetail"))->toPlainText().isEmpty())

@@ -171,7 +171,7 @@ void play(int run, int id, const QStringList& nodes, const std::atomic<bool>& st
                 PendingComment pc{CommentBlock(pharmacy, QStringLiteral("القاهرة.المعادي"),
                                                QStringLiteral("0100"), QDateTime::currentDateTime(), marker),
                                   {}};
-                if (AppendPostComment(c, target, pc) == kUpdateDone)
+                if (AppendPostComment(c, target, pc) == Outcome::Done)
                     out->comments.emplace_back(target, marker);
             });
             break;

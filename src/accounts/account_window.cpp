@@ -87,8 +87,8 @@ FormSignUp::FormSignUp(SignUpMode mode, const Session& session, QWidget* parent)
     buttons->addWidget(m_help);
     grid->addLayout(buttons, 8, 0, 1, 2);
 
-    connect(m_send, &NevoButton::clicked, this, &FormSignUp::CmdAddNew_Click);
-    connect(m_help, &NevoButton::clicked, this, &FormSignUp::Command1_Click);
+    connect(m_send, &NevoButton::clicked, this, &FormSignUp::sendAccount);
+    connect(m_help, &NevoButton::clicked, this, &FormSignUp::showHelp);
     connect(m_name, &QLineEdit::textChanged, this, [] { UseArabicKeyboard(); });
     connect(m_email, &QLineEdit::textChanged, this, [] { UseEnglishKeyboard(); });
     m_name->installEventFilter(this);
@@ -108,7 +108,7 @@ FormSignUp::FormSignUp(SignUpMode mode, const Session& session, QWidget* parent)
         m_tel->setText(m_session.tel);
         m_address->setText(m_session.adress);
     }
-    Form_Activate();
+    drawNewCheckNumber();
 }
 
 void FormSignUp::done(int result) {
@@ -129,14 +129,14 @@ bool FormSignUp::eventFilter(QObject* watched, QEvent* e) {
     } else if (watched == m_address && m_address->isEnabled()) {
         if (e->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            CCCAdress_Click();
+            pickAddress();
             return true;
         }
         // The picker can also be opened from the keyboard.
         if (e->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(e)->key();
             if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
-                CCCAdress_Click();
+                pickAddress();
                 return true;
             }
         }
@@ -144,12 +144,12 @@ bool FormSignUp::eventFilter(QObject* watched, QEvent* e) {
     return QDialog::eventFilter(watched, e);
 }
 
-void FormSignUp::Form_Activate() {
+void FormSignUp::drawNewCheckNumber() {
     m_expectedAnswer = DrawCheckNumber(m_picture);
     m_answer->clear();
 }
 
-void FormSignUp::CCCAdress_Click() {
+void FormSignUp::pickAddress() {
     {
         FFFAdress picker(AddressPickerMode::WholeAddressOnly);
         ui::showModal(&picker);
@@ -157,18 +157,18 @@ void FormSignUp::CCCAdress_Click() {
             m_chosenAddress = *picker.ChosenAddress();
     }
     // Back from the picker: a new number to copy, as on every return to this window.
-    Form_Activate();
+    drawNewCheckNumber();
     if (FindAddress(m_chosenAddress) == 1)
         m_address->setText(m_chosenAddress);
     else
         ui::message(kAddressFormat);
 }
 
-void FormSignUp::Command1_Click() {
+void FormSignUp::showHelp() {
     ui::message(QStringLiteral("قف بمؤشر الماوس  لعدة ثاواني علي اي حقل لتعرف معلومات عنه"));
 }
 
-void FormSignUp::CmdAddNew_Click() {
+void FormSignUp::sendAccount() {
     if (AsciiDigits(m_answer->text()) != m_expectedAnswer) {
         ui::message(kCheckNumberWrong);
         return;

@@ -51,10 +51,10 @@ class FormSignUp : public QDialog {
     void sessionChanged();
 
   public slots:
-    void Form_Activate();
-    void CCCAdress_Click();
-    void Command1_Click();  // help
-    void CmdAddNew_Click(); // send
+    void drawNewCheckNumber();
+    void pickAddress();
+    void showHelp();
+    void sendAccount();
     void done(int result) override;
 
   protected:

@@ -45,10 +45,10 @@ FormSignin::FormSignin(bool newAccountsBlocked, QWidget* parent)
     m_newAccount->setAutoDefault(false);
     grid->addWidget(m_signIn, 4, 1);
     grid->addWidget(m_newAccount, 5, 1);
-    connect(m_signIn, &QPushButton::clicked, this, &FormSignin::Command1_Click);
-    connect(m_newAccount, &QPushButton::clicked, this, &FormSignin::Command2_Click);
+    connect(m_signIn, &QPushButton::clicked, this, &FormSignin::signIn);
+    connect(m_newAccount, &QPushButton::clicked, this, &FormSignin::openNewAccount);
 
-    Form_Activate();
+    drawNewCheckNumber();
 }
 
 bool FormSignin::eventFilter(QObject* watched, QEvent* e) {
@@ -59,7 +59,7 @@ bool FormSignin::eventFilter(QObject* watched, QEvent* e) {
     return QDialog::eventFilter(watched, e);
 }
 
-void FormSignin::Form_Activate() {
+void FormSignin::drawNewCheckNumber() {
     m_expectedAnswer = DrawCheckNumber(m_picture);
     m_answer->clear();
 }
@@ -98,7 +98,7 @@ void tellAdministratorAboutDamagedPasswords(qint16 auth) {
 
 } // namespace
 
-void FormSignin::Command1_Click() {
+void FormSignin::signIn() {
     // Exact comparison, but in any of the digit sets a keyboard types: a blank typed after the number is a
     // wrong answer.
     if (AsciiDigits(m_answer->text()) != m_expectedAnswer) {
@@ -119,14 +119,14 @@ void FormSignin::Command1_Click() {
         account = SignIn(Conn(), user, typed, &damaged);
     } catch (const db::Error& e) {
         ui::message(FailureText(e));
-        Form_Activate();
+        drawNewCheckNumber();
         return;
     }
     ProcessEvents();
     if (!account) {
         ui::message(damaged ? kPasswordDamaged : kWrongCredentials);
         // One reading of the number is good for one try.
-        Form_Activate();
+        drawNewCheckNumber();
         return;
     }
     ui::message(QStringLiteral("Wel Come   ") + QStringLiteral("\r\n") + account->name);
@@ -146,7 +146,7 @@ FormSignin::~FormSignin() {
     EmptyPasswordBox(m_password);
 }
 
-void FormSignin::Command2_Click() {
+void FormSignin::openNewAccount() {
     if (m_newAccountsBlocked) {
         ui::message(kServiceStopped);
         return;
@@ -157,7 +157,7 @@ void FormSignin::Command2_Click() {
     }
     // Coming back from the sign-up window counts as a new visit: a new number to copy. A message box
     // closing, or the user coming back from another program, does not.
-    Form_Activate();
+    drawNewCheckNumber();
 }
 
 } // namespace darvel

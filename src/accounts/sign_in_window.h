@@ -42,9 +42,9 @@ class FormSignin : public QDialog {
     QString expectedAnswer() const { return m_expectedAnswer; }
 
   public slots:
-    void Form_Activate();
-    void Command1_Click(); // sign in
-    void Command2_Click(); // new account
+    void drawNewCheckNumber();
+    void signIn();
+    void openNewAccount();
 
     void done(int result) override;
 

@@ -89,30 +89,53 @@ FormMaster::FormMaster(QWidget* parent) : QDialog(parent) {
     setLayoutDirection(Qt::RightToLeft);
     resize(960, 620);
 
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(buildSearches());
+    top->addWidget(buildGrid(), 1);
+    top->addLayout(buildSelectedAccount());
+    orderTabs();
+    m_searchText->setFocus();
+
+    setUpGrid();
+}
+
+QLayout* FormMaster::buildSearches() {
     auto* searchCaption = new QLabel(QStringLiteral("بحث"), this);
-    TttSearch = new QLineEdit(this);
-    TttSearch->setObjectName(QStringLiteral("TttSearch"));
-    TttSearch->setAccessibleName(QStringLiteral("نص البحث"));
-    searchCaption->setBuddy(TttSearch);
-    Command2 = button(this, "Command2", QStringLiteral("في المحافظة"));
-    Command5 = button(this, "Command5", QStringLiteral("في الاسم"));
-    Command4 = button(this, "Command4", QStringLiteral("برقم الصيدلي"));
-    Command6 = button(this, "Command6", QStringLiteral("ما بين تاريخين"));
-    Command7 = button(this, "Command7", QStringLiteral("اخر شهر"));
+    m_searchText = new QLineEdit(this);
+    m_searchText->setObjectName(QStringLiteral("TttSearch"));
+    m_searchText->setAccessibleName(QStringLiteral("نص البحث"));
+    searchCaption->setBuddy(m_searchText);
+    m_byAddress = button(this, "Command2", QStringLiteral("في المحافظة"));
+    m_byName = button(this, "Command5", QStringLiteral("في الاسم"));
+    m_byNumber = button(this, "Command4", QStringLiteral("برقم الصيدلي"));
+    m_betweenDates = button(this, "Command6", QStringLiteral("ما بين تاريخين"));
+    m_lastMonth = button(this, "Command7", QStringLiteral("اخر شهر"));
     // Enter in the search box looks for the name, the search used most.
-    Command5->setDefault(true);
-    connect(Command2, &QPushButton::clicked, this, &FormMaster::Command2_Click);
-    connect(Command5, &QPushButton::clicked, this, &FormMaster::Command5_Click);
-    connect(Command4, &QPushButton::clicked, this, &FormMaster::Command4_Click);
-    connect(Command6, &QPushButton::clicked, this, &FormMaster::Command6_Click);
-    connect(Command7, &QPushButton::clicked, this, &FormMaster::Command7_Click);
+    m_byName->setDefault(true);
+    connect(m_byAddress, &QPushButton::clicked, this, &FormMaster::searchAddress);
+    connect(m_byName, &QPushButton::clicked, this, &FormMaster::searchName);
+    connect(m_byNumber, &QPushButton::clicked, this, &FormMaster::searchMembershipNumber);
+    connect(m_betweenDates, &QPushButton::clicked, this, &FormMaster::searchJoinedBetween);
+    connect(m_lastMonth, &QPushButton::clicked, this, &FormMaster::searchJoinedLastMonth);
 
-    xxx = new ResultGrid(this, 1, 8);
-    xxx->setObjectName(QStringLiteral("xxx"));
-    xxx->setAccessibleName(QStringLiteral("الصيادلة"));
-    xxx->installEventFilter(this);
-    connect(xxx, &ResultGrid::cellClicked, this, &FormMaster::xxx_Click);
+    auto* searches = new QHBoxLayout;
+    searches->addWidget(searchCaption);
+    searches->addWidget(m_searchText, 1);
+    for (QPushButton* b : {m_byAddress, m_byName, m_byNumber, m_betweenDates, m_lastMonth})
+        searches->addWidget(b);
+    return searches;
+}
 
+QWidget* FormMaster::buildGrid() {
+    m_grid = new ResultGrid(this, 1, 8);
+    m_grid->setObjectName(QStringLiteral("xxx"));
+    m_grid->setAccessibleName(QStringLiteral("الصيادلة"));
+    m_grid->installEventFilter(this);
+    connect(m_grid, &ResultGrid::cellClicked, this, &FormMaster::showClickedAccount);
+    return m_grid;
+}
+
+QLayout* FormMaster::buildSelectedAccount() {
     LLLSyId = shownValue(this, "LLLSyId", QStringLiteral("رقم الصيدلي"));
     LLLName = shownValue(this, "LLLName", QStringLiteral("اسم الصيدلي"));
     LLLPassWord = valueLabel(this, QStringLiteral("LLLPassWord"), QStringLiteral("كلمة المرور"));
@@ -121,26 +144,20 @@ FormMaster::FormMaster(QWidget* parent) : QDialog(parent) {
     LLLPassWord->setFocusPolicy(Qt::NoFocus);
     LLLPassWord->setCursor(Qt::ArrowCursor);
     LLLEmail = shownValue(this, "LLLEmail", QStringLiteral("البريد الالكتروني"));
-    connect(LLLSyId, &ClickableLabel::clicked, this, &FormMaster::LLLSyId_Click);
-    connect(LLLName, &ClickableLabel::clicked, this, &FormMaster::LLLName_Click);
-    connect(LLLPassWord, &ClickableLabel::clicked, this, &FormMaster::LLLPassWord_Click);
-    connect(LLLEmail, &ClickableLabel::clicked, this, &FormMaster::LLLEmail_Click);
+    connect(LLLSyId, &ClickableLabel::clicked, this, &FormMaster::copyId);
+    connect(LLLName, &ClickableLabel::clicked, this, &FormMaster::copyName);
+    connect(LLLPassWord, &ClickableLabel::clicked, this, &FormMaster::copyNoPassword);
+    connect(LLLEmail, &ClickableLabel::clicked, this, &FormMaster::copyEmail);
 
-    Command1 = button(this, "Command1", QStringLiteral("Rename"));
-    Command3 = button(this, "Command3", QStringLiteral("Delete"));
-    connect(Command1, &QPushButton::clicked, this, &FormMaster::Command1_Click);
-    connect(Command3, &QPushButton::clicked, this, &FormMaster::Command3_Click);
+    m_rename = button(this, "Command1", QStringLiteral("Rename"));
+    m_delete = button(this, "Command3", QStringLiteral("Delete"));
+    connect(m_rename, &QPushButton::clicked, this, &FormMaster::renameAccount);
+    connect(m_delete, &QPushButton::clicked, this, &FormMaster::deleteAccount);
     // The server account's password is the administrator's to reset only with member accounts; with the
     // shared account the stored row is all there is.
-    CommandResetPassword = button(this, "CommandResetPassword", QStringLiteral("Reset Password"));
-    CommandResetPassword->setVisible(MemberAccounts());
-    connect(CommandResetPassword, &QPushButton::clicked, this, &FormMaster::CommandResetPassword_Click);
-
-    auto* searches = new QHBoxLayout;
-    searches->addWidget(searchCaption);
-    searches->addWidget(TttSearch, 1);
-    for (QPushButton* b : {Command2, Command5, Command4, Command6, Command7})
-        searches->addWidget(b);
+    m_resetPassword = button(this, "CommandResetPassword", QStringLiteral("Reset Password"));
+    m_resetPassword->setVisible(MemberAccounts());
+    connect(m_resetPassword, &QPushButton::clicked, this, &FormMaster::resetMemberPassword);
 
     auto* selected = new QGridLayout;
     const QList<QPair<ClickableLabel*, QString>> values = {{LLLSyId, QStringLiteral("الرقم")},
@@ -155,35 +172,30 @@ FormMaster::FormMaster(QWidget* parent) : QDialog(parent) {
     }
     selected->setColumnStretch(1, 1);
     auto* actions = new QVBoxLayout;
-    actions->addWidget(Command1);
-    actions->addWidget(Command3);
-    actions->addWidget(CommandResetPassword);
+    actions->addWidget(m_rename);
+    actions->addWidget(m_delete);
+    actions->addWidget(m_resetPassword);
     actions->addStretch();
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(selected, 1);
     bottom->addLayout(actions);
-
-    auto* top = new QVBoxLayout(this);
-    top->addLayout(searches);
-    top->addWidget(xxx, 1);
-    top->addLayout(bottom);
-
-    setTabOrder(TttSearch, Command2);
-    setTabOrder(Command2, Command5);
-    setTabOrder(Command5, Command4);
-    setTabOrder(Command4, Command6);
-    setTabOrder(Command6, Command7);
-    setTabOrder(Command7, xxx);
-    setTabOrder(xxx, Command1);
-    setTabOrder(Command1, Command3);
-    setTabOrder(Command3, CommandResetPassword);
-    TttSearch->setFocus();
-
-    Form_Load();
+    return bottom;
 }
 
-void FormMaster::Form_Load() {
-    SetGridColumns(xxx, {3400, 2200, 3100, 900, 1800, 1500, 0, 0},
+void FormMaster::orderTabs() {
+    setTabOrder(m_searchText, m_byAddress);
+    setTabOrder(m_byAddress, m_byName);
+    setTabOrder(m_byName, m_byNumber);
+    setTabOrder(m_byNumber, m_betweenDates);
+    setTabOrder(m_betweenDates, m_lastMonth);
+    setTabOrder(m_lastMonth, m_grid);
+    setTabOrder(m_grid, m_rename);
+    setTabOrder(m_rename, m_delete);
+    setTabOrder(m_delete, m_resetPassword);
+}
+
+void FormMaster::setUpGrid() {
+    SetGridColumns(m_grid, {3400, 2200, 3100, 900, 1800, 1500, 0, 0},
                    {QStringLiteral("الاسم"), QStringLiteral("الرقم"), QStringLiteral("العنوان"),
                     QStringLiteral("صلاحية"), QStringLiteral("تلفون"), QStringLiteral("انضمام")});
 }
@@ -191,11 +203,11 @@ void FormMaster::Form_Load() {
 bool FormMaster::eventFilter(QObject* watched, QEvent* event) {
     // Enter or Space on a row selects it as a click does (and Enter does not reach the default
     // search button).
-    if (watched == xxx && event->type() == QEvent::KeyPress) {
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-            if (xxx->currentRow() >= 1)
-                xxx_Click();
+            if (m_grid->currentRow() >= 1)
+                showClickedAccount();
             return true;
         }
     }
@@ -206,7 +218,7 @@ void FormMaster::runSearch(const std::function<std::unique_ptr<db::Recordset>()>
     QString failure;
     {
         ui::WaitCursor wait;
-        xxx->setRowCount(1);
+        m_grid->setRowCount(1);
         m_listed.clear();
         m_selectedRow = 0;
         std::vector<ListedAccount> read;
@@ -216,7 +228,7 @@ void FormMaster::runSearch(const std::function<std::unique_ptr<db::Recordset>()>
                 const auto keep = [&read](const db::Recordset& record) {
                     read.push_back(ListedAccountOf(record));
                 };
-                FillResultGrid(xxx, *rs, kMasterGridFields, CellRule{true, true}, keep);
+                FillResultGrid(m_grid, *rs, kMasterGridFields, CellRule{true, true}, keep);
                 rs->close();
             }
         } catch (const db::Error& e) {
@@ -224,38 +236,38 @@ void FormMaster::runSearch(const std::function<std::unique_ptr<db::Recordset>()>
             failure = e.isConnectionLost() ? kSearchFailed : FailureText(e);
         }
         // The grid shows the records filled in the reverse of their order, the last one on row 1.
-        const size_t filled = std::min(read.size(), size_t(std::max(xxx->rowCount() - 1, 0)));
+        const size_t filled = std::min(read.size(), size_t(std::max(m_grid->rowCount() - 1, 0)));
         m_listed.assign(read.rbegin() + std::ptrdiff_t(read.size() - filled), read.rend());
     }
     if (!failure.isEmpty())
         ui::message(failure);
 }
 
-void FormMaster::Command2_Click() {
-    const QString text = TttSearch->text();
+void FormMaster::searchAddress() {
+    const QString text = m_searchText->text();
     if (text.size() < 2) {
         ui::message(kTwoLettersOfPlace);
-        TttSearch->setText(QStringLiteral("كفر"));
+        m_searchText->setText(QStringLiteral("كفر"));
         return;
     }
     runSearch([&] { return SearchPharmacistsByAddress(Conn(), text); });
 }
 
-void FormMaster::Command5_Click() {
-    const QString text = TttSearch->text();
+void FormMaster::searchName() {
+    const QString text = m_searchText->text();
     if (text.size() < 2) {
         ui::message(kTwoLettersOfName);
-        TttSearch->clear();
+        m_searchText->clear();
         return;
     }
     runSearch([&] { return SearchPharmacistsByName(Conn(), text); });
 }
 
-void FormMaster::Command4_Click() {
-    const double number = LeadingNumber(TttSearch->text());
+void FormMaster::searchMembershipNumber() {
+    const double number = LeadingNumber(m_searchText->text());
     if (number < 1) {
         ui::message(kEnterNumber);
-        TttSearch->clear();
+        m_searchText->clear();
         return;
     }
     runSearch([&] { return SearchPharmacistById(Conn(), number); });
@@ -268,7 +280,7 @@ double FormMaster::askDay(const QString& title) {
     return day.ChosenDate().value_or(0);
 }
 
-void FormMaster::Command6_Click() {
+void FormMaster::searchJoinedBetween() {
     const double first = askDay(QStringLiteral("من تاريخ"));
     const double second = askDay(QStringLiteral("الي تاريخ"));
     if (first < kFirstJoinDay || second < kFirstJoinDay || first > second) {
@@ -278,7 +290,7 @@ void FormMaster::Command6_Click() {
     runSearch([&] { return SearchPharmacistsJoinedBetween(Conn(), first, second); });
 }
 
-void FormMaster::Command7_Click() {
+void FormMaster::searchJoinedLastMonth() {
     // One calendar month back: in January that is December of the year before, and from the 31st
     // the last day of a shorter month.
     const QDate today = currentDateTime().date();
@@ -287,34 +299,34 @@ void FormMaster::Command7_Click() {
     runSearch([&] { return SearchPharmacistsJoinedBetween(Conn(), first, second); });
 }
 
-void FormMaster::xxx_Click() {
-    const int r = xxx->currentRow();
-    LLLSyId->setText(xxx->textMatrix(r, 1));
-    LLLName->setText(xxx->textMatrix(r, 0));
+void FormMaster::showClickedAccount() {
+    const int r = m_grid->currentRow();
+    LLLSyId->setText(m_grid->textMatrix(r, 1));
+    LLLName->setText(m_grid->textMatrix(r, 0));
     const bool listed = r >= 1 && size_t(r) <= m_listed.size();
     m_selected = listed ? m_listed[size_t(r - 1)] : ListedAccount();
     m_selectedRow = listed ? r : 0;
     LLLPassWord->setText(m_selected.pw.isEmpty() ? QString() : kMasterHiddenPassword);
-    LLLEmail->setText(xxx->textMatrix(r, 7));
-    putOnClipboard(xxx->textMatrix(r, xxx->currentCol()));
+    LLLEmail->setText(m_grid->textMatrix(r, 7));
+    putOnClipboard(m_grid->textMatrix(r, m_grid->currentCol()));
 }
 
-void FormMaster::LLLSyId_Click() {
+void FormMaster::copyId() {
     putOnClipboard(LLLSyId->text());
 }
 
-void FormMaster::LLLName_Click() {
+void FormMaster::copyName() {
     putOnClipboard(LLLName->text());
 }
 
 // The password is never copied: a click on its label leaves the clipboard as it was.
-void FormMaster::LLLPassWord_Click() {}
+void FormMaster::copyNoPassword() {}
 
-void FormMaster::LLLEmail_Click() {
+void FormMaster::copyEmail() {
     putOnClipboard(LLLEmail->text());
 }
 
-void FormMaster::Command1_Click() {
+void FormMaster::renameAccount() {
     if (m_selected.id.isNull())
         return;
     QString name;
@@ -355,13 +367,13 @@ void FormMaster::Command1_Click() {
     m_selected.name = name;
     if (m_selectedRow >= 1 && size_t(m_selectedRow) <= m_listed.size()) {
         m_listed[size_t(m_selectedRow - 1)].name = name;
-        xxx->setTextMatrix(m_selectedRow, 0, name);
+        m_grid->setTextMatrix(m_selectedRow, 0, name);
     }
     LLLName->setText(name);
     ui::message(kRenamed);
 }
 
-void FormMaster::Command3_Click() {
+void FormMaster::deleteAccount() {
     if (m_selected.id.isNull())
         return;
     const QString name = LLLName->text();
@@ -378,7 +390,7 @@ void FormMaster::Command3_Click() {
     }
 }
 
-void FormMaster::CommandResetPassword_Click() {
+void FormMaster::resetMemberPassword() {
     if (m_selected.id.isNull())
         return;
     QString password;

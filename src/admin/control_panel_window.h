@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class QLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -31,43 +32,49 @@ class FormMaster : public QDialog {
   public:
     explicit FormMaster(QWidget* parent = nullptr);
 
-    ResultGrid* grid() const { return xxx; }
+    ResultGrid* grid() const { return m_grid; }
 
-    void Form_Load();
-    void Command2_Click();             // in the governorate or district
-    void Command5_Click();             // in the name
-    void Command4_Click();             // by membership number
-    void Command6_Click();             // joined between two dates
-    void Command7_Click();             // joined during the last month
-    void Command1_Click();             // rename
-    void Command3_Click();             // delete
-    void CommandResetPassword_Click(); // a new password for the member's server account
-    void xxx_Click();
-    void LLLSyId_Click();
-    void LLLName_Click();
-    void LLLPassWord_Click();
-    void LLLEmail_Click();
+    void setUpGrid();
+    void searchAddress(); // in the governorate or district
+    void searchName();
+    void searchMembershipNumber();
+    void searchJoinedBetween();
+    void searchJoinedLastMonth();
+    void renameAccount();
+    void deleteAccount();
+    void resetMemberPassword(); // a new password for the member's server account
+    void showClickedAccount();
+    void copyId();
+    void copyName();
+    void copyNoPassword();
+    void copyEmail();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The parts of the window, top to bottom: the search box and its buttons, the accounts found, the
+    // account clicked with what can be done to it.
+    QLayout* buildSearches();
+    QWidget* buildGrid();
+    QLayout* buildSelectedAccount();
+    void orderTabs();
     // Empties the grid, runs the search and lists what it finds; a failure is reported and leaves
     // the rows listed before it.
     void runSearch(const std::function<std::unique_ptr<db::Recordset>()>& search);
     // Asks for one day with the date dialog; 0 when none was chosen.
     double askDay(const QString& title);
 
-    QLineEdit* TttSearch;
-    QPushButton* Command2;
-    QPushButton* Command5;
-    QPushButton* Command4;
-    QPushButton* Command6;
-    QPushButton* Command7;
-    QPushButton* Command1;
-    QPushButton* Command3;
-    QPushButton* CommandResetPassword;
-    ResultGrid* xxx;
+    QLineEdit* m_searchText;
+    QPushButton* m_byAddress;
+    QPushButton* m_byName;
+    QPushButton* m_byNumber;
+    QPushButton* m_betweenDates;
+    QPushButton* m_lastMonth;
+    QPushButton* m_rename;
+    QPushButton* m_delete;
+    QPushButton* m_resetPassword;
+    ResultGrid* m_grid;
     ClickableLabel* LLLSyId;
     ClickableLabel* LLLName;
     ClickableLabel* LLLPassWord;

@@ -1,6 +1,7 @@
 #include "admin/service_flags_window.h"
 
 #include "core/connection.h"
+#include "core/failure_text.h"
 #include "core/flags_store.h"
 #include "widgets/window_facade.h"
 
@@ -42,7 +43,7 @@ FormControls::FormControls(const ServiceFlags& flags, QWidget* parent) : QDialog
     auto* ok = new QPushButton(QStringLiteral("موافق"), this);
     ok->setObjectName(QStringLiteral("Command1"));
     ok->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &FormControls::Command1_Click);
+    connect(ok, &QPushButton::clicked, this, &FormControls::storeFlags);
     layout->addWidget(ok);
 
     m_version->setText(QString::number(m_flags.ServerVersion));
@@ -51,15 +52,15 @@ FormControls::FormControls(const ServiceFlags& flags, QWidget* parent) : QDialog
     m_write->setChecked(m_flags.WriteBlocked != 0);
 }
 
-void FormControls::Command1_Click() {
+void FormControls::storeFlags() {
     if (!IsConnected()) {
         ui::message(QStringLiteral("تم قطع الاتصال بالانترنت"));
         return;
     }
-    const QString status = StoreControlFlags(
+    const Outcome stored = StoreControlFlags(
         Conn(), {m_version->text(), m_write->isChecked(), m_read->isChecked(), m_newAccounts->isChecked()});
     LoadControlFlags(Conn(), m_flags);
-    ui::message(status);
+    ui::message(OutcomeText(stored));
 }
 
 } // namespace darvel

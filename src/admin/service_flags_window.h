@@ -20,7 +20,7 @@ class FormControls : public QDialog {
     const ServiceFlags& flags() const { return m_flags; }
 
   public slots:
-    void Command1_Click();
+    void storeFlags();
 
   private:
     ServiceFlags m_flags;

@@ -71,7 +71,7 @@ std::optional<BoardPost> ReadPost(db::Connection& conn, double postid) {
     return p;
 }
 
-QString AppendPostComment(db::Connection& conn, double postid, PendingComment& comment) {
+Outcome AppendPostComment(db::Connection& conn, double postid, PendingComment& comment) {
     return AppendComment(conn, kPostThread, NumberText(postid), comment);
 }
 

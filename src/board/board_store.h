@@ -63,9 +63,9 @@ std::unique_ptr<db::Recordset> SearchPostsByPharmacy(db::Connection& conn, const
 
 // The post with this id (texts trimmed, "" for Null); nullopt when there is none. Throws db::Error.
 std::optional<BoardPost> ReadPost(db::Connection& conn, double postid);
-// A comment (its block, see CommentBlock) appended to the post's thread on the server: kUpdateDone,
-// kRecordGone (no such post), or why it was not stored (see AppendComment).
-QString AppendPostComment(db::Connection& conn, double postid, PendingComment& comment);
+// A comment (its block, see CommentBlock) appended to the post's thread on the server: Done, RecordGone
+// (no such post), or why it was not stored (see AppendComment).
+Outcome AppendPostComment(db::Connection& conn, double postid, PendingComment& comment);
 // The post's thread exactly as stored ("" for none). Throws db::Error.
 QString PostThread(db::Connection& conn, double postid);
 // The append, and the thread read back as stored with whatever others added meanwhile (see SendComment).

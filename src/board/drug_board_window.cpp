@@ -51,16 +51,14 @@ std::optional<RowMark> expiryMark(const GridModel& grid, int row) {
 FormSearch::FormSearch(const Session& session, QWidget* parent)
     : RecordBoard(kLayout, {session.name, session.adress, session.tel, session.auth}, parent),
       m_session(session) {
-    Label3 = addSearch("Label3", QStringLiteral("محافظتي"), &FormSearch::Label3_Click);
-    Label4 = addSearch("Label4", QStringLiteral("أنا"), &FormSearch::Label4_Click);
-    Label5 = addSearch("Label5", QStringLiteral("الاحدث"), &FormSearch::Label5_Click);
-    LLLDate = addSearch("LLLDate", QStringLiteral("منذ  تاريخ"), &FormSearch::LLLDate_Click);
-    LLLDrugNameSearch =
-        addSearch("LLLDrugNameSearch", QStringLiteral("في الادوية"), &FormSearch::LLLDrugNameSearch_Click);
-    LLLPharmacist =
-        addSearch("LLLPharmacist", QStringLiteral("في اسماء الصيادلة"), &FormSearch::LLLPharmacist_Click);
-    LLLSA = addSearch("LLLSA", QStringLiteral("بحث بالعنوان"), &FormSearch::LLLSA_Click);
-    LLLMatches = addSearch("LLLMatches", QStringLiteral("مطابقات طلباتي"), &FormSearch::LLLMatches_Click);
+    addSearch("Label3", QStringLiteral("محافظتي"), &FormSearch::searchMyGovernorate);
+    addSearch("Label4", QStringLiteral("أنا"), &FormSearch::searchMine);
+    addSearch("Label5", QStringLiteral("الاحدث"), &FormSearch::searchNewest);
+    addSearch("LLLDate", QStringLiteral("منذ  تاريخ"), &FormSearch::searchSinceDay);
+    addSearch("LLLDrugNameSearch", QStringLiteral("في الادوية"), &FormSearch::searchDrugName);
+    addSearch("LLLPharmacist", QStringLiteral("في اسماء الصيادلة"), &FormSearch::searchPharmacist);
+    addSearch("LLLSA", QStringLiteral("بحث بالعنوان"), &FormSearch::searchAddress);
+    addSearch("LLLMatches", QStringLiteral("مطابقات طلباتي"), &FormSearch::searchMatches);
     buildBoard();
     LeftAlignColumn(xxx, 1);
     // A name too long for its column keeps both ends in sight: the pack size ends a drug name.
@@ -81,10 +79,10 @@ FormSearch::FormSearch(const Session& session, QWidget* parent)
     QMenu* tools = addMenu(nullptr, "mnu834535", QStringLiteral("Tools"));
     QAction* del = tools->addAction(QStringLiteral("Delete this question"));
     del->setObjectName(QStringLiteral("mnu983474"));
-    connect(del, &QAction::triggered, this, &FormSearch::mnu983474_Click);
+    connect(del, &QAction::triggered, this, &FormSearch::withdrawShownPost);
 }
 
-void FormSearch::Label3_Click() {
+void FormSearch::searchMyGovernorate() {
     ProcessEvents();
     // The busy pointer shows before the governorate is cut out of the address.
     ui::setWaitCursor(true);
@@ -98,14 +96,14 @@ void FormSearch::Label3_Click() {
     runSearch([&] { return SearchPostsByAddress(Conn(), governorate); }, {}, true);
 }
 
-void FormSearch::Label4_Click() {
+void FormSearch::searchMine() {
     ProcessEvents();
     ui::setWaitCursor(true);
     runSearch([this] { return SearchOwnPosts(Conn(), m_session.name); },
               [this] { SortGrid(xxx, 5, SortMode::TextAscending); }, true);
 }
 
-void FormSearch::Label5_Click() {
+void FormSearch::searchNewest() {
     ProcessEvents();
     if (!IsConnected()) {
         ui::message(kLostInternet);
@@ -117,37 +115,37 @@ void FormSearch::Label5_Click() {
                 [](double day) { return SearchPostsSince(Conn(), day); });
 }
 
-void FormSearch::LLLDate_Click() {
+void FormSearch::searchSinceDay() {
     askDayAndSearch([](double day) { return SearchPostsSince(Conn(), day); });
 }
 
-void FormSearch::LLLDrugNameSearch_Click() {
+void FormSearch::searchDrugName() {
     askTextAndSearch(QStringLiteral("ادخل جزء من اسم الدواء ليتم البحث عنه"),
                      [](const QString& part) { return SearchPostsByTypedDrugName(Conn(), part); });
 }
 
-void FormSearch::LLLPharmacist_Click() {
+void FormSearch::searchPharmacist() {
     askTextAndSearch(QStringLiteral("ادخل جزء من اسم الصيدلي ليتم البحث عنه"),
                      [](const QString& part) { return SearchPostsByPharmacy(Conn(), part); });
 }
 
-void FormSearch::LLLSA_Click() {
+void FormSearch::searchAddress() {
     pickAddressAndSearch([](const QString& part) { return SearchPostsByAddress(Conn(), part); });
 }
 
-void FormSearch::xxx_Click() {
+void FormSearch::showClickedRecord() {
     if (readClickedRecord(m_post, [](double id) { return ReadPost(Conn(), id); }))
         showRecord({m_post.drugname, m_post.pharmacyname, m_post.adress, m_post.date}, m_post.detail);
 }
 
-void FormSearch::Label1_Click() {
+void FormSearch::sendTypedComment() {
     const double id = m_post.postid;
     sendComment(id, m_post.detail, [id](PendingComment& comment, const QString& shown) {
         return SendPostComment(Conn(), id, comment, shown);
     });
 }
 
-void FormSearch::mnu983474_Click() {
+void FormSearch::withdrawShownPost() {
     withdrawShown([](double id) { return WithdrawPost(Conn(), id); });
 }
 
@@ -164,7 +162,7 @@ void FormSearch::searchLoaded() {
     FitColumnsToTexts(xxx, {1, 5});
 }
 
-void FormSearch::LLLMatches_Click() {
+void FormSearch::searchMatches() {
     ProcessEvents();
     std::vector<OwnPost> posts;
     try {

@@ -17,18 +17,18 @@ class FormSearch : public RecordBoard {
     // The post shown in the detail panel; postid 0 means none.
     const BoardPost& CurrentPost() const { return m_post; }
 
-    void Label3_Click(); // my governorate
-    void Label4_Click(); // my posts and the posts I commented on
-    void Label5_Click(); // the newest
-    void LLLDate_Click();
-    void LLLDrugNameSearch_Click();
-    void LLLPharmacist_Click();
-    void LLLSA_Click();
+    void searchMyGovernorate();
+    void searchMine(); // my posts and the posts I commented on
+    void searchNewest();
+    void searchSinceDay();
+    void searchDrugName();
+    void searchPharmacist();
+    void searchAddress();
     // The posts of other pharmacies that meet the pharmacy's own posts, the nearest first.
-    void LLLMatches_Click();
-    void xxx_Click() override;
-    void Label1_Click() override;
-    void mnu983474_Click(); // withdraw the post shown
+    void searchMatches();
+    void showClickedRecord() override;
+    void sendTypedComment() override;
+    void withdrawShownPost();
 
     // Loads the posts that meet these posts of the pharmacy (the one just published, say), as the matches
     // search does.
@@ -46,14 +46,6 @@ class FormSearch : public RecordBoard {
   private:
     const Session m_session;
     BoardPost m_post;
-    ClickableLabel* Label3;
-    ClickableLabel* Label4;
-    ClickableLabel* Label5;
-    ClickableLabel* LLLDate;
-    ClickableLabel* LLLDrugNameSearch;
-    ClickableLabel* LLLPharmacist;
-    ClickableLabel* LLLSA;
-    ClickableLabel* LLLMatches;
 };
 
 } // namespace darvel

@@ -15,6 +15,7 @@
 #include "drugindex/drug_lookup_window.h"
 #include "widgets/clickable_label.h"
 #include "widgets/date_dialog.h"
+#include "widgets/form_row.h"
 #include "widgets/text_boxes.h"
 #include "widgets/window_facade.h"
 
@@ -57,10 +58,10 @@ FormAddQuesFromEnUser::FormAddQuesFromEnUser(const Session& session, QWidget* pa
     // Drug names are English: typed and shown left to right.
     tttDrugName->setLayoutDirection(Qt::LeftToRight);
     tttDrugName->installEventFilter(this);
-    Label6 = new ClickableLabel(QStringLiteral("..."), this);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    Label6->setAccessibleName(QStringLiteral("اختيار الدواء من الفهرس"));
-    Label6->setCursor(Qt::PointingHandCursor);
+    m_lookUp = new ClickableLabel(QStringLiteral("..."), this);
+    m_lookUp->setObjectName(QStringLiteral("Label6"));
+    m_lookUp->setAccessibleName(QStringLiteral("اختيار الدواء من الفهرس"));
+    m_lookUp->setCursor(Qt::PointingHandCursor);
     tttPrice = entry(this, QStringLiteral("tttPrice"), QStringLiteral("سعر العلبة"));
     tttQuant = entry(this, QStringLiteral("tttQuant"), QStringLiteral("الكمية"));
     tttExpire = entry(this, QStringLiteral("tttExpire"), QStringLiteral("الصلاحية"));
@@ -78,39 +79,33 @@ FormAddQuesFromEnUser::FormAddQuesFromEnUser(const Session& session, QWidget* pa
     tttDetail->setAccessibleName(QStringLiteral("أضف وصفا للطلب هنا"));
     tttDetail->setTabChangesFocus(true);
     AlignParagraphsByDirection(tttDetail);
-    Command1 = new QPushButton(QStringLiteral("ارسل طلبك"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command2 = new QPushButton(QStringLiteral("تعليمات"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command1->setAutoDefault(false);
-    Command2->setAutoDefault(false);
+    m_publish = new QPushButton(QStringLiteral("ارسل طلبك"), this);
+    m_publish->setObjectName(QStringLiteral("Command1"));
+    m_help = new QPushButton(QStringLiteral("تعليمات"), this);
+    m_help->setObjectName(QStringLiteral("Command2"));
+    m_publish->setAutoDefault(false);
+    m_help->setAutoDefault(false);
 
-    connect(LLLHaveNeed, &ClickableLabel::clicked, this, &FormAddQuesFromEnUser::LLLHaveNeed_Click);
-    connect(Label6, &ClickableLabel::clicked, this, &FormAddQuesFromEnUser::Label6_Click);
-    connect(Command1, &QPushButton::clicked, this, &FormAddQuesFromEnUser::Command1_Click);
+    connect(LLLHaveNeed, &ClickableLabel::clicked, this, &FormAddQuesFromEnUser::toggleHaveNeed);
+    connect(m_lookUp, &ClickableLabel::clicked, this, &FormAddQuesFromEnUser::lookUpDrug);
+    connect(m_publish, &QPushButton::clicked, this, &FormAddQuesFromEnUser::publish);
 
     auto* form = new QFormLayout;
-    auto addRow = [&](const char* labelName, const QString& caption, QWidget* field) {
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(QLatin1String(labelName));
-        l->setBuddy(field);
-        form->addRow(l, field);
-    };
     auto* drugRow = new QWidget(this);
     auto* drugLayout = new QHBoxLayout(drugRow);
     drugLayout->setContentsMargins(0, 0, 0, 0);
     drugLayout->addWidget(tttDrugName, 1);
-    drugLayout->addWidget(Label6);
-    addRow("Label1", drugCaption, drugRow);
-    addRow("Label2", QStringLiteral("سعر العلبة"), tttPrice);
-    addRow("Label3", QStringLiteral("الكمية"), tttQuant);
-    addRow("Label4", QStringLiteral("الصلاحية"), tttExpire);
-    addRow("LLLy", QStringLiteral("النوع"), LLLHaveNeed);
-    addRow("Label5", QStringLiteral("أضف وصفا للطلب هنا"), tttDetail);
+    drugLayout->addWidget(m_lookUp);
+    addFormRow(form, drugCaption, drugRow, QStringLiteral("Label1"));
+    addFormRow(form, QStringLiteral("سعر العلبة"), tttPrice, QStringLiteral("Label2"));
+    addFormRow(form, QStringLiteral("الكمية"), tttQuant, QStringLiteral("Label3"));
+    addFormRow(form, QStringLiteral("الصلاحية"), tttExpire, QStringLiteral("Label4"));
+    addFormRow(form, QStringLiteral("النوع"), LLLHaveNeed, QStringLiteral("LLLy"));
+    addFormRow(form, QStringLiteral("أضف وصفا للطلب هنا"), tttDetail, QStringLiteral("Label5"));
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
+    buttons->addWidget(m_publish);
+    buttons->addWidget(m_help);
     auto* top = new QVBoxLayout(this);
     top->addLayout(form);
     top->addLayout(buttons);
@@ -118,30 +113,30 @@ FormAddQuesFromEnUser::FormAddQuesFromEnUser(const Session& session, QWidget* pa
 
 bool FormAddQuesFromEnUser::eventFilter(QObject* watched, QEvent* event) {
     if (watched == tttDrugName && event->type() == QEvent::MouseButtonDblClick) {
-        tttDrugName_DblClick();
+        lookUpTypedDrug();
         return true;
     }
     if (watched == tttExpire && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        tttExpire_Click();
+        pickExpiry();
         return true;
     }
     // The expiry is chosen from the keyboard too: Space or Enter opens the date dialog.
     if (watched == tttExpire && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
-            tttExpire_Click();
+            pickExpiry();
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void FormAddQuesFromEnUser::LLLHaveNeed_Click() {
+void FormAddQuesFromEnUser::toggleHaveNeed() {
     LLLHaveNeed->setText(LLLHaveNeed->text() == kHave ? kNeed : kHave);
 }
 
-void FormAddQuesFromEnUser::tttDrugName_DblClick() {
+void FormAddQuesFromEnUser::lookUpTypedDrug() {
     std::optional<qint16> picked;
     {
         FFFDS lookup(this);
@@ -160,11 +155,11 @@ void FormAddQuesFromEnUser::tttDrugName_DblClick() {
     tttQuant->clear();
 }
 
-void FormAddQuesFromEnUser::Label6_Click() {
-    tttDrugName_DblClick();
+void FormAddQuesFromEnUser::lookUpDrug() {
+    lookUpTypedDrug();
 }
 
-void FormAddQuesFromEnUser::tttExpire_Click() {
+void FormAddQuesFromEnUser::pickExpiry() {
     std::optional<double> month;
     {
         FFFDay day(DateKind::Month, this);
@@ -175,7 +170,7 @@ void FormAddQuesFromEnUser::tttExpire_Click() {
     tttExpire->setText(NumberText(month.value_or(0)));
 }
 
-void FormAddQuesFromEnUser::Command1_Click() {
+void FormAddQuesFromEnUser::publish() {
     ProcessEvents();
     if (NumberText(LeadingNumber(tttExpire->text())).size() < 6) {
         ui::message(QStringLiteral("Rong Format Of Expire ,It MustBe Like This 201406 Or 201512"));

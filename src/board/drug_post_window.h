@@ -22,11 +22,11 @@ class FormAddQuesFromEnUser : public QDialog {
   public:
     explicit FormAddQuesFromEnUser(const Session& session, QWidget* parent = nullptr);
 
-    void LLLHaveNeed_Click();
-    void tttDrugName_DblClick();
-    void Label6_Click();
-    void tttExpire_Click();
-    void Command1_Click();
+    void toggleHaveNeed();
+    void lookUpTypedDrug();
+    void lookUpDrug();
+    void pickExpiry();
+    void publish();
 
     // The post just published, when the pharmacist asked to see the posts that meet it.
     const std::optional<OwnPost>& MatchesToShow() const { return m_showMatches; }
@@ -45,9 +45,9 @@ class FormAddQuesFromEnUser : public QDialog {
     QLineEdit* tttExpire;
     QPlainTextEdit* tttDetail;
     ClickableLabel* LLLHaveNeed;
-    ClickableLabel* Label6;
-    QPushButton* Command1;
-    QPushButton* Command2;
+    ClickableLabel* m_lookUp;
+    QPushButton* m_publish;
+    QPushButton* m_help;
     std::optional<OwnPost> m_showMatches;
     // A send whose outcome stayed unknown (the connection went before the reply); sending the same again
     // finds the row it may have stored.

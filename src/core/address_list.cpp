@@ -454,11 +454,6 @@ bool matchTokens(const QString& text, const std::vector<PatternToken>& tokens) {
 
 } // namespace
 
-bool MatchesPattern(const QString& text, const QString& pattern) {
-    const auto tokens = compilePattern(pattern);
-    return tokens && matchTokens(text, *tokens);
-}
-
 const std::array<QString, 309>& AddressList() {
     static const std::array<QString, 309> list = [] {
         std::array<QString, 309> entries;

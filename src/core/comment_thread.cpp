@@ -1,7 +1,6 @@
 #include "core/comment_thread.h"
 
 #include "core/connection.h"
-#include "core/failure_text.h"
 #include "core/settings.h"
 
 #include <QRandomGenerator>
@@ -60,7 +59,7 @@ QString textOfBlock(const QString& block) {
     return at < 0 ? block : block.mid(at);
 }
 
-QString memberAppend(db::Connection& conn, const ThreadStatements& statements, const QVariant& key,
+Outcome memberAppend(db::Connection& conn, const ThreadStatements& statements, const QVariant& key,
                      PendingComment& comment) {
     if (comment.sendId.isEmpty()) {
         quint32 words[4];
@@ -75,11 +74,11 @@ QString memberAppend(db::Connection& conn, const ThreadStatements& statements, c
                 conn.execute(statements.memberAppend, {key, textOfBlock(comment.block), comment.sendId});
             const QString result = rs && !rs->eof() ? rs->field(0) : QString();
             if (result == QLatin1String("stored"))
-                return kUpdateDone;
-            return result == QLatin1String("gone") ? kRecordGone : kThreadFull;
+                return Outcome::Done;
+            return result == QLatin1String("gone") ? Outcome::RecordGone : Outcome::ThreadFull;
         } catch (const db::Error& e) {
             if (e.isPacketTooLarge() || e.isValueTooLong())
-                return kThreadFull;
+                return Outcome::ThreadFull;
             if (e.isDeadlock())
                 continue;
             // Sent again under the same id on the connection opened again: stored once either way.
@@ -87,22 +86,22 @@ QString memberAppend(db::Connection& conn, const ThreadStatements& statements, c
                 reopened = true;
                 continue;
             }
-            return WriteFailureText(e);
+            return WriteFailureOutcome(e);
         }
     }
-    return kWriteConflict;
+    return Outcome::WriteConflict;
 }
 
 } // namespace
 
-QString AppendComment(db::Connection& conn, const ThreadStatements& statements, const QVariant& key,
+Outcome AppendComment(db::Connection& conn, const ThreadStatements& statements, const QVariant& key,
                       PendingComment& comment) {
     // The comment goes under the signed-in account's name: one withdrawn or changed elsewhere sends none.
     try {
         if (!AccountStillHolds(conn))
-            return kConnectionLost;
+            return Outcome::ConnectionLost;
     } catch (const db::Error& e) {
-        return FailureText(e);
+        return FailureOutcome(e);
     }
     if (MemberAccounts() && !statements.memberAppend.isEmpty())
         return memberAppend(conn, statements, key, comment);
@@ -115,32 +114,32 @@ QString AppendComment(db::Connection& conn, const ThreadStatements& statements, 
             if (comment.unsettled.isEmpty()) {
                 auto rs = conn.execute(statements.length, {key});
                 if (!rs || rs->eof())
-                    return kRecordGone;
+                    return Outcome::RecordGone;
                 length = rs->field(0).toLongLong();
             } else {
                 // An earlier send went without its reply: it stored the block where it was sent to land,
                 // or it stored nothing (and can store nothing later: the thread is longer by then).
                 auto rs = conn.execute(statements.read, {key});
                 if (!rs || rs->eof())
-                    return kRecordGone;
+                    return Outcome::RecordGone;
                 const QString thread = rs->field(QStringLiteral("detail"));
                 for (qint64 at : std::as_const(comment.unsettled))
                     if (HoldsBlockAt(thread, at, comment.block)) {
                         comment.unsettled.clear();
-                        return kUpdateDone;
+                        return Outcome::Done;
                     }
                 length = CharCount(thread);
             }
             // Nothing joined at the same length twice over: the thread cannot take the block.
             if (length == refusedAt)
-                return kThreadFull;
+                return Outcome::ThreadFull;
             comment.unsettled.append(length);
             sent = true;
             const qint64 n = conn.exec(statements.append, {comment.block, key, length, comment.block});
             comment.unsettled.removeLast();
             if (n > 0) {
                 comment.unsettled.clear();
-                return kUpdateDone;
+                return Outcome::Done;
             }
             // Another comment landed first (the thread is longer now), the record went, or the thread
             // cannot take the block: measured again, the next round tells which.
@@ -151,7 +150,7 @@ QString AppendComment(db::Connection& conn, const ThreadStatements& statements, 
                 comment.unsettled.removeLast();
             // A strict server refuses the join that is too long instead of making it Null.
             if (e.isPacketTooLarge() || e.isValueTooLong())
-                return kThreadFull;
+                return Outcome::ThreadFull;
             // Two nodes of a cluster joined comments onto the same thread at once: one gives way.
             if (e.isDeadlock())
                 continue;
@@ -161,10 +160,10 @@ QString AppendComment(db::Connection& conn, const ThreadStatements& statements, 
                 reopened = true;
                 continue;
             }
-            return WriteFailureText(e);
+            return WriteFailureOutcome(e);
         }
     }
-    return kWriteConflict;
+    return Outcome::WriteConflict;
 }
 
 QString StoredThread(db::Connection& conn, const ThreadStatements& statements, const QVariant& key) {
@@ -179,7 +178,7 @@ QString StoredThread(db::Connection& conn, const ThreadStatements& statements, c
 CommentResult SendComment(db::Connection& conn, const ThreadStatements& statements, const QVariant& key,
                           PendingComment& comment, const QString& shownThread) {
     CommentResult result{AppendComment(conn, statements, key, comment), QString()};
-    if (result.status != kUpdateDone)
+    if (result.outcome != Outcome::Done)
         return result;
     try {
         result.thread = StoredThread(conn, statements, key);

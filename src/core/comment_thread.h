@@ -4,6 +4,7 @@
 // run here on the statements of the record's store.
 
 #include "core/db.h"
+#include "core/outcome.h"
 
 #include <QDateTime>
 #include <QList>
@@ -54,23 +55,16 @@ struct PendingComment {
     QString sendId = QString();
 };
 
-// Status texts of a comment that was not stored, besides the failures of FailureText.
-// The record is not on the server any more (its owner or an administrator withdrew it).
-inline const QString kRecordGone =
-    QStringLiteral("لم يعد هذا الطلب موجودا على السيرفر، ربما حذفه صاحبه، ولم يرسل تعليقك");
-// The thread with the comment joined on would be longer than the server takes or the column holds.
-inline const QString kThreadFull =
-    QStringLiteral("اصبحت التعليقات على هذا الطلب اطول مما يقبله السيرفر، ولم يرسل تعليقك");
-
 // Appends the comment's block to the thread of the row whose key matches, right behind the thread as it
 // is at that moment (when another comment lands first, the thread is measured again and the block goes
-// behind that one). Returns kUpdateDone (also when an earlier send of this same comment is found whole
-// where it was sent to land), kRecordGone when no row has the key, kThreadFull when the thread cannot take
-// the block, kWriteConflict when the thread kept changing, or what WriteFailureText says of another
+// behind that one). Returns Done (also when an earlier send of this same comment is found whole where
+// it was sent to land), RecordGone when no row has the key, ThreadFull when the thread cannot take the
+// block, WriteConflict when the thread kept changing, ConnectionLost when nothing was sent (no
+// connection, or the signed-in account no longer holds), or what WriteFailureOutcome says of another
 // failure. When the connection goes before the reply, it is opened again (ReopenLostConnection) and the
-// comment is settled there; kWriteUnconfirmed when the connection stays lost, and `comment` then keeps
+// comment is settled there; WriteUnconfirmed when the connection stays lost, and `comment` then keeps
 // where the send may have landed, for the same comment sent again.
-QString AppendComment(db::Connection& conn, const ThreadStatements& statements, const QVariant& key,
+Outcome AppendComment(db::Connection& conn, const ThreadStatements& statements, const QVariant& key,
                       PendingComment& comment);
 // Whether `block` stands whole in `thread` right behind its first `chars` characters: the thread ends
 // with it or goes on with the next comment's opening.
@@ -82,9 +76,9 @@ qint64 CharCount(const QString& text);
 // db::Error.
 QString StoredThread(db::Connection& conn, const ThreadStatements& statements, const QVariant& key);
 
-// What a send leaves: the update's status text and, after a successful append, the thread to show.
+// What a send leaves: the append's outcome and, after a successful append, the thread to show.
 struct CommentResult {
-    QString status;
+    Outcome outcome;
     QString thread;
 };
 // Appends the block and reads the thread back as stored, with whatever others added meanwhile. When

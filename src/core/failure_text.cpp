@@ -4,24 +4,40 @@
 
 namespace darvel {
 
-QString FailureText(const db::Error& e) {
-    // The lost connection first: a statement cut off by it may carry another code too.
-    if (e.isConnectionLost())
+QString OutcomeText(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::Done:
+        return kUpdateDone;
+    case Outcome::NoRow:
+        return kUpdateNoRow;
+    case Outcome::RecordGone:
+        return kRecordGone;
+    case Outcome::ThreadFull:
+        return kThreadFull;
+    case Outcome::ConnectionLost:
         return kConnectionLost;
-    // A lock wait is a timeout of its own kind: the record is busy, the server is not slow.
-    if (e.isLockWait())
+    case Outcome::RecordBusy:
         return kRecordBusy;
-    if (e.isTimeout())
+    case Outcome::ServerTooSlow:
         return kServerTooSlow;
-    if (e.isDeadlock())
+    case Outcome::WriteConflict:
         return kWriteConflict;
-    if (e.isPacketTooLarge())
+    case Outcome::TooLargeForServer:
         return kTooLargeForServer;
-    if (e.isValueTooLong())
+    case Outcome::TooLongForColumn:
         return kTooLongForColumn;
-    if (e.isDuplicateKey())
+    case Outcome::AlreadyStored:
         return kAlreadyStored;
+    case Outcome::ServerRefused:
+        return kServerRefused;
+    case Outcome::WriteUnconfirmed:
+        return kWriteUnconfirmed;
+    }
     return kServerRefused;
+}
+
+QString FailureText(const db::Error& e) {
+    return OutcomeText(FailureOutcome(e));
 }
 
 namespace {
@@ -80,7 +96,7 @@ QString SettingsFailureText(SettingsFileState state, const QString& problem) {
 }
 
 QString WriteFailureText(const db::Error& e) {
-    return e.isOutcomeUnknown() ? kWriteUnconfirmed : FailureText(e);
+    return OutcomeText(WriteFailureOutcome(e));
 }
 
 } // namespace darvel

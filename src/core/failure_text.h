@@ -4,6 +4,7 @@
 // quote the values that were sent (a password among them), so it never reaches a message.
 
 #include "core/db.h"
+#include "core/outcome.h"
 #include "core/settings.h"
 
 #include <QString>
@@ -34,6 +35,16 @@ inline const QString kServerRefused = QStringLiteral("رفض السيرفر تن
 inline const QString kWriteUnconfirmed =
     QStringLiteral("انقطع الاتصال بالسيرفر قبل ان يؤكد الحفظ، اعد الارسال عند عودة الاتصال ولن يحفظ مرتين");
 
+// A comment's record is not on the server any more (its owner or an administrator withdrew it).
+inline const QString kRecordGone =
+    QStringLiteral("لم يعد هذا الطلب موجودا على السيرفر، ربما حذفه صاحبه، ولم يرسل تعليقك");
+// The thread with the comment joined on would be longer than the server takes or the column holds.
+inline const QString kThreadFull =
+    QStringLiteral("اصبحت التعليقات على هذا الطلب اطول مما يقبله السيرفر، ولم يرسل تعليقك");
+
+// The text a window shows for what became of a write: the one place an Outcome becomes words.
+QString OutcomeText(Outcome outcome);
+
 // Why a connection could not be opened and what to do about it, then the driver's own text as a line of
 // detail (for whoever the pharmacist calls): the host not found (kServerNotFound first), no server
 // answering, the account or the database refused, the secure connection failed, the driver missing.
@@ -42,8 +53,9 @@ QString ConnectFailureText(const db::Error& e);
 // (`problem`, from SettingsProblem): what to do, before any server is tried.
 QString SettingsFailureText(SettingsFileState state, const QString& problem);
 
-// What happened, for a failure of a statement: the connection cut (kConnectionLost), a busy record, the
-// time limit, a write conflict, a text too large or too long, a value stored already, or a refusal.
+// What happened, for a failure of a statement (FailureOutcome): the connection cut (kConnectionLost), a
+// busy record, the time limit, a write conflict, a text too large or too long, a value stored already, or
+// a refusal.
 QString FailureText(const db::Error& e);
 // The same for a write: a connection lost while the statement was on its way leaves its outcome unknown
 // (kWriteUnconfirmed).

@@ -2,7 +2,6 @@
 
 #include "core/connection.h"
 #include "core/events.h"
-#include "core/failure_text.h"
 #include "core/text.h"
 
 #include <cfenv>
@@ -47,7 +46,7 @@ void LoadControlFlags(db::Connection& conn, ServiceFlags& flags) {
     }
 }
 
-QString StoreControlFlags(db::Connection& conn, const FlagSet& flags) {
+Outcome StoreControlFlags(db::Connection& conn, const FlagSet& flags) {
     auto on = [](bool b) { return QStringLiteral("%1").arg(b ? 1 : 0); };
     const std::pair<QString, QString> rows[] = {
         {QStringLiteral("Version"), NumberText(LeadingNumber(flags.version))},
@@ -57,17 +56,17 @@ QString StoreControlFlags(db::Connection& conn, const FlagSet& flags) {
     };
     try {
         db::Transaction transaction(conn);
-        QString status;
+        Outcome outcome = Outcome::NoRow;
         for (const auto& [function, value] : rows) {
             const qint64 n = conn.exec(QStringLiteral("UPDATE control SET value = ?  WHERE function = ? "),
                                        {value, function});
-            status = n > 0 ? kUpdateDone : kUpdateNoRow;
+            outcome = n > 0 ? Outcome::Done : Outcome::NoRow;
         }
         transaction.commit();
-        return status;
+        return outcome;
     } catch (const db::Error& e) {
         // What happened: a lost connection, or a row another session kept locked, among others.
-        return FailureText(e);
+        return FailureOutcome(e);
     }
 }
 

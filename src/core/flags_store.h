@@ -3,6 +3,7 @@
 // `control`, read by position and written by name.
 
 #include "core/db.h"
+#include "core/outcome.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -32,8 +33,8 @@ void LoadControlFlags(db::Connection& conn, ServiceFlags& flags);
 // A stored value as a 16-bit number, halves rounded to even (1.5 -> 2, 2.5 -> 2).
 bool FlagValue(const QString& text, qint16* out);
 // Stores the four values in one transaction, so that either all of them change or none does. Returns
-// the status of the last row written (kUpdateDone or kUpdateNoRow), or what FailureText says (kConnectionLost
-// when the connection was cut) when the transaction failed and nothing was stored.
-QString StoreControlFlags(db::Connection& conn, const FlagSet& flags);
+// what became of the last row written (Done, or NoRow when there was none), or what FailureOutcome says
+// (ConnectionLost when the connection was cut) when the transaction failed and nothing was stored.
+Outcome StoreControlFlags(db::Connection& conn, const FlagSet& flags);
 
 } // namespace darvel

@@ -579,18 +579,6 @@ bool ContainsFolded(std::string_view text, std::string_view folded) {
     return false;
 }
 
-qint16 FindDrug(const QString& text) {
-    const QStringView wanted = trimBlanks(text);
-    if (wanted.isEmpty())
-        return 0;
-    const std::string bytes = FileBytes(wanted, false);
-    const DrugTable& t = DrugTableData();
-    for (int n = 1; n <= t.searchable(); ++n)
-        if (t.tradeNameBytes(n) == bytes)
-            return static_cast<qint16>(n);
-    return 0;
-}
-
 QString DrugTradeNameField(int n) {
     const DrugTable& t = DrugTableData();
     if (n < 0 || n >= t.size())

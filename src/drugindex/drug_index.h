@@ -188,8 +188,6 @@ std::string FileBytes(QStringView text, bool fold);
 // Whether `text` (the file's bytes) holds `folded` (FileBytes with `fold` set) in any letter case.
 bool ContainsFolded(std::string_view text, std::string_view folded);
 
-// The lowest searchable entry whose trimmed trade name equals the trimmed text; 0 when none.
-qint16 FindDrug(const QString& text);
 // The trade name field of entry n as stored: 100 characters, padded with blanks.
 QString DrugTradeNameField(int n);
 // The adjusted price of entry n.

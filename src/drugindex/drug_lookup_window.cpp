@@ -131,6 +131,30 @@ class PriceDelegate : public QStyledItemDelegate {
     }
 };
 
+// The fonts of the window: the list's and most captions', and the trade-name and price boxes'.
+QFont listFont() {
+    return QFont(QStringLiteral("Arabic Transparent"));
+}
+QFont boxFont() {
+    return QFont(QStringLiteral("MS Sans Serif"));
+}
+
+QLabel* caption(QWidget* parent, const char* name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFont(listFont());
+    return l;
+}
+
+// A label that shows one detail of the drug shown; its text can be selected and copied.
+QLabel* shownValue(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(listFont());
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
 } // namespace
 
 FFFDS::FFFDS(QWidget* parent) : QDialog(parent) {
@@ -138,16 +162,26 @@ FFFDS::FFFDS(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("فهرس الادوية"));
     setLayoutDirection(Qt::RightToLeft);
 
-    const QFont listFont(QStringLiteral("Arabic Transparent"));
-    const QFont boxFont(QStringLiteral("MS Sans Serif"));
     auto* grid = new QGridLayout(this);
     int row = 0;
-    auto caption = [this](const char* name, const QString& text) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setFont(QFont(QStringLiteral("Arabic Transparent")));
-        return l;
-    };
+    buildSearchBoxes(grid, row);
+    buildList(grid, row);
+    buildDetails(grid, row);
+    buildBottomLine(grid, row);
+    connectControls();
+
+    // The window sees the keys of its controls before they do.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+
+    // Trade names run to some 60 characters: room for them from the start.
+    resize(580, 620);
+
+    // What the searches scan is ready before the first keystroke.
+    DrugTableData().prepareSearches();
+}
+
+void FFFDS::buildSearchBoxes(QGridLayout* grid, int& row) {
     auto box = [&](const char* name, QLabel* label, const QFont& font) {
         auto* b = new QLineEdit(this);
         b->setObjectName(QString::fromLatin1(name));
@@ -159,28 +193,32 @@ FFFDS::FFFDS(QWidget* parent) : QDialog(parent) {
         ++row;
         return b;
     };
-    m_text1 = box("Text1", caption("Label1", QStringLiteral("بالاسم التجاري")), boxFont);
-    m_trade2 = box("TXTSearchTrade2", caption("Label2", QStringLiteral("اضف محدد كالتركيز")), boxFont);
+    m_tradeName = box("Text1", caption(this, "Label1", QStringLiteral("بالاسم التجاري")), boxFont());
+    m_trade2 =
+        box("TXTSearchTrade2", caption(this, "Label2", QStringLiteral("اضف محدد كالتركيز")), boxFont());
     m_trade2->setPlaceholderText(QStringLiteral("اكتب هنا التركيز او الشكل الصيدلي"));
-    m_price = box("TextPrice", caption("Label4", QStringLiteral("بالسعر")), boxFont);
-    m_searcher0 = box("TextSearcher_0", caption("Label5", QStringLiteral("برقم الدواء")), listFont);
-    m_searcher1 = box("TextSearcher_1", caption("Label6", QStringLiteral(" بالاسم العلمى")), listFont);
-    m_searcher5 = box("TextSearcher_5", caption("Label7", QStringLiteral("باسم الشركة")), listFont);
+    m_price = box("TextPrice", caption(this, "Label4", QStringLiteral("بالسعر")), boxFont());
+    m_searcher0 = box("TextSearcher_0", caption(this, "Label5", QStringLiteral("برقم الدواء")), listFont());
+    m_searcher1 =
+        box("TextSearcher_1", caption(this, "Label6", QStringLiteral(" بالاسم العلمى")), listFont());
+    m_searcher5 = box("TextSearcher_5", caption(this, "Label7", QStringLiteral("باسم الشركة")), listFont());
 
     // Says so when a price left in its box keeps every other price out of the trade-name search.
     m_priceLimitLine = new QLabel(this);
     m_priceLimitLine->setObjectName(QStringLiteral("LLLPriceLimit"));
-    m_priceLimitLine->setFont(listFont);
+    m_priceLimitLine->setFont(listFont());
     m_priceLimitLine->setStyleSheet(QStringLiteral("QLabel { color: #8a4b00; font-weight: bold; }"));
     // One line kept for it, said or not, so that the window does not move under the pharmacist.
     m_priceLimitLine->setFixedHeight(m_priceLimitLine->fontMetrics().height() + 4);
     grid->addWidget(m_priceLimitLine, row++, 0, 1, 2);
+}
 
+void FFFDS::buildList(QGridLayout* grid, int& row) {
     m_model = new DrugListModel(this);
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setAccessibleName(QStringLiteral("نتائج البحث"));
-    m_list->setFont(listFont);
+    m_list->setFont(listFont());
     m_list->setModel(m_model);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -189,27 +227,23 @@ FFFDS::FFFDS(QWidget* parent) : QDialog(parent) {
     m_list->setLayoutDirection(Qt::LeftToRight);
     m_list->setItemDelegate(new PriceDelegate(m_list));
     grid->addWidget(m_list, row++, 0, 1, 2);
+}
 
-    auto value = [&](const char* name, QLabel* label) {
-        label->setObjectName(QString::fromLatin1(name));
-        label->setFont(listFont);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        return label;
-    };
+void FFFDS::buildDetails(QGridLayout* grid, int& row) {
     auto* details = new QGridLayout;
-    details->addWidget(caption("Label8", QStringLiteral("Price")), 0, 0);
-    m_lllPrice = value("LLLPrice", new QLabel(this));
+    details->addWidget(caption(this, "Label8", QStringLiteral("Price")), 0, 0);
+    m_lllPrice = shownValue(this, "LLLPrice");
     details->addWidget(m_lllPrice, 0, 1);
-    details->addWidget(caption("Label9", QStringLiteral("For")), 0, 2);
-    m_lllFor = value("LLLFor", new QLabel(this));
+    details->addWidget(caption(this, "Label9", QStringLiteral("For")), 0, 2);
+    m_lllFor = shownValue(this, "LLLFor");
     details->addWidget(m_lllFor, 0, 3);
-    m_lllTabCap = value("LLLTabCap", new QLabel(this));
+    m_lllTabCap = shownValue(this, "LLLTabCap");
     details->addWidget(m_lllTabCap, 1, 0, 1, 4);
-    m_lllCo = value("LLLCO", new QLabel(this));
+    m_lllCo = shownValue(this, "LLLCO");
     details->addWidget(m_lllCo, 2, 0, 1, 4);
     m_lllGen = new ClickableLabel(QString(), this);
     m_lllGen->setObjectName(QStringLiteral("LLLGEN"));
-    m_lllGen->setFont(listFont);
+    m_lllGen->setFont(listFont());
     m_lllGen->setWordWrap(true);
     // Never squeezed away: it is where the substitutes are asked for.
     m_lllGen->setMinimumHeight(m_lllGen->fontMetrics().height());
@@ -217,9 +251,11 @@ FFFDS::FFFDS(QWidget* parent) : QDialog(parent) {
     details->addWidget(m_lllGen, 3, 0, 1, 4);
     grid->addLayout(details, row++, 0, 1, 2);
 
-    m_lllStatus = value("LLLStatus", new QLabel(this));
+    m_lllStatus = shownValue(this, "LLLStatus");
     grid->addWidget(m_lllStatus, row++, 0, 1, 2);
+}
 
+void FFFDS::buildBottomLine(QGridLayout* grid, int& row) {
     auto* bottom = new QHBoxLayout;
     m_picNew = new ClickableLabel(QString(), this);
     m_picNew->setObjectName(QStringLiteral("PicNew"));
@@ -229,35 +265,27 @@ FFFDS::FFFDS(QWidget* parent) : QDialog(parent) {
     m_picNew->setAccessibleName(QStringLiteral("صورة"));
     bottom->addWidget(m_picNew);
     bottom->addStretch();
-    m_label3 = new ClickableLabel(QStringLiteral("x"), this);
-    m_label3->setObjectName(QStringLiteral("Label3"));
-    m_label3->setFont(listFont);
-    bottom->addWidget(m_label3);
+    m_close = new ClickableLabel(QStringLiteral("x"), this);
+    m_close->setObjectName(QStringLiteral("Label3"));
+    m_close->setFont(listFont());
+    bottom->addWidget(m_close);
     grid->addLayout(bottom, row++, 0, 1, 2);
+}
 
-    connect(m_text1, &QLineEdit::textChanged, this, &FFFDS::Text1_Change);
-    connect(m_trade2, &QLineEdit::textChanged, this, &FFFDS::TXTSearchTrade2_Change);
-    connect(m_price, &QLineEdit::textChanged, this, &FFFDS::TextPrice_Change);
-    connect(m_searcher0, &QLineEdit::textChanged, this, [this] { TextSearcher_Change(0); });
-    connect(m_searcher1, &QLineEdit::textChanged, this, [this] { TextSearcher_Change(1); });
-    connect(m_searcher5, &QLineEdit::textChanged, this, [this] { TextSearcher_Change(5); });
-    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FFFDS::List1_Click);
-    connect(m_list, &QListView::doubleClicked, this, &FFFDS::List1_DblClick);
-    connect(m_lllGen, &ClickableLabel::clicked, this, &FFFDS::LLLGEN_Click);
-    connect(m_lllGen, &ClickableLabel::hovered, this, &FFFDS::LLLGEN_MouseMove);
-    connect(m_picNew, &ClickableLabel::hovered, this, &FFFDS::PicNew_MouseMove);
-    connect(m_label3, &ClickableLabel::clicked, this, &FFFDS::Label3_Click);
-
-    // The window sees the keys of its controls before they do.
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
-
-    // Trade names run to some 60 characters: room for them from the start.
-    resize(580, 620);
-
-    // Form_Load
-    // What the searches scan is ready before the first keystroke.
-    DrugTableData().prepareSearches();
+void FFFDS::connectControls() {
+    connect(m_tradeName, &QLineEdit::textChanged, this, &FFFDS::searchTradeName);
+    connect(m_trade2, &QLineEdit::textChanged, this, &FFFDS::refineTradeName);
+    connect(m_price, &QLineEdit::textChanged, this, &FFFDS::searchPrice);
+    connect(m_searcher0, &QLineEdit::textChanged, this, [this] { searchOther(0); });
+    connect(m_searcher1, &QLineEdit::textChanged, this, [this] { searchOther(1); });
+    connect(m_searcher5, &QLineEdit::textChanged, this, [this] { searchOther(5); });
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &FFFDS::showHighlightedDrug);
+    connect(m_list, &QListView::doubleClicked, this, &FFFDS::pickHighlightedDrug);
+    connect(m_lllGen, &ClickableLabel::clicked, this, &FFFDS::searchSameGeneric);
+    connect(m_lllGen, &ClickableLabel::hovered, this, &FFFDS::explainGenericLabel);
+    connect(m_picNew, &ClickableLabel::hovered, this, &FFFDS::clearExplanation);
+    connect(m_close, &ClickableLabel::clicked, this, &FFFDS::closeWithoutPick);
 }
 
 QLineEdit* FFFDS::searcher(int index) const {
@@ -357,16 +385,16 @@ void FFFDS::focusAndClear(QLineEdit* box) {
 
 bool FFFDS::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate)
-        Form_Activate();
+        prepareFirstShow();
     return QDialog::event(e);
 }
 
-void FFFDS::Form_Activate() {
+void FFFDS::prepareFirstShow() {
     if (m_activated)
         return;
-    m_text1->setFocus();
+    m_tradeName->setFocus();
     // Trade names are typed in English, left to right.
-    m_text1->setLayoutDirection(Qt::LeftToRight);
+    m_tradeName->setLayoutDirection(Qt::LeftToRight);
     UseEnglishKeyboard();
     m_activated = true;
 }
@@ -377,7 +405,7 @@ void FFFDS::done(int result) {
     QDialog::done(result);
 }
 
-void FFFDS::Label3_Click() {
+void FFFDS::closeWithoutPick() {
     m_selectedDrug.reset();
     reject();
 }
@@ -387,12 +415,12 @@ void FFFDS::pick(qint16 entry) {
     accept();
 }
 
-void FFFDS::Text1_Change() {
+void FFFDS::searchTradeName() {
     m_trade2->clear();
     const double p = LeadingNumber(m_price->text());
-    if (m_text1->text().isEmpty())
+    if (m_tradeName->text().isEmpty())
         return; // the list keeps its previous content
-    fillList(SearchTradeName(m_text1->text(), p));
+    fillList(SearchTradeName(m_tradeName->text(), p));
     setPriceLimits(p);
 }
 
@@ -412,25 +440,25 @@ void FFFDS::setPriceLimits(double price) {
     m_priceLimitLine->setText(why);
 }
 
-void FFFDS::TXTSearchTrade2_Change() {
-    if (m_text1->text().isEmpty()) {
+void FFFDS::refineTradeName() {
+    if (m_tradeName->text().isEmpty()) {
         m_trade2->clear();
-        m_text1->setFocus();
+        m_tradeName->setFocus();
         return;
     }
     // Each box is matched in its own script: an Arabic name refined by an English strength works.
-    fillList(SearchTradeNames(m_text1->text(), m_trade2->text()));
+    fillList(SearchTradeNames(m_tradeName->text(), m_trade2->text()));
     setPriceLimits(0);
 }
 
-void FFFDS::TextPrice_Change() {
-    m_text1->clear();
+void FFFDS::searchPrice() {
+    m_tradeName->clear();
     // The list is now the price search itself, not a trade-name search cut down by a price.
     setPriceLimits(0);
     fillList(SearchPrice(LeadingNumber(m_price->text())));
 }
 
-void FFFDS::TextSearcher_Change(int index) {
+void FFFDS::searchOther(int index) {
     const QString text = searcher(index)->text();
     setPriceLimits(0);
     if (text.isEmpty())
@@ -443,25 +471,25 @@ void FFFDS::TextSearcher_Change(int index) {
         fillList(SearchCompany(text));
 }
 
-void FFFDS::TextSearcher_GotFocus(int) {
+void FFFDS::clearOtherSearches(int) {
     m_searcher0->clear();
     m_searcher1->clear();
     m_searcher5->clear();
 }
 
-void FFFDS::List1_Click() {
+void FFFDS::showHighlightedDrug() {
     if (const qint16 n = selectedEntry())
         showDrug(n);
 }
 
-void FFFDS::List1_DblClick() {
+void FFFDS::pickHighlightedDrug() {
     const qint16 n = selectedEntry();
     if (selectedListText().isEmpty())
         return;
     pick(n);
 }
 
-void FFFDS::LLLGEN_Click() {
+void FFFDS::searchSameGeneric() {
     const QString generic = m_lllGen->text();
     if (generic.isEmpty())
         return;
@@ -477,15 +505,15 @@ void FFFDS::LLLGEN_Click() {
     ui::message(QStringLiteral("these is the generic substitution of ") + before);
 }
 
-void FFFDS::LLLGEN_MouseMove() {
+void FFFDS::explainGenericLabel() {
     m_lllStatus->setText(QStringLiteral("اضغط هنا لحصر مثائل الدواء المعروض"));
 }
 
-void FFFDS::PicNew_MouseMove() {
+void FFFDS::clearExplanation() {
     m_lllStatus->clear();
 }
 
-void FFFDS::HandleShortcutCode(QLineEdit* box) {
+void FFFDS::runShortcutCode(QLineEdit* box) {
     if (box->text().size() != 3)
         return;
     auto is = [box](const char* code) { return box->text() == QLatin1String(code); };
@@ -498,7 +526,7 @@ void FFFDS::HandleShortcutCode(QLineEdit* box) {
     }
     if (is("993")) {
         box->clear();
-        focusAndClear(m_text1);
+        focusAndClear(m_tradeName);
     }
     if (is("994"))
         box->clear();
@@ -522,13 +550,13 @@ void FFFDS::HandleShortcutCode(QLineEdit* box) {
         box->clear();
 }
 
-bool FFFDS::Form_KeyUp(int key) {
+bool FFFDS::keyUp(int key) {
     if (key == Qt::Key_Escape) {
         reject(); // an earlier pick in this window stands
         return true;
     }
     if (key == Qt::Key_F10) {
-        LLLGEN_Click();
+        searchSameGeneric();
         return true;
     }
     return false;
@@ -538,21 +566,21 @@ bool FFFDS::keyDown(QObject* watched, int key) {
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (watched == m_list) {
         if (key == Qt::Key_Up && m_list->currentIndex().row() == 0 && !selectedListText().isEmpty()) {
-            focusAndClear(m_text1);
+            focusAndClear(m_tradeName);
             return true;
         }
         if (enter) {
-            List1_DblClick();
+            pickHighlightedDrug();
             return true;
         }
         return false;
     }
-    if (key == Qt::Key_Down &&
-        (watched == m_text1 || watched == m_price || watched == m_trade2 || searcherIndex(watched) >= 0)) {
+    if (key == Qt::Key_Down && (watched == m_tradeName || watched == m_price || watched == m_trade2 ||
+                                searcherIndex(watched) >= 0)) {
         focusListFirst();
         return true;
     }
-    if (watched == m_text1) {
+    if (watched == m_tradeName) {
         if (key == Qt::Key_Left) {
             m_price->setFocus();
             m_price->clear();
@@ -564,13 +592,13 @@ bool FFFDS::keyDown(QObject* watched, int key) {
             return true;
         }
         if (enter) {
-            if (LeadingNumber(m_text1->text()) > 3000)
-                m_text1->clear();
+            if (LeadingNumber(m_tradeName->text()) > 3000)
+                m_tradeName->clear();
             return true;
         }
     } else if (watched == m_price) {
         if (key == Qt::Key_Right) {
-            focusAndClear(m_text1);
+            focusAndClear(m_tradeName);
             return true;
         }
         if (enter) {
@@ -580,7 +608,7 @@ bool FFFDS::keyDown(QObject* watched, int key) {
         }
     } else if (watched == m_trade2) {
         if (key == Qt::Key_Left) {
-            focusAndClear(m_text1);
+            focusAndClear(m_tradeName);
             return true;
         }
     }
@@ -592,11 +620,11 @@ bool FFFDS::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::KeyPress:
         return keyDown(watched, static_cast<QKeyEvent*>(e)->key());
     case QEvent::KeyRelease: {
-        if (Form_KeyUp(static_cast<QKeyEvent*>(e)->key()))
+        if (keyUp(static_cast<QKeyEvent*>(e)->key()))
             return true;
         auto* box = qobject_cast<QLineEdit*>(watched);
         if (box)
-            HandleShortcutCode(box);
+            runShortcutCode(box);
         return false;
     }
     case QEvent::FocusIn: {
@@ -604,7 +632,7 @@ bool FFFDS::eventFilter(QObject* watched, QEvent* e) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
         const int index = searcherIndex(watched);
         if (index >= 0 && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            TextSearcher_GotFocus(index);
+            clearOtherSearches(index);
         return false;
     }
     default:
@@ -622,7 +650,7 @@ void FFFDS::keyPressEvent(QKeyEvent* e) {
 }
 
 void FFFDS::keyReleaseEvent(QKeyEvent* e) {
-    if (Form_KeyUp(e->key()))
+    if (keyUp(e->key()))
         return;
     QDialog::keyReleaseEvent(e);
 }

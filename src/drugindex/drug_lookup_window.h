@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -41,20 +42,20 @@ class FFFDS : public QDialog {
     // Picks `entry` and closes the window, as a double-click on its row does.
     void pick(qint16 entry);
 
-    // Handlers, named after their control and event.
-    void Form_Activate();
-    void Label3_Click();
-    void Text1_Change();
-    void TXTSearchTrade2_Change();
-    void TextPrice_Change();
-    void TextSearcher_Change(int index);
-    void TextSearcher_GotFocus(int index);
-    void List1_Click();
-    void List1_DblClick();
-    void LLLGEN_Click();
-    void LLLGEN_MouseMove();
-    void PicNew_MouseMove();
-    void HandleShortcutCode(QLineEdit* box);
+    // The handlers of the window's controls and events.
+    void prepareFirstShow();
+    void closeWithoutPick();
+    void searchTradeName();
+    void refineTradeName();
+    void searchPrice();
+    void searchOther(int index);
+    void clearOtherSearches(int index);
+    void showHighlightedDrug();
+    void pickHighlightedDrug();
+    void searchSameGeneric();
+    void explainGenericLabel();
+    void clearExplanation();
+    void runShortcutCode(QLineEdit* box);
 
     void done(int result) override;
 
@@ -65,6 +66,12 @@ class FFFDS : public QDialog {
     void keyReleaseEvent(QKeyEvent* e) override;
 
   private:
+    // The parts of the window, top to bottom, each on the next rows of `grid` from `row` on.
+    void buildSearchBoxes(QGridLayout* grid, int& row);
+    void buildList(QGridLayout* grid, int& row);
+    void buildDetails(QGridLayout* grid, int& row);
+    void buildBottomLine(QGridLayout* grid, int& row);
+    void connectControls();
     QLineEdit* searcher(int index) const;
     int searcherIndex(QObject* o) const;
     // Replaces List1's content in one go with the result of a new search, which clears the details of
@@ -76,10 +83,10 @@ class FFFDS : public QDialog {
     void focusListFirst();
     void focusAndClear(QLineEdit* box);
     void setPriceLimits(double price);
-    bool Form_KeyUp(int key);
+    bool keyUp(int key);
     bool keyDown(QObject* watched, int key);
 
-    QLineEdit* m_text1;
+    QLineEdit* m_tradeName;
     QLineEdit* m_trade2;
     QLineEdit* m_price;
     QLineEdit* m_searcher0;
@@ -94,7 +101,7 @@ class FFFDS : public QDialog {
     QLabel* m_lllTabCap;
     QLabel* m_lllStatus;
     QLabel* m_priceLimitLine;
-    ClickableLabel* m_label3;
+    ClickableLabel* m_close;
     ClickableLabel* m_picNew;
     bool m_activated = false;
     std::optional<qint16> m_selectedDrug;

@@ -36,34 +36,32 @@ const BoardLayout kLayout{
 FormWorkReader::FormWorkReader(const Session& session, QWidget* parent)
     : RecordBoard(kLayout, {session.name, session.adress, session.tel, session.auth}, parent),
       m_session(session) {
-    auto* Label4 = new QLabel(QStringLiteral("نوع الطلب"), this);
-    Label4->setObjectName(QStringLiteral("Label4"));
+    auto* kindCaption = new QLabel(QStringLiteral("نوع الطلب"), this);
+    kindCaption->setObjectName(QStringLiteral("Label4"));
     ComboWorkType = new QComboBox(this);
     ComboWorkType->setObjectName(QStringLiteral("ComboWorkType"));
     ComboWorkType->setAccessibleName(QStringLiteral("نوع الطلب"));
     ComboWorkType->setEditable(false);
     ComboWorkType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    Label4->setBuddy(ComboWorkType);
+    kindCaption->setBuddy(ComboWorkType);
     // A choice made with the mouse or the arrow keys searches, even when it is the entry shown already.
-    connect(ComboWorkType, &QComboBox::activated, this, &FormWorkReader::ComboWorkType_Click);
-    addSearchWidget(Label4);
+    connect(ComboWorkType, &QComboBox::activated, this, &FormWorkReader::searchWorkType);
+    addSearchWidget(kindCaption);
     addSearchWidget(ComboWorkType);
 
-    Label3 = addSearch("Label3", QStringLiteral("الاحدث"), &FormWorkReader::Label3_Click);
-    Label5 = addSearch("Label5", QStringLiteral("انا"), &FormWorkReader::Label5_Click);
-    Label6 = addSearch("Label6", QStringLiteral("محافظتي"), &FormWorkReader::Label6_Click);
-    LLLDate = addSearch("LLLDate", QStringLiteral("منذ تاريخ"), &FormWorkReader::LLLDate_Click);
-    LLLSA = addSearch("LLLSA", QStringLiteral("في عنوان"), &FormWorkReader::LLLSA_Click);
-    LLLSearchName =
-        addSearch("LLLSearchName", QStringLiteral("في اسماء الصيادلة"), &FormWorkReader::LLLSearchName_Click);
-    LLLSavedSearch =
-        addSearch("LLLSavedSearch", QStringLiteral("بحثي المحفوظ"), &FormWorkReader::LLLSavedSearch_Click);
+    addSearch("Label3", QStringLiteral("الاحدث"), &FormWorkReader::searchNewest);
+    addSearch("Label5", QStringLiteral("انا"), &FormWorkReader::searchMine);
+    addSearch("Label6", QStringLiteral("محافظتي"), &FormWorkReader::searchMyAddress);
+    addSearch("LLLDate", QStringLiteral("منذ تاريخ"), &FormWorkReader::searchSinceDay);
+    addSearch("LLLSA", QStringLiteral("في عنوان"), &FormWorkReader::searchAddress);
+    addSearch("LLLSearchName", QStringLiteral("في اسماء الصيادلة"), &FormWorkReader::searchPharmacist);
+    addSearch("LLLSavedSearch", QStringLiteral("بحثي المحفوظ"), &FormWorkReader::searchSaved);
     buildBoard();
 
     QMenu* tools = addMenu(nullptr, "mn835634", QStringLiteral("أدوات"));
     QAction* del = tools->addAction(QStringLiteral("حذف الطلب"));
     del->setObjectName(QStringLiteral("mnu345634"));
-    connect(del, &QAction::triggered, this, &FormWorkReader::mnu345634_Click);
+    connect(del, &QAction::triggered, this, &FormWorkReader::withdrawShownNotice);
     QMenu* view = addMenu(nullptr, "mnu837453", QStringLiteral("عرض"));
     addSortEntries(addMenu(view, "mnu00783453", QStringLiteral("ترتيب")),
                    {
@@ -84,7 +82,7 @@ void FormWorkReader::Clear_Cur_Order() {
     LLLDateNormal->setText(QString());
 }
 
-void FormWorkReader::ComboWorkType_Click() {
+void FormWorkReader::searchWorkType() {
     ProcessEvents();
     const QString kind = ComboWorkType->currentText();
     if (kind.size() < 2)
@@ -99,7 +97,7 @@ void FormWorkReader::searchLoaded() {
         ComboWorkType->setCurrentIndex(0);
 }
 
-void FormWorkReader::Label3_Click() {
+void FormWorkReader::searchNewest() {
     ProcessEvents();
     // Today and the two calendar days before it, also across the start of a month or a year.
     const QDate bound = currentDateTime().date().addDays(-3);
@@ -107,42 +105,42 @@ void FormWorkReader::Label3_Click() {
                 [](double day) { return SearchNoticesSince(Conn(), day); });
 }
 
-void FormWorkReader::Label5_Click() {
+void FormWorkReader::searchMine() {
     ProcessEvents();
     runSearch([this] { return SearchOwnNotices(Conn(), m_session.name); });
 }
 
-void FormWorkReader::Label6_Click() {
+void FormWorkReader::searchMyAddress() {
     ProcessEvents();
     runSearch([this] { return SearchNoticesByAddress(Conn(), m_session.adress); });
 }
 
-void FormWorkReader::LLLDate_Click() {
+void FormWorkReader::searchSinceDay() {
     askDayAndSearch([](double day) { return SearchNoticesSince(Conn(), day); });
 }
 
-void FormWorkReader::LLLSA_Click() {
+void FormWorkReader::searchAddress() {
     pickAddressAndSearch([](const QString& part) { return SearchNoticesByAddress(Conn(), part); });
 }
 
-void FormWorkReader::LLLSearchName_Click() {
+void FormWorkReader::searchPharmacist() {
     askTextAndSearch(QStringLiteral("ادخل جزء من اسم الصيدلي ليتم البحث عنه"),
                      [](const QString& part) { return SearchNoticesByName(Conn(), part); });
 }
 
-void FormWorkReader::xxx_Click() {
+void FormWorkReader::showClickedRecord() {
     if (readClickedRecord(m_notice, [](double id) { return LoadWorkNotice(Conn(), id); }))
         showRecord({m_notice.need, m_notice.name, m_notice.adress, m_notice.date}, m_notice.detail);
 }
 
-void FormWorkReader::Label1_Click() {
+void FormWorkReader::sendTypedComment() {
     const double id = m_notice.orderid;
     sendComment(id, m_notice.detail, [id](PendingComment& comment, const QString& shown) {
         return SendNoticeComment(Conn(), id, comment, shown);
     });
 }
 
-void FormWorkReader::mnu345634_Click() {
+void FormWorkReader::withdrawShownNotice() {
     withdrawShown([](double id) { return WithdrawNotice(Conn(), id); });
 }
 
@@ -150,7 +148,7 @@ RecordBoard::ShownRecord FormWorkReader::shownRecord() const {
     return {m_notice.orderid, m_notice.need, m_notice.name};
 }
 
-void FormWorkReader::LLLSavedSearch_Click() {
+void FormWorkReader::searchSaved() {
     ProcessEvents();
     AccountSettings settings(m_session.id);
     std::optional<SavedJobSearch> search;

@@ -21,18 +21,18 @@ class FormWorkReader : public RecordBoard {
     // Forgets the current notice after a sort: the rows moved, so the panel no longer points at one.
     void Clear_Cur_Order();
 
-    void ComboWorkType_Click();
-    void Label3_Click(); // the newest
-    void Label5_Click(); // my notices and the notices I commented on
-    void Label6_Click(); // my address
-    void LLLDate_Click();
-    void LLLSA_Click();
-    void LLLSearchName_Click();
+    void searchWorkType();
+    void searchNewest();
+    void searchMine();      // my notices and the notices I commented on
+    void searchMyAddress(); // my address
+    void searchSinceDay();
+    void searchAddress();
+    void searchPharmacist();
     // Opens the saved search (a kind and a governorate) to save or change it, then shows what it finds.
-    void LLLSavedSearch_Click();
-    void xxx_Click() override;
-    void Label1_Click() override;
-    void mnu345634_Click(); // withdraw the notice shown
+    void searchSaved();
+    void showClickedRecord() override;
+    void sendTypedComment() override;
+    void withdrawShownNotice();
 
     // Loads the notices with these ids (the new notices of the saved search, say).
     void showNotices(const std::vector<double>& ids);
@@ -48,13 +48,6 @@ class FormWorkReader : public RecordBoard {
     WorkNotice m_notice;
     bool m_searchingByKind = false;
     QComboBox* ComboWorkType;
-    ClickableLabel* Label3;
-    ClickableLabel* Label5;
-    ClickableLabel* Label6;
-    ClickableLabel* LLLDate;
-    ClickableLabel* LLLSA;
-    ClickableLabel* LLLSearchName;
-    ClickableLabel* LLLSavedSearch;
 };
 
 } // namespace darvel

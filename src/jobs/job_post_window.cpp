@@ -47,10 +47,10 @@ FormWorkWrite::FormWorkWrite(const Session& session, QWidget* parent) : QDialog(
     tttDetail->setAccessibleName(QStringLiteral("تفاصيل الطلب"));
     tttDetail->setTabChangesFocus(true);
     AlignParagraphsByDirection(tttDetail);
-    Command1 = new QPushButton(QStringLiteral("حفظ"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setDefault(true);
-    connect(Command1, &QPushButton::clicked, this, &FormWorkWrite::Command1_Click);
+    m_publish = new QPushButton(QStringLiteral("حفظ"), this);
+    m_publish->setObjectName(QStringLiteral("Command1"));
+    m_publish->setDefault(true);
+    connect(m_publish, &QPushButton::clicked, this, &FormWorkWrite::publish);
 
     auto* form = new QFormLayout;
     auto* Label1 = new QLabel(QStringLiteral("نوع الطلب"), this);
@@ -64,19 +64,19 @@ FormWorkWrite::FormWorkWrite(const Session& session, QWidget* parent) : QDialog(
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Command1);
+    buttons->addWidget(m_publish);
     auto* top = new QVBoxLayout(this);
     top->addLayout(form, 1);
     top->addLayout(buttons);
     setTabOrder(ComboWorkType, tttDetail);
-    setTabOrder(tttDetail, Command1);
+    setTabOrder(tttDetail, m_publish);
 
     // Nothing is chosen: the list shows its empty first entry.
     FillWorkTypes(ComboWorkType);
     ComboWorkType->setFocus();
 }
 
-void FormWorkWrite::Command1_Click() {
+void FormWorkWrite::publish() {
     ProcessEvents();
     if (TrimText(tttDetail->toPlainText()).isEmpty() || TrimText(ComboWorkType->currentText()).isEmpty()) {
         ui::message(kFieldsRequired);

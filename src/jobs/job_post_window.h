@@ -22,13 +22,13 @@ class FormWorkWrite : public QDialog {
   public:
     explicit FormWorkWrite(const Session& session, QWidget* parent = nullptr);
 
-    void Command1_Click();
+    void publish();
 
   private:
     const Session m_session;
     QComboBox* ComboWorkType;
     QPlainTextEdit* tttDetail;
-    QPushButton* Command1;
+    QPushButton* m_publish;
     // A send whose outcome stayed unknown (the connection went before the reply); sending the same again
     // finds the row it may have stored.
     UnsettledInsert m_unsettled;

@@ -2,6 +2,7 @@
 
 #include "core/address_list.h"
 #include "jobs/jobs_store.h"
+#include "widgets/form_row.h"
 
 #include <QCollator>
 #include <QComboBox>
@@ -68,8 +69,8 @@ FormSavedJobSearch::FormSavedJobSearch(const std::optional<SavedJobSearch>& save
     CmdClose = new QPushButton(QStringLiteral("اغلاق"), this);
     CmdClose->setObjectName(QStringLiteral("CmdClose"));
     CmdClose->setAutoDefault(false);
-    connect(CmdSave, &QPushButton::clicked, this, &FormSavedJobSearch::CmdSave_Click);
-    connect(CmdForget, &QPushButton::clicked, this, &FormSavedJobSearch::CmdForget_Click);
+    connect(CmdSave, &QPushButton::clicked, this, &FormSavedJobSearch::save);
+    connect(CmdForget, &QPushButton::clicked, this, &FormSavedJobSearch::forget);
     connect(CmdClose, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* hint = new QLabel(
@@ -77,14 +78,8 @@ FormSavedJobSearch::FormSavedJobSearch(const std::optional<SavedJobSearch>& save
     hint->setObjectName(QStringLiteral("LabelHint"));
     hint->setWordWrap(true);
     auto* form = new QFormLayout;
-    auto addRow = [&](const char* name, const QString& caption, QComboBox* box) {
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(QLatin1String(name));
-        l->setBuddy(box);
-        form->addRow(l, box);
-    };
-    addRow("LabelKind", QStringLiteral("نوع الطلب"), ComboWorkType);
-    addRow("LabelGovernorate", QStringLiteral("المحافظة"), ComboGovernorate);
+    addFormRow(form, QStringLiteral("نوع الطلب"), ComboWorkType, QStringLiteral("LabelKind"));
+    addFormRow(form, QStringLiteral("المحافظة"), ComboGovernorate, QStringLiteral("LabelGovernorate"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(CmdSave);
     buttons->addWidget(CmdForget);
@@ -96,13 +91,13 @@ FormSavedJobSearch::FormSavedJobSearch(const std::optional<SavedJobSearch>& save
     ComboWorkType->setFocus();
 }
 
-void FormSavedJobSearch::CmdSave_Click() {
+void FormSavedJobSearch::save() {
     m_chosen =
         SavedJobSearch{ComboWorkType->currentData().toString(), ComboGovernorate->currentData().toString()};
     accept();
 }
 
-void FormSavedJobSearch::CmdForget_Click() {
+void FormSavedJobSearch::forget() {
     m_forgotten = true;
     accept();
 }

@@ -26,8 +26,8 @@ class FormSavedJobSearch : public QDialog {
     // True when "الغاء البحث المحفوظ" was pressed.
     bool forgotten() const { return m_forgotten; }
 
-    void CmdSave_Click();
-    void CmdForget_Click();
+    void save();
+    void forget();
 
   private:
     QComboBox* ComboWorkType;

@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "core/text.h"
 #include "news/news_store.h"
+#include "widgets/form_row.h"
 #include "widgets/text_boxes.h"
 #include "widgets/window_facade.h"
 
@@ -43,30 +44,25 @@ Form_Add_News::Form_Add_News(const NewsHeadlines& headlines, QWidget* parent)
     tttDetail->setAccessibleName(QStringLiteral("تفاصيل الخبر"));
     tttDetail->setTabChangesFocus(true);
     AlignParagraphsByDirection(tttDetail);
-    CmdSave = new QPushButton(QStringLiteral("حفظ"), this);
-    CmdSave->setObjectName(QStringLiteral("CmdSave"));
-    Command1 = new QPushButton(QStringLiteral("Delete"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    m_save = new QPushButton(QStringLiteral("حفظ"), this);
+    m_save->setObjectName(QStringLiteral("CmdSave"));
+    m_deleteByTitle = new QPushButton(QStringLiteral("Delete"), this);
+    m_deleteByTitle->setObjectName(QStringLiteral("Command1"));
     // Enter in a box neither publishes nor deletes: both take a deliberate press.
-    CmdSave->setAutoDefault(false);
-    Command1->setAutoDefault(false);
+    m_save->setAutoDefault(false);
+    m_deleteByTitle->setAutoDefault(false);
 
-    connect(CCCLastNews, &QComboBox::activated, this, &Form_Add_News::CCCLastNews_Click);
-    connect(CmdSave, &QPushButton::clicked, this, &Form_Add_News::CmdSave_Click);
-    connect(Command1, &QPushButton::clicked, this, &Form_Add_News::Command1_Click);
+    connect(CCCLastNews, &QComboBox::activated, this, &Form_Add_News::showChosenTitle);
+    connect(m_save, &QPushButton::clicked, this, &Form_Add_News::saveItem);
+    connect(m_deleteByTitle, &QPushButton::clicked, this, &Form_Add_News::deleteByTitle);
 
     auto* form = new QFormLayout;
-    auto addRow = [&](const QString& caption, QWidget* field) {
-        auto* l = new QLabel(caption, this);
-        l->setBuddy(field);
-        form->addRow(l, field);
-    };
-    addRow(QStringLiteral("اخر الاخبار"), CCCLastNews);
-    addRow(QStringLiteral("عنوان الخبر"), tttTitle);
-    addRow(QStringLiteral("تفاصيل الخبر"), tttDetail);
+    addFormRow(form, QStringLiteral("اخر الاخبار"), CCCLastNews);
+    addFormRow(form, QStringLiteral("عنوان الخبر"), tttTitle);
+    addFormRow(form, QStringLiteral("تفاصيل الخبر"), tttDetail);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(CmdSave);
-    buttons->addWidget(Command1);
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_deleteByTitle);
     buttons->addStretch();
     auto* top = new QVBoxLayout(this);
     top->addLayout(form, 1);
@@ -79,7 +75,7 @@ Form_Add_News::Form_Add_News(const NewsHeadlines& headlines, QWidget* parent)
     tttTitle->setFocus();
 }
 
-void Form_Add_News::CCCLastNews_Click() {
+void Form_Add_News::showChosenTitle() {
     const QString title = CCCLastNews->currentText();
     QString detail;
     try {
@@ -91,7 +87,7 @@ void Form_Add_News::CCCLastNews_Click() {
     tttDetail->setPlainText(detail);
 }
 
-void Form_Add_News::CmdSave_Click() {
+void Form_Add_News::saveItem() {
     const QString title = NeutraliseQuotes(tttTitle->text());
     if (title.isEmpty()) {
         ui::message(kFieldsRequired);
@@ -114,7 +110,7 @@ void Form_Add_News::CmdSave_Click() {
     ui::message(QStringLiteral("This question is added successfully"));
 }
 
-void Form_Add_News::Command1_Click() {
+void Form_Add_News::deleteByTitle() {
     const QString title = CCCLastNews->currentText();
     if (TrimText(title).isEmpty())
         return;

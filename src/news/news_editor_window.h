@@ -22,9 +22,9 @@ class Form_Add_News : public QDialog {
     // The headline store as read again after the last change (the one given before any).
     const NewsHeadlines& headlines() const { return m_headlines; }
 
-    void CCCLastNews_Click(); // a title chosen
-    void CmdSave_Click();
-    void Command1_Click(); // delete by title
+    void showChosenTitle();
+    void saveItem();
+    void deleteByTitle();
 
   signals:
     // The table was changed and headlines() read again.
@@ -35,8 +35,8 @@ class Form_Add_News : public QDialog {
     QLineEdit* tttTitle;
     QPlainTextEdit* tttDetail;
     QComboBox* CCCLastNews;
-    QPushButton* CmdSave;
-    QPushButton* Command1;
+    QPushButton* m_save;
+    QPushButton* m_deleteByTitle;
 };
 
 } // namespace darvel

@@ -31,24 +31,24 @@ FormLiveNews::FormLiveNews(const NewsHeadlines& headlines, int selected, QWidget
     tttDetail->setReadOnly(true);
     tttDetail->setTabChangesFocus(true);
     AlignParagraphsByDirection(tttDetail);
-    Label2 = searchLabel(this, QStringLiteral("Label2"), QStringLiteral("التالي"));
-    Label3 = searchLabel(this, QStringLiteral("Label3"), QStringLiteral("السابق"));
-    connect(Label2, &ClickableLabel::clicked, this, &FormLiveNews::Label2_Click);
-    connect(Label3, &ClickableLabel::clicked, this, &FormLiveNews::Label3_Click);
+    m_next = searchLabel(this, QStringLiteral("Label2"), QStringLiteral("التالي"));
+    m_previous = searchLabel(this, QStringLiteral("Label3"), QStringLiteral("السابق"));
+    connect(m_next, &ClickableLabel::clicked, this, &FormLiveNews::showNext);
+    connect(m_previous, &ClickableLabel::clicked, this, &FormLiveNews::showPrevious);
 
     auto* steps = new QHBoxLayout;
-    steps->addWidget(Label3);
+    steps->addWidget(m_previous);
     steps->addStretch();
-    steps->addWidget(Label2);
+    steps->addWidget(m_next);
     auto* top = new QVBoxLayout(this);
     top->addWidget(lllTitle);
     top->addWidget(LLLDate);
     top->addWidget(tttDetail, 1);
     top->addLayout(steps);
-    setTabOrder(Label2, Label3);
+    setTabOrder(m_next, m_previous);
 
     showItem(m_selected);
-    Label2->setFocus();
+    m_next->setFocus();
 }
 
 void FormLiveNews::showItem(int n) {
@@ -60,13 +60,13 @@ void FormLiveNews::showItem(int n) {
     LLLDate->setText(item.date > 0 ? DateWithDashes(NumberText(item.date)) : QString());
 }
 
-void FormLiveNews::Label2_Click() {
+void FormLiveNews::showNext() {
     if (m_selected < m_headlines.NewsCount())
         ++m_selected;
     showItem(m_selected);
 }
 
-void FormLiveNews::Label3_Click() {
+void FormLiveNews::showPrevious() {
     if (m_selected > 1)
         --m_selected;
     showItem(m_selected);

@@ -21,8 +21,8 @@ class FormLiveNews : public QDialog {
     // The item shown now: the one clicked, then wherever the reader stepped to.
     int SelectedNewsIndex() const { return m_selected; }
 
-    void Label2_Click(); // forward
-    void Label3_Click(); // back
+    void showNext();
+    void showPrevious();
 
   private:
     void showItem(int n);
@@ -32,8 +32,8 @@ class FormLiveNews : public QDialog {
     ClickableLabel* lllTitle;
     QPlainTextEdit* tttDetail;
     ClickableLabel* LLLDate;
-    ClickableLabel* Label2;
-    ClickableLabel* Label3;
+    ClickableLabel* m_next;
+    ClickableLabel* m_previous;
 };
 
 } // namespace darvel

@@ -31,22 +31,22 @@ FormOrederSearch::FormOrederSearch(const Session& session, QWidget* parent)
     setLayoutDirection(Qt::RightToLeft);
     resize(1180, 600);
 
-    Command1 = new QPushButton(QStringLiteral("طلبياتي"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command2 = new QPushButton(QStringLiteral("حذف الدواء"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command1->setAutoDefault(false);
-    Command2->setAutoDefault(false);
-    connect(Command1, &QPushButton::clicked, this, &FormOrederSearch::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &FormOrederSearch::Command2_Click);
+    m_myOrders = new QPushButton(QStringLiteral("طلبياتي"), this);
+    m_myOrders->setObjectName(QStringLiteral("Command1"));
+    m_withdraw = new QPushButton(QStringLiteral("حذف الدواء"), this);
+    m_withdraw->setObjectName(QStringLiteral("Command2"));
+    m_myOrders->setAutoDefault(false);
+    m_withdraw->setAutoDefault(false);
+    connect(m_myOrders, &QPushButton::clicked, this, &FormOrederSearch::searchMyOrders);
+    connect(m_withdraw, &QPushButton::clicked, this, &FormOrederSearch::withdrawHighlightedOrder);
 
-    xxx = new ResultGrid(this, 30, 10);
-    xxx->setObjectName(QStringLiteral("xxx"));
-    xxx->setAccessibleName(QStringLiteral("طلبياتي"));
-    connect(xxx, &ResultGrid::cellClicked, this, &FormOrederSearch::xxx_Click);
+    m_grid = new ResultGrid(this, 30, 10);
+    m_grid->setObjectName(QStringLiteral("xxx"));
+    m_grid->setAccessibleName(QStringLiteral("طلبياتي"));
+    connect(m_grid, &ResultGrid::cellClicked, this, &FormOrederSearch::showHighlightedOrder);
     // The details follow the highlighted row as the arrow keys move it: what is highlighted is what is
     // shown, and what a withdrawal removes.
-    connect(xxx, &ResultGrid::currentRowMoved, this, &FormOrederSearch::xxx_Click);
+    connect(m_grid, &ResultGrid::currentRowMoved, this, &FormOrederSearch::showHighlightedOrder);
 
     LLLDrugName = valueLabel(this, QStringLiteral("LLLDrugName"), QStringLiteral("اسم الدواء"));
     LLLADress = valueLabel(this, QStringLiteral("LLLADress"), QStringLiteral("العنوان"));
@@ -55,8 +55,8 @@ FormOrederSearch::FormOrederSearch(const Session& session, QWidget* parent)
     LLLPharmacistNameV = valueLabel(this, QStringLiteral("LLLPharmacistNameV"), QStringLiteral("الصيدلية"));
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
+    buttons->addWidget(m_myOrders);
+    buttons->addWidget(m_withdraw);
     buttons->addStretch();
 
     auto* facts = new QGridLayout;
@@ -80,8 +80,8 @@ FormOrederSearch::FormOrederSearch(const Session& session, QWidget* parent)
 
     auto* body = new QHBoxLayout;
     // Wide enough for every shown column without a horizontal scroll bar.
-    xxx->setMinimumWidth(820);
-    body->addWidget(xxx, 3);
+    m_grid->setMinimumWidth(820);
+    body->addWidget(m_grid, 3);
     body->addLayout(facts, 1);
     auto* top = new QVBoxLayout(this);
     top->addLayout(buttons);
@@ -91,28 +91,28 @@ FormOrederSearch::FormOrederSearch(const Session& session, QWidget* parent)
 }
 
 void FormOrederSearch::setUpGrid() {
-    SetGridColumns(xxx, {0, 3500, 0, 800, 0, 2000, 2400, 1300, 1600, 0},
+    SetGridColumns(m_grid, {0, 3500, 0, 800, 0, 2000, 2400, 1300, 1600, 0},
                    {QString(), QStringLiteral("Drug name"), QStringLiteral("تفاصيل"), QStringLiteral("كمية"),
                     QStringLiteral("صلاحية"), QStringLiteral("الصيدلية"), QStringLiteral("العنوان"),
                     QStringLiteral("تاريخ"), QStringLiteral("تلفون")});
-    CenterColumns(xxx);
-    LeftAlignColumn(xxx, 1);
+    CenterColumns(m_grid);
+    LeftAlignColumn(m_grid, 1);
 }
 
-void FormOrederSearch::Command1_Click() {
+void FormOrederSearch::searchMyOrders() {
     QString failure;
     {
         ui::WaitCursor wait;
         ProcessEvents();
         try {
             auto rs = SearchOwnOrders(Conn(), m_session.name);
-            ResetResultGrid(xxx);
+            ResetResultGrid(m_grid);
             if (rs) {
                 // The description fills the hidden column 2, which the details label shows.
-                FillResultGrid(xxx, *rs, kOrderGridFields, CellRule{true, true});
+                FillResultGrid(m_grid, *rs, kOrderGridFields, CellRule{true, true});
                 rs->close();
             }
-            SortGrid(xxx, 5, SortMode::TextAscending);
+            SortGrid(m_grid, 5, SortMode::TextAscending);
             // No row is highlighted in the new list: nor is an order of the earlier one on show.
             clearDetails();
         } catch (const db::Error& e) {
@@ -123,22 +123,22 @@ void FormOrederSearch::Command1_Click() {
         ui::message(failure);
 }
 
-void FormOrederSearch::xxx_Click() {
-    const int r = xxx->currentRow();
-    m_clickedOrderId = NumberText(LeadingNumber(xxx->textMatrix(r, kIdColumn)));
-    LLLDetails->setText(xxx->textMatrix(r, 2));
-    LLLDrugName->setText(xxx->textMatrix(r, 1));
-    LLLADress->setText(xxx->textMatrix(r, 6));
-    LLLDateNormal->setText(DateWithDashes(xxx->textMatrix(r, 7)));
+void FormOrederSearch::showHighlightedOrder() {
+    const int r = m_grid->currentRow();
+    m_clickedOrderId = NumberText(LeadingNumber(m_grid->textMatrix(r, kIdColumn)));
+    LLLDetails->setText(m_grid->textMatrix(r, 2));
+    LLLDrugName->setText(m_grid->textMatrix(r, 1));
+    LLLADress->setText(m_grid->textMatrix(r, 6));
+    LLLDateNormal->setText(DateWithDashes(m_grid->textMatrix(r, 7)));
 }
 
-void FormOrederSearch::Command2_Click() {
-    if (xxx->currentRow() == 0)
+void FormOrederSearch::withdrawHighlightedOrder() {
+    if (m_grid->currentRow() == 0)
         return;
     // The highlighted order is the one withdrawn, and it is on show when the answer comes.
-    xxx_Click();
+    showHighlightedOrder();
     // An empty row holds no order.
-    if (xxx->textMatrix(xxx->currentRow(), kIdColumn).isEmpty())
+    if (m_grid->textMatrix(m_grid->currentRow(), kIdColumn).isEmpty())
         return;
     // An order can be withdrawn on the calendar day it was placed only.
     if (DateWithDashes(NumberText(TodayNumber())) != LLLDateNormal->text()) {
@@ -159,8 +159,8 @@ void FormOrederSearch::Command2_Click() {
     }
     ui::message(kWithdrawn);
     // The row that shows the withdrawn order goes, wherever the arrow keys have moved the current row.
-    if (!RemoveRowByKey(xxx, kIdColumn, id))
-        xxx->setCurrentRow(0);
+    if (!RemoveRowByKey(m_grid, kIdColumn, id))
+        m_grid->setCurrentRow(0);
     // Nor do its details stay on show as if it were still placed.
     clearDetails();
 }

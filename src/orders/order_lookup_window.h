@@ -18,14 +18,14 @@ class FormOrederSearch : public QDialog {
   public:
     explicit FormOrederSearch(const Session& session, QWidget* parent = nullptr);
 
-    ResultGrid* grid() const { return xxx; }
+    ResultGrid* grid() const { return m_grid; }
     // The id of the order on show (the row last clicked or moved to with the arrow keys); "" before
     // any, and after a lookup.
     const QString& clickedOrderId() const { return m_clickedOrderId; }
 
-    void Command1_Click(); // my orders
-    void Command2_Click(); // withdraw the highlighted order
-    void xxx_Click();      // show the highlighted order
+    void searchMyOrders();
+    void withdrawHighlightedOrder();
+    void showHighlightedOrder();
 
   private:
     void setUpGrid();
@@ -34,9 +34,9 @@ class FormOrederSearch : public QDialog {
 
     const Session m_session;
     QString m_clickedOrderId;
-    QPushButton* Command1;
-    QPushButton* Command2;
-    ResultGrid* xxx;
+    QPushButton* m_myOrders;
+    QPushButton* m_withdraw;
+    ResultGrid* m_grid;
     ClickableLabel* LLLDrugName;
     ClickableLabel* LLLADress;
     ClickableLabel* LLLDateNormal;

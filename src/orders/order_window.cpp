@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "orders/order_lookup_window.h"
 #include "orders/orders_store.h"
+#include "widgets/form_row.h"
 #include "widgets/text_boxes.h"
 #include "widgets/window_facade.h"
 
@@ -52,45 +53,39 @@ FormOrderus::FormOrderus(const Session& session, QWidget* parent) : QDialog(pare
     tttDetail->setAccessibleName(QStringLiteral("أضف وصفا للطلب هنا"));
     tttDetail->setTabChangesFocus(true);
     AlignParagraphsByDirection(tttDetail);
-    Command1 = new QPushButton(QStringLiteral("ارسل طلبك"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setDefault(true);
-    Command2 = new QPushButton(QStringLiteral("تصفح"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setAutoDefault(false);
-    Picture1 = new QLabel(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(48, 48));
-    Picture1->setAlignment(Qt::AlignCenter);
+    m_place = new QPushButton(QStringLiteral("ارسل طلبك"), this);
+    m_place->setObjectName(QStringLiteral("Command1"));
+    m_place->setDefault(true);
+    m_lookup = new QPushButton(QStringLiteral("تصفح"), this);
+    m_lookup->setObjectName(QStringLiteral("Command2"));
+    m_lookup->setAutoDefault(false);
+    m_picture = new QLabel(this);
+    m_picture->setObjectName(QStringLiteral("Picture1"));
+    m_picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(48, 48));
+    m_picture->setAlignment(Qt::AlignCenter);
 
-    connect(Command1, &QPushButton::clicked, this, &FormOrderus::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &FormOrderus::Command2_Click);
+    connect(m_place, &QPushButton::clicked, this, &FormOrderus::placeOrder);
+    connect(m_lookup, &QPushButton::clicked, this, &FormOrderus::openOrderLookup);
 
     auto* form = new QFormLayout;
-    auto addRow = [&](const char* labelName, const QString& caption, QWidget* field) {
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(QLatin1String(labelName));
-        l->setBuddy(field);
-        form->addRow(l, field);
-    };
-    addRow("Label1", QStringLiteral("اختر الدواء"), ComboDrugs);
-    addRow("Label3", QStringLiteral("كمية تكفي لستة اشهر"), tttQuant);
-    addRow("Label2", QStringLiteral("الدفع"), ComboAgel);
-    addRow("Label5", QStringLiteral("أضف وصفا للطلب هنا"), tttDetail);
+    addFormRow(form, QStringLiteral("اختر الدواء"), ComboDrugs, QStringLiteral("Label1"));
+    addFormRow(form, QStringLiteral("كمية تكفي لستة اشهر"), tttQuant, QStringLiteral("Label3"));
+    addFormRow(form, QStringLiteral("الدفع"), ComboAgel, QStringLiteral("Label2"));
+    addFormRow(form, QStringLiteral("أضف وصفا للطلب هنا"), tttDetail, QStringLiteral("Label5"));
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
+    buttons->addWidget(m_place);
+    buttons->addWidget(m_lookup);
     buttons->addStretch();
     auto* top = new QVBoxLayout(this);
-    top->addWidget(Picture1);
+    top->addWidget(m_picture);
     top->addLayout(form);
     top->addLayout(buttons);
 
-    Form_Load();
+    fillChoices();
 }
 
-void FormOrderus::Form_Load() {
+void FormOrderus::fillChoices() {
     // The window opens all the same, with the empty entry only, when the list cannot be read; a send
     // then says why no drug can be chosen.
     m_drugListFailure = loadDrugNames();
@@ -110,7 +105,7 @@ QString FormOrderus::loadDrugNames() {
     return QString();
 }
 
-void FormOrderus::Command1_Click() {
+void FormOrderus::placeOrder() {
     ProcessEvents();
     // No drug could be chosen from a list that was never read: read it again, and say why when that
     // fails too, rather than ask for the fields.
@@ -180,7 +175,7 @@ void FormOrderus::Command1_Click() {
     tttQuant->clear();
 }
 
-void FormOrderus::Command2_Click() {
+void FormOrderus::openOrderLookup() {
     FormOrederSearch search(m_session, this);
     ui::showModal(&search);
 }

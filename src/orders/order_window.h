@@ -20,9 +20,9 @@ class FormOrderus : public QDialog {
   public:
     explicit FormOrderus(const Session& session, QWidget* parent = nullptr);
 
-    void Form_Load();
-    void Command1_Click(); // place the order
-    void Command2_Click(); // the order lookup
+    void fillChoices();
+    void placeOrder();
+    void openOrderLookup();
 
   private:
     // Fills the drug list from the server; "" when it was read, otherwise what went wrong.
@@ -35,9 +35,9 @@ class FormOrderus : public QDialog {
     QLineEdit* tttQuant;
     QComboBox* ComboAgel;
     QPlainTextEdit* tttDetail;
-    QPushButton* Command1;
-    QPushButton* Command2;
-    QLabel* Picture1;
+    QPushButton* m_place;
+    QPushButton* m_lookup;
+    QLabel* m_picture;
     // A send whose outcome stayed unknown (the connection went before the reply); sending the same again
     // finds the row it may have stored.
     UnsettledInsert m_unsettled;

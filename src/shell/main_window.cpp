@@ -42,11 +42,26 @@ FormMain::FormMain(QWidget* parent) : QMainWindow(parent) {
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
+    buildVersionLine(central, layout);
+    buildButtons(central, layout);
+    buildWhatIsNewLines(central, layout);
+    buildHeadline(central, layout);
+    setCentralWidget(central);
+    resize(460, 380);
+
+    buildMenus();
+    startHeadlineRotation();
+    checkAccountOnEveryConnection();
+}
+
+void FormMain::buildVersionLine(QWidget* central, QVBoxLayout* layout) {
     m_version = new QLabel(QStringLiteral("2.0"), central);
     m_version->setObjectName(QStringLiteral("Label1"));
     m_version->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(m_version);
+}
 
+void FormMain::buildButtons(QWidget* central, QVBoxLayout* layout) {
     auto* grid = new QGridLayout;
     // Each image button: its control name, its caption and what a click runs.
     struct ButtonEntry {
@@ -55,12 +70,12 @@ FormMain::FormMain(QWidget* parent) : QMainWindow(parent) {
         void (FormMain::*slot)();
     };
     const ButtonEntry buttons[] = {
-        {"Command4", "تسجيل الدخول", &FormMain::Command4_Click},
-        {"Command1", "نشر دواء", &FormMain::Command1_Click},
-        {"Command2", "معرض الادوية", &FormMain::Command2_Click},
-        {"Command6", "نشر طلب عمل", &FormMain::Command6_Click},
-        {"Command7", "معرض العمل", &FormMain::Command7_Click},
-        {"NevoButton1", "طلبية", &FormMain::NevoButton1_Click},
+        {"Command4", "تسجيل الدخول", &FormMain::signIn},
+        {"Command1", "نشر دواء", &FormMain::postDrug},
+        {"Command2", "معرض الادوية", &FormMain::openDrugBoard},
+        {"Command6", "نشر طلب عمل", &FormMain::postJobNotice},
+        {"Command7", "معرض العمل", &FormMain::openJobBoard},
+        {"NevoButton1", "طلبية", &FormMain::placeOrder},
     };
     int i = 0;
     for (const ButtonEntry& s : buttons) {
@@ -72,7 +87,9 @@ FormMain::FormMain(QWidget* parent) : QMainWindow(parent) {
         ++i;
     }
     layout->addLayout(grid);
+}
 
+void FormMain::buildWhatIsNewLines(QWidget* central, QVBoxLayout* layout) {
     // What is new since the last visit: hidden until a sign-in has counted it.
     auto newsLine = [&](const char* name, void (FormMain::*slot)()) {
         ClickableLabel* l = searchLabel(central, QLatin1String(name), QString());
@@ -82,15 +99,17 @@ FormMain::FormMain(QWidget* parent) : QMainWindow(parent) {
         layout->addWidget(l);
         return l;
     };
-    LLLNewComments = newsLine("LLLNewComments", &FormMain::LLLNewComments_Click);
-    LLLNewNoticeComments = newsLine("LLLNewNoticeComments", &FormMain::LLLNewNoticeComments_Click);
-    LLLNewNotices = newsLine("LLLNewNotices", &FormMain::LLLNewNotices_Click);
+    LLLNewComments = newsLine("LLLNewComments", &FormMain::showOwnPostsWithNewComments);
+    LLLNewNoticeComments = newsLine("LLLNewNoticeComments", &FormMain::showOwnNoticesWithNewComments);
+    LLLNewNotices = newsLine("LLLNewNotices", &FormMain::showSavedSearchNewNotices);
     LLLNothingNew = new QLabel(QStringLiteral("لا جديد على طلباتك منذ زيارتك الاخيرة"), central);
     LLLNothingNew->setObjectName(QStringLiteral("LLLNothingNew"));
     LLLNothingNew->setWordWrap(true);
     LLLNothingNew->hide();
     layout->addWidget(LLLNothingNew);
+}
 
+void FormMain::buildHeadline(QWidget* central, QVBoxLayout* layout) {
     m_headline = new ClickableLabel(QString(), central);
     m_headline->setObjectName(QStringLiteral("lll_livenews_title"));
     // A screen reader hears the headline itself, and what it is as the description.
@@ -103,19 +122,19 @@ FormMain::FormMain(QWidget* parent) : QMainWindow(parent) {
     headlinePalette.setColor(QPalette::WindowText, QColor(0x0b, 0x3d, 0x91));
     m_headline->setPalette(headlinePalette);
     m_headline->setWordWrap(true);
-    connect(m_headline, &ClickableLabel::clicked, this, &FormMain::lll_livenews_title_Click);
+    connect(m_headline, &ClickableLabel::clicked, this, &FormMain::openHeadlineNews);
     layout->addWidget(m_headline);
-    setCentralWidget(central);
-    resize(460, 380);
+}
 
-    buildMenus();
-
+void FormMain::startHeadlineRotation() {
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(5000);
-    connect(m_timer, &QTimer::timeout, this, &FormMain::Timer1_Timer);
+    connect(m_timer, &QTimer::timeout, this, &FormMain::rotateHeadline);
     m_timer->start();
+}
 
+void FormMain::checkAccountOnEveryConnection() {
     // A connection opened again after it was lost or anew, a write and an action that needs authority go
     // on only for the account that signed in, as it is stored now: one withdrawn, renamed or given another
     // password meanwhile is signed out, and told so once the action that found out has ended; an
@@ -166,22 +185,23 @@ void FormMain::buildMenus() {
         });
     };
     QMenu* file = addMenu("mnu834533", QStringLiteral("File"));
-    addItem(file, "mnu456454", QStringLiteral("Save Table Of Drugs exchanges"), &FormMain::mnu456454_Click);
-    addItem(file, "mnu45643", QStringLiteral("Save Table Of Pharmacists"), &FormMain::mnu45643_Click);
-    addItem(file, "mnuSettings", QStringLiteral("اعدادات الاتصال بالسيرفر"), &FormMain::mnuSettings_Click);
+    addItem(file, "mnu456454", QStringLiteral("Save Table Of Drugs exchanges"),
+            &FormMain::exportDrugExchanges);
+    addItem(file, "mnu45643", QStringLiteral("Save Table Of Pharmacists"), &FormMain::exportPharmacists);
+    addItem(file, "mnuSettings", QStringLiteral("اعدادات الاتصال بالسيرفر"),
+            &FormMain::editConnectionSettings);
     QMenu* control = addMenu("mnu83453", QStringLiteral("Control"));
-    addItem(control, "mnu_news_dash_boad", QStringLiteral("News dash Board"),
-            &FormMain::mnu_news_dash_boad_Click);
+    addItem(control, "mnu_news_dash_boad", QStringLiteral("News dash Board"), &FormMain::editNews);
     addItem(control, "mnu3853534523", QStringLiteral("Control Functions Fo Darvel"),
-            &FormMain::mnu3853534523_Click);
-    addItem(control, "mnu834534", QStringLiteral("Control Pannel"), &FormMain::mnu834534_Click);
+            &FormMain::editServiceFlags);
+    addItem(control, "mnu834534", QStringLiteral("Control Pannel"), &FormMain::openControlPanel);
     QMenu* account = addMenu("mnu83453453", QStringLiteral("My Acount"));
-    addItem(account, "mnu3453", QStringLiteral("تعديل بيانات حسابي"), &FormMain::mnu3453_Click);
-    addItem(account, "mnu7845636", QStringLiteral("Sign IN/Out"), &FormMain::mnu7845636_Click);
+    addItem(account, "mnu3453", QStringLiteral("تعديل بيانات حسابي"), &FormMain::editOwnAccount);
+    addItem(account, "mnu7845636", QStringLiteral("Sign IN/Out"), &FormMain::signInOrOut);
     QMenu* about = addMenu("mnwerwewerw", QStringLiteral("about"));
-    addItem(about, "mnu84534", QStringLiteral("اصدار البرنامج وتاريخ نشره"), &FormMain::mnu84534_Click);
+    addItem(about, "mnu84534", QStringLiteral("اصدار البرنامج وتاريخ نشره"), &FormMain::showAbout);
     QMenu* update = addMenu("mnuupdate", QStringLiteral("Update"));
-    addItem(update, "mnu345343", QStringLiteral("تجميل اخر اصدار"), &FormMain::mnu345343_Click);
+    addItem(update, "mnu345343", QStringLiteral("تجميل اخر اصدار"), &FormMain::openLatestVersionPage);
 }
 
 bool FormMain::startUp() {
@@ -215,7 +235,7 @@ template <typename Window, typename... Args> void FormMain::openWindow(Args&&...
     ui::showModal(&w);
 }
 
-void FormMain::Command4_Click() {
+void FormMain::signIn() {
     if (IsConnected() && m_session.SessionId() > 0) {
         ui::message(QStringLiteral("انت الان مسجل باسم") + QStringLiteral("\r\n") + m_session.name);
         return;
@@ -264,7 +284,7 @@ void FormMain::Command4_Click() {
     }
 }
 
-void FormMain::Command1_Click() {
+void FormMain::postDrug() {
     if (!passGate(m_flags.WriteBlocked))
         return;
     std::optional<OwnPost> published;
@@ -281,27 +301,27 @@ void FormMain::Command1_Click() {
     ui::showModal(&board);
 }
 
-void FormMain::Command2_Click() {
+void FormMain::openDrugBoard() {
     if (passGate(m_flags.ReadBlocked))
         openWindow<FormSearch>(m_session);
 }
 
-void FormMain::Command6_Click() {
+void FormMain::postJobNotice() {
     if (passGate(m_flags.ReadBlocked))
         openWindow<FormWorkWrite>(m_session);
 }
 
-void FormMain::Command7_Click() {
+void FormMain::openJobBoard() {
     if (passGate(m_flags.ReadBlocked))
         openWindow<FormWorkReader>(m_session);
 }
 
-void FormMain::NevoButton1_Click() {
+void FormMain::placeOrder() {
     if (passGate(m_flags.ReadBlocked))
         openWindow<FormOrderus>(m_session);
 }
 
-void FormMain::mnu3453_Click() {
+void FormMain::editOwnAccount() {
     if (!passGate(m_flags.ReadBlocked))
         return;
     FormSignUp own(SignUpMode::OwnAccount, m_session);
@@ -310,13 +330,13 @@ void FormMain::mnu3453_Click() {
     setSession(own.session());
 }
 
-void FormMain::mnu7845636_Click() {
+void FormMain::signInOrOut() {
     if (!IsConnected()) {
         ui::message(kSignInFirst);
         return;
     }
     if (m_session.SessionId() == 0) {
-        Command4_Click();
+        signIn();
         return;
     }
     CloseConnection();
@@ -335,7 +355,7 @@ void FormMain::refreshAccount() {
     }
 }
 
-void FormMain::mnu_news_dash_boad_Click() {
+void FormMain::editNews() {
     refreshAccount();
     if (m_session.auth < 5) {
         ui::message(QStringLiteral("لا تملك صلاحيات الدخول لهذه الشاشة"));
@@ -349,7 +369,7 @@ void FormMain::mnu_news_dash_boad_Click() {
     showHeadline(); // the editor may have changed the item shown
 }
 
-void FormMain::mnu3853534523_Click() {
+void FormMain::editServiceFlags() {
     refreshAccount();
     if (m_session.auth < 9)
         return;
@@ -358,7 +378,7 @@ void FormMain::mnu3853534523_Click() {
     m_flags = controls.flags();
 }
 
-void FormMain::mnu834534_Click() {
+void FormMain::openControlPanel() {
     refreshAccount();
     if (m_session.auth < 9) {
         ui::message(QStringLiteral("You Can not Log into this window it need auth code above 9"));
@@ -368,17 +388,17 @@ void FormMain::mnu834534_Click() {
 }
 
 // The exports check the authority themselves, the account's as stored now.
-void FormMain::mnu45643_Click() {
+void FormMain::exportPharmacists() {
     refreshAccount();
     ExportTableToCsv(ExportedTable::Pharmacists, m_session.auth);
 }
 
-void FormMain::mnu456454_Click() {
+void FormMain::exportDrugExchanges() {
     refreshAccount();
     ExportTableToCsv(ExportedTable::Board, m_session.auth);
 }
 
-void FormMain::mnu84534_Click() {
+void FormMain::showAbout() {
     ui::message(QStringLiteral("Nevo Darvel   ") + QString::number(kProgramVersion));
 }
 
@@ -388,18 +408,18 @@ bool FormMain::openSettings() {
     return settings.saved();
 }
 
-void FormMain::mnuSettings_Click() {
+void FormMain::editConnectionSettings() {
     openSettings();
 }
 
-void FormMain::mnu345343_Click() {
+void FormMain::openLatestVersionPage() {
     // Without a browser (or xdg-open) nothing would happen on the screen: the address is given instead.
     if (OpenInBrowser(appSettings().webPage) == 0)
         ui::message(QStringLiteral("تعذر فتح المتصفح، افتح هذا العنوان في متصفحك لتحميل اخر اصدار") +
                     QStringLiteral("\r\n") + appSettings().webPage);
 }
 
-void FormMain::Timer1_Timer() {
+void FormMain::rotateHeadline() {
     if (m_headlineIndex > m_headlines.NewsCount())
         m_headlineIndex = 0;
     ++m_headlineIndex;
@@ -417,7 +437,7 @@ void FormMain::showHeadline() {
     m_headline->setText(title);
 }
 
-void FormMain::lll_livenews_title_Click() {
+void FormMain::openHeadlineNews() {
     const int clicked = int(LeadingNumber(m_headline->property("tag").toString()));
     // Only a position that holds an item opens the news window (the rotation passes an empty one).
     if (clicked < 1 || clicked > m_headlines.NewsCount())
@@ -456,7 +476,7 @@ void FormMain::showWhatIsNew() {
     LLLNothingNew->setVisible(m_session.SessionId() > 0 && !m_news.firstVisit && !m_news.anything());
 }
 
-void FormMain::LLLNewComments_Click() {
+void FormMain::showOwnPostsWithNewComments() {
     if (m_news.posts.empty() || !passGate(m_flags.ReadBlocked))
         return;
     FormSearch board(m_session);
@@ -464,11 +484,11 @@ void FormMain::LLLNewComments_Click() {
     ui::showModal(&board);
 }
 
-void FormMain::LLLNewNoticeComments_Click() {
+void FormMain::showOwnNoticesWithNewComments() {
     openNotices(m_news.notices);
 }
 
-void FormMain::LLLNewNotices_Click() {
+void FormMain::showSavedSearchNewNotices() {
     openNotices(m_news.newNotices);
 }
 

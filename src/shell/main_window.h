@@ -12,6 +12,7 @@
 
 class QLabel;
 class QTimer;
+class QVBoxLayout;
 
 namespace darvel {
 
@@ -54,33 +55,42 @@ class FormMain : public QMainWindow {
     qint16 HeadlineIndex() const { return m_headlineIndex; }
 
   public slots:
-    void Command4_Click();    // sign in
-    void Command1_Click();    // post a drug
-    void Command2_Click();    // drug exchange board
-    void Command6_Click();    // post a job notice
-    void Command7_Click();    // job board
-    void NevoButton1_Click(); // order
-    void mnu3453_Click();     // edit my account
-    void mnu7845636_Click();  // sign in / out
-    void mnu_news_dash_boad_Click();
-    void mnu3853534523_Click(); // control flags
-    void mnu834534_Click();     // control panel
-    void mnu45643_Click();      // export pharmacists
-    void mnu456454_Click();     // export board
-    void mnu84534_Click();      // about
-    void mnu345343_Click();     // latest version web page
-    void mnuSettings_Click();   // the connection settings
-    void Timer1_Timer();
-    void lll_livenews_title_Click();
+    void signIn();
+    void postDrug();
+    void openDrugBoard();
+    void postJobNotice();
+    void openJobBoard();
+    void placeOrder();
+    void editOwnAccount();
+    void signInOrOut();
+    void editNews();
+    void editServiceFlags();
+    void openControlPanel();
+    void exportPharmacists();
+    void exportDrugExchanges();
+    void showAbout();
+    void openLatestVersionPage();
+    void editConnectionSettings();
+    void rotateHeadline();
+    void openHeadlineNews();
     // What is new since the last visit, told under the buttons after a sign-in: each line opens the board
     // on the records it counts.
-    void LLLNewComments_Click();       // the own posts with new comments
-    void LLLNewNoticeComments_Click(); // the own job notices with new comments
-    void LLLNewNotices_Click();        // the new notices of the saved job search
+    void showOwnPostsWithNewComments();   // the own posts with new comments
+    void showOwnNoticesWithNewComments(); // the own job notices with new comments
+    void showSavedSearchNewNotices();     // the new notices of the saved job search
     // Counts what is new for the pharmacist who just signed in, and shows it (the sign-in calls it).
     void checkWhatIsNew();
 
   private:
+    // The parts of the window, top to bottom, each added to `layout` on `central`.
+    void buildVersionLine(QWidget* central, QVBoxLayout* layout);
+    void buildButtons(QWidget* central, QVBoxLayout* layout);
+    void buildWhatIsNewLines(QWidget* central, QVBoxLayout* layout);
+    void buildHeadline(QWidget* central, QVBoxLayout* layout);
+    // The headline steps on every five seconds.
+    void startHeadlineRotation();
+    // Hands the connection the check that the signed-in account still holds (SetAccountCheck).
+    void checkAccountOnEveryConnection();
     // The settings window; true when new settings were saved.
     bool openSettings();
     void buildMenus();

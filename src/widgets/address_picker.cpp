@@ -47,14 +47,14 @@ FFFAdress::FFFAdress(AddressPickerMode mode, QWidget* parent) : QDialog(parent),
         m_choose[size_t(i)]->setObjectName(QStringLiteral("CmdAdress") + QString::number(i));
         m_choose[size_t(i)]->setAutoDefault(false);
         grid->addWidget(m_choose[size_t(i)], 3, i);
-        connect(m_choose[size_t(i)], &QPushButton::clicked, this, [this, i] { CmdAdress_Click(i); });
+        connect(m_choose[size_t(i)], &QPushButton::clicked, this, [this, i] { chooseHighlighted(i); });
     }
     m_close = new ClickableLabel(QStringLiteral("اغلاق"));
     m_close->setObjectName(QStringLiteral("Label2"));
     m_close->setCursor(Qt::PointingHandCursor);
     grid->addWidget(m_close, 4, 0);
-    connect(m_close, &ClickableLabel::clicked, this, &FFFAdress::Label2_Click);
-    connect(m_filter, &QLineEdit::textChanged, this, &FFFAdress::Text1_Change);
+    connect(m_close, &ClickableLabel::clicked, this, &FFFAdress::closeWithoutChoice);
+    connect(m_filter, &QLineEdit::textChanged, this, &FFFAdress::filterList);
     resize(460, 520);
 
     FillAddressList(m_list, QString());
@@ -76,11 +76,11 @@ void FFFAdress::Form_Activate() {
     }
 }
 
-void FFFAdress::Text1_Change() {
+void FFFAdress::filterList() {
     FillAddressList(m_list, m_filter->text());
 }
 
-void FFFAdress::CmdAdress_Click(int index) {
+void FFFAdress::chooseHighlighted(int index) {
     const QListWidgetItem* item = m_list->currentItem();
     if (!item || !item->isSelected())
         return;
@@ -105,7 +105,7 @@ void FFFAdress::CmdAdress_Click(int index) {
     accept();
 }
 
-void FFFAdress::Label2_Click() {
+void FFFAdress::closeWithoutChoice() {
     reject();
 }
 

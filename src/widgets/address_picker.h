@@ -31,9 +31,9 @@ class FFFAdress : public QDialog {
 
   public slots:
     void Form_Activate();
-    void Text1_Change();
-    void CmdAdress_Click(int index);
-    void Label2_Click();
+    void filterList();
+    void chooseHighlighted(int index);
+    void closeWithoutChoice();
 
   protected:
     bool event(QEvent* e) override;

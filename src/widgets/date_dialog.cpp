@@ -56,26 +56,26 @@ FFFDay::FFFDay(DateKind mode, QWidget* parent) : QDialog(parent), m_mode(mode) {
         ++col;
     }
 
-    Command1 = new QPushButton(QStringLiteral("ارسل"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command2 = new QPushButton(QStringLiteral("الغاء"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    m_send = new QPushButton(QStringLiteral("ارسل"), this);
+    m_send->setObjectName(QStringLiteral("Command1"));
+    m_cancel = new QPushButton(QStringLiteral("الغاء"), this);
+    m_cancel->setObjectName(QStringLiteral("Command2"));
     // Enter in any of the lists accepts; Esc cancels.
-    Command1->setDefault(true);
-    Command2->setAutoDefault(false);
-    connect(Command1, &QPushButton::clicked, this, &FFFDay::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &FFFDay::Command2_Click);
+    m_send->setDefault(true);
+    m_cancel->setAutoDefault(false);
+    connect(m_send, &QPushButton::clicked, this, &FFFDay::send);
+    connect(m_cancel, &QPushButton::clicked, this, &FFFDay::cancel);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
+    buttons->addWidget(m_send);
+    buttons->addWidget(m_cancel);
     auto* top = new QVBoxLayout(this);
     top->addLayout(grid);
     top->addLayout(buttons);
     setTabOrder(cccYear, cccMonth);
     setTabOrder(cccMonth, CCCDay);
-    setTabOrder(CCCDay, Command1);
-    setTabOrder(Command1, Command2);
+    setTabOrder(CCCDay, m_send);
+    setTabOrder(m_send, m_cancel);
 }
 
 void FFFDay::showEvent(QShowEvent* e) {
@@ -86,7 +86,7 @@ void FFFDay::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
 }
 
-void FFFDay::Command1_Click() {
+void FFFDay::send() {
     if (m_mode == DateKind::Month) {
         const double value = LeadingNumber(cccYear->currentText() + cccMonth->currentText());
         if (!IsValidDate(NumberText(value), DateKind::Month)) {
@@ -106,7 +106,7 @@ void FFFDay::Command1_Click() {
     accept();
 }
 
-void FFFDay::Command2_Click() {
+void FFFDay::cancel() {
     m_chosen.reset();
     reject();
 }

@@ -22,8 +22,8 @@ class FFFDay : public QDialog {
     // What the dialog leaves: YYYYMM or YYYYMMDD; none when it was cancelled or closed.
     const std::optional<double>& ChosenDate() const { return m_chosen; }
 
-    void Command1_Click();
-    void Command2_Click();
+    void send();
+    void cancel();
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -34,8 +34,8 @@ class FFFDay : public QDialog {
     QComboBox* cccYear;
     QComboBox* cccMonth;
     QComboBox* CCCDay;
-    QPushButton* Command1;
-    QPushButton* Command2;
+    QPushButton* m_send;
+    QPushButton* m_cancel;
 };
 
 } // namespace darvel

@@ -36,9 +36,9 @@ FFFIB::FFFIB(QWidget* parent) : QDialog(parent) {
     column->addWidget(m_text);
     column->addLayout(buttons);
 
-    connect(m_ok, &NevoButton::clicked, this, &FFFIB::CustomButton1_Click);
-    connect(m_cancel, &NevoButton::clicked, this, &FFFIB::CustomButton2_Click);
-    connect(m_text, &QLineEdit::returnPressed, this, &FFFIB::CustomButton1_Click);
+    connect(m_ok, &NevoButton::clicked, this, &FFFIB::confirm);
+    connect(m_cancel, &NevoButton::clicked, this, &FFFIB::cancel);
+    connect(m_text, &QLineEdit::returnPressed, this, &FFFIB::confirm);
 }
 
 bool FFFIB::event(QEvent* e) {
@@ -51,12 +51,12 @@ void FFFIB::Form_Activate() {
     SelectAllText(m_text, true);
 }
 
-void FFFIB::CustomButton1_Click() {
+void FFFIB::confirm() {
     m_confirmed = m_text->text();
     accept();
 }
 
-void FFFIB::CustomButton2_Click() {
+void FFFIB::cancel() {
     m_confirmed.reset();
     reject();
 }

@@ -23,8 +23,8 @@ class FFFIB : public QDialog {
 
   public slots:
     void Form_Activate();
-    void CustomButton1_Click(); // OK
-    void CustomButton2_Click(); // Cancel
+    void confirm();
+    void cancel();
 
   protected:
     bool event(QEvent* e) override;

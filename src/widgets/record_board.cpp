@@ -50,10 +50,10 @@ void RecordBoard::buildBoard() {
     xxx = new ResultGrid(this, 30, columns);
     xxx->setObjectName(QStringLiteral("xxx"));
     xxx->setAccessibleName(m_layout.gridDescription);
-    connect(xxx, &ResultGrid::cellClicked, this, &RecordBoard::xxx_Click);
+    connect(xxx, &ResultGrid::cellClicked, this, &RecordBoard::showClickedRecord);
     // The panel follows the highlighted row as the arrow keys move it: what is highlighted is what is
     // shown, commented on and withdrawn.
-    connect(xxx, &ResultGrid::currentRowMoved, this, &RecordBoard::xxx_Click);
+    connect(xxx, &ResultGrid::currentRowMoved, this, &RecordBoard::showClickedRecord);
 
     LLLKind = valueLabel(this, m_layout.kindName, m_layout.kindDescription);
     LLLPharmacistNameV = valueLabel(this, QStringLiteral("LLLPharmacistNameV"), m_layout.authorDescription);
@@ -83,7 +83,7 @@ void RecordBoard::buildBoard() {
     AlignParagraphsByDirection(tttAdd);
     Label2->setBuddy(tttAdd);
     Label1 = searchLabel(this, QStringLiteral("Label1"), QStringLiteral("ارسل التعليق"));
-    connect(Label1, &ClickableLabel::clicked, this, &RecordBoard::Label1_Click);
+    connect(Label1, &ClickableLabel::clicked, this, &RecordBoard::sendTypedComment);
 
     auto* panel = new QVBoxLayout;
     auto* facts = new QGridLayout;
@@ -271,13 +271,13 @@ void RecordBoard::sendComment(
               : PendingComment{CommentBlock(m_user.name, m_user.adress, m_user.tel, currentDateTime(), typed),
                                {}};
     const CommentResult sent = send(comment, thread);
-    LLLStatus->setText(sent.status);
+    LLLStatus->setText(OutcomeText(sent.outcome));
     // A send that ran nothing (no connection) leaves an earlier unconfirmed one as it was.
-    if (sent.status == kWriteUnconfirmed)
+    if (sent.outcome == Outcome::WriteUnconfirmed)
         m_unconfirmed = {key, typed, comment};
-    else if (sent.status != kConnectionLost)
+    else if (sent.outcome != Outcome::ConnectionLost)
         m_unconfirmed = {};
-    if (sent.status != kUpdateDone)
+    if (sent.outcome != Outcome::Done)
         return;
     // The panel shows the thread as stored, with whatever others added since the row was clicked.
     thread = sent.thread;
@@ -291,7 +291,7 @@ void RecordBoard::withdrawShown(const std::function<qint64(double key)>& withdra
         return;
     const double shown = shownRecord().key;
     if (shown != 0 && clickedKey() != shown)
-        xxx_Click();
+        showClickedRecord();
     const ShownRecord record = shownRecord();
     // No record is shown (an empty row was clicked, its load failed, or a sort forgot it): there is
     // nothing to withdraw.

@@ -73,9 +73,9 @@ class RecordBoard : public QDialog {
     void ClearResults();
 
     // The row click: the board reads the record of the clicked row and shows it.
-    virtual void xxx_Click() = 0;
+    virtual void showClickedRecord() = 0;
     // The send label: the board sends the typed comment on its current record.
-    virtual void Label1_Click() = 0;
+    virtual void sendTypedComment() = 0;
 
   protected:
     using Search = std::function<std::unique_ptr<db::Recordset>()>;
@@ -197,7 +197,7 @@ class RecordBoard : public QDialog {
     BoardLayout m_layout;
     BoardUser m_user;
     double m_chosenDate = 0;
-    // The last comment sent whose outcome stayed unknown (kWriteUnconfirmed): the same text sent again on
+    // The last comment sent whose outcome stayed unknown (WriteUnconfirmed): the same text sent again on
     // the same record goes as the same comment, which is stored only when it did not land where the lost
     // send put it.
     struct UnconfirmedComment {

@@ -363,7 +363,7 @@ class TestSignin : public QObject {
         }
         QCOMPARE(main.session().SessionId(), 12345.0);
         QCOMPARE(main.session().auth, qint16(9));
-        main.mnu7845636_Click();
+        main.signInOrOut();
         QVERIFY(!IsConnected());
         const Session& s = main.session();
         QCOMPARE(s.SessionId(), 0.0);
@@ -372,7 +372,7 @@ class TestSignin : public QObject {
             QVERIFY(text->isEmpty());
         QCOMPARE(r.messages, QStringList{welcome(kMainName)});
         // Signed out and disconnected: the menu entry asks to sign in first.
-        main.mnu7845636_Click();
+        main.signInOrOut();
         QCOMPARE(r.lastMessage(), QStringLiteral("قم بتسجيل دخولك اولا الي Darvel"));
     }
 

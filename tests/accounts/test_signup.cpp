@@ -633,7 +633,7 @@ class TestSignUp : public QObject {
             fill(*w, r, e, QString());
             clickNevo(w, "CmdAddNew");
         });
-        main.Command4_Click();
+        main.signIn();
         QCOMPARE(r.modalNames, (QStringList{QStringLiteral("FormSignin"), QStringLiteral("FormSignUp"),
                                             QStringLiteral("FFFAdress")}));
         QCOMPARE(r.messages, (QStringList{created(e.id), QStringLiteral("Wel Come   \r\n") + e.name}));

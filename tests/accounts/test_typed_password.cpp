@@ -161,7 +161,7 @@ void signIn(FormMain& main, test::ScriptedResponder& r, const MaskedPassword& pw
         typePassword(box, pw, blanks);
         test::child<QPushButton>(w, QStringLiteral("Command1"))->click();
     });
-    main.Command4_Click();
+    main.signIn();
     QCOMPARE(main.session().SessionId(), kId);
     r.clear();
 }
@@ -213,7 +213,7 @@ class TestTypedPassword : public QObject {
         DARVEL_CHECKED(signIn(main, r, pw, blanks, wrongFirst ? &wrong : nullptr));
         COMPARE_COPIES(pw, 1, 0);
         COMPARE_COPIES(wrong, 0, 0);
-        main.mnu7845636_Click();
+        main.signInOrOut();
         QCOMPARE(main.session().SessionId(), 0.0);
         COMPARE_COPIES(pw, 0, 0);
     }
@@ -241,11 +241,11 @@ class TestTypedPassword : public QObject {
             if (sent)
                 send(w);
         });
-        main.mnu3453_Click();
+        main.editOwnAccount();
         QCOMPARE(r.messages, sent ? QStringList{QStringLiteral("تم التعديل بنجاح")} : QStringList{});
         COMPARE_COPIES(pw, sent ? 0 : 1, 0);
         COMPARE_COPIES(next, sent ? 1 : 0, 0);
-        main.mnu7845636_Click();
+        main.signInOrOut();
         COMPARE_COPIES(pw, 0, 0);
         COMPARE_COPIES(next, 0, 0);
     }
@@ -257,18 +257,18 @@ class TestTypedPassword : public QObject {
         FormMain main;
         test::ScriptedResponder r;
         DARVEL_CHECKED(signIn(main, r, pw));
-        main.mnu3453_Click(); // closed at once
+        main.editOwnAccount(); // closed at once
         COMPARE_COPIES(pw, 1, 0);
         // Opened again, the window still shows it.
         QString shown;
         r.modalActions.push_back([&shown](QDialog* d) {
             shown = test::child<QLineEdit>(d, QStringLiteral("ttt_add_PassWord"))->text();
         });
-        main.mnu3453_Click();
+        main.editOwnAccount();
         QVERIFY(SharesBuffer(shown, main.session().pw));
         QCOMPARE(shown.size(), pw.size());
         shown.clear();
-        main.mnu7845636_Click();
+        main.signInOrOut();
         COMPARE_COPIES(pw, 0, 0);
     }
 

@@ -378,7 +378,7 @@ class TestMaster : public QObject {
             for (int col = 0; col < 8; ++col) {
                 w.grid()->setCurrentRow(row);
                 w.grid()->setCurrentCol(col);
-                w.xxx_Click();
+                w.showClickedAccount();
                 for (const QString& pw : passwords) {
                     QVERIFY(!clipboard().contains(pw));
                     for (const QString& name : labels) {

@@ -40,7 +40,7 @@ class TestBoardFlow : public QObject {
             FormAddQuesFromEnUser post(m_session);
             post.show();
             r.modalActions.push_back([](QDialog* d) { static_cast<FFFDS*>(d)->pick(3); });
-            post.Label6_Click();
+            post.lookUpDrug();
             // The index may hold no names in a test run; a name typed over the picked one is what counts.
             auto* name = test::child<QLineEdit>(&post, QStringLiteral("tttDrugName"));
             QCOMPARE(name->text(), DrugTradeNameField(3));
@@ -52,7 +52,7 @@ class TestBoardFlow : public QObject {
                 test::child<QComboBox>(d, QStringLiteral("cccMonth"))->setCurrentText(QStringLiteral("03"));
                 test::child<QPushButton>(d, QStringLiteral("Command1"))->click();
             });
-            post.tttExpire_Click();
+            post.pickExpiry();
             test::child<QPlainTextEdit>(&post, QStringLiteral("tttDetail"))
                 ->setPlainText(QStringLiteral("Need 10 boxes"));
             test::child<QPushButton>(&post, QStringLiteral("Command1"))->click();
@@ -71,7 +71,7 @@ class TestBoardFlow : public QObject {
         board.show();
         QVERIFY(QTest::qWaitForWindowExposed(&board));
         r.inputs.push_back(drug.left(4));
-        board.LLLDrugNameSearch_Click();
+        board.searchDrugName();
         ResultGrid* g = board.grid();
         QCOMPARE(g->rowCount(), 31);
         QCOMPARE(g->textMatrix(1, 1), drug);
@@ -83,7 +83,7 @@ class TestBoardFlow : public QObject {
         // Comment, then withdraw.
         test::child<QPlainTextEdit>(&board, QStringLiteral("tttAdd"))
             ->setPlainText(QStringLiteral("Still there?"));
-        board.Label1_Click();
+        board.sendTypedComment();
         QVERIFY(test::column(QStringLiteral("select detail from rakid"))
                     .value(0)
                     .endsWith(QStringLiteral(

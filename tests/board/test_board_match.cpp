@@ -124,7 +124,7 @@ class TestBoardMatch : public QObject {
         test::ScriptedResponder r;
         FormSearch w(m_session);
         const int selects = selectCount();
-        w.LLLMatches_Click();
+        w.searchMatches();
         QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('|')));
         // Sara's three posts are read, then matched by one statement.
         QCOMPARE(selectCount() - selects, 2);
@@ -147,7 +147,7 @@ class TestBoardMatch : public QObject {
              {4, QStringLiteral("Home made syrup"), "Hany", "20140301", kCairoMaadi, "201406", "I Have"}});
         test::ScriptedResponder r;
         FormSearch w(m_session);
-        w.LLLMatches_Click();
+        w.searchMatches();
         QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('|')));
         QCOMPARE(column(w.grid(), 9), QStringList{"2"});
     }
@@ -176,7 +176,7 @@ class TestBoardMatch : public QObject {
         test::ScriptedResponder r;
         FormSearch w(m_session);
         const int selects = selectCount();
-        w.LLLMatches_Click();
+        w.searchMatches();
         QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('|')));
         QCOMPARE(selectCount() - selects, 2);
         QStringList ids = column(w.grid(), 9);
@@ -189,7 +189,7 @@ class TestBoardMatch : public QObject {
                    {2, kPanadol, "Omar", "20140301", kCairoMaadi, "201406", "I Need"}});
         test::ScriptedResponder r;
         FormSearch w(m_session);
-        w.LLLMatches_Click();
+        w.searchMatches();
         QCOMPARE(r.messages, QStringList{"لا توجد الان عند الصيدليات الاخرى طلبات تطابق طلباتك"});
         QVERIFY(column(w.grid(), 9).isEmpty());
     }
@@ -197,7 +197,7 @@ class TestBoardMatch : public QObject {
     void noOwnPostsIsSaid() {
         test::ScriptedResponder r;
         FormSearch w(test::session(QStringLiteral("Nobody"), kCairoMaadi));
-        w.LLLMatches_Click();
+        w.searchMatches();
         QCOMPARE(r.messages, QStringList{"ليس لديك طلبات منشورة على المعرض للبحث عما يطابقها"});
         QCOMPARE(w.grid()->rowCount(), 30);
     }
@@ -240,7 +240,7 @@ class TestBoardMatch : public QObject {
         test::child<QLineEdit>(&w, QStringLiteral("tttPrice"))->setText(QStringLiteral("10"));
         test::child<QLineEdit>(&w, QStringLiteral("tttQuant"))->setText(QStringLiteral("1"));
         test::child<QLineEdit>(&w, QStringLiteral("tttExpire"))->setText(QStringLiteral("201412"));
-        w.Command1_Click();
+        w.publish();
         QCOMPARE(r.messages, QStringList{"تم نشر طلبك بنجاح يمكنك متابعته من شاشة البحث"});
         QCOMPARE(r.prompts, prompt.isEmpty() ? QStringList{} : QStringList{prompt});
         QCOMPARE(w.MatchesToShow().has_value(), shown);
@@ -276,7 +276,7 @@ class TestBoardMatch : public QObject {
         test::child<QLineEdit>(&w, QStringLiteral("tttPrice"))->setText(QStringLiteral("10"));
         test::child<QLineEdit>(&w, QStringLiteral("tttQuant"))->setText(QStringLiteral("1"));
         test::child<QLineEdit>(&w, QStringLiteral("tttExpire"))->setText(expire);
-        w.Command1_Click();
+        w.publish();
         const QString question = QStringLiteral("انتهت صلاحية هذا الدواء (201402)، هل تريد نشره رغم ذلك؟");
         QCOMPARE(r.prompts, asked ? QStringList{question} : QStringList{});
         QCOMPARE(test::column(QStringLiteral("SELECT expire FROM rakid")),
@@ -292,7 +292,7 @@ class TestBoardMatch : public QObject {
         test::child<QLineEdit>(&need, QStringLiteral("tttPrice"))->setText(QStringLiteral("10"));
         test::child<QLineEdit>(&need, QStringLiteral("tttQuant"))->setText(QStringLiteral("1"));
         test::child<QLineEdit>(&need, QStringLiteral("tttExpire"))->setText(expire);
-        need.Command1_Click();
+        need.publish();
         QCOMPARE(r.prompts, QStringList{});
         QCOMPARE(test::column(QStringLiteral("SELECT HaveNeed FROM rakid")), QStringList{"I Need"});
     }
@@ -308,7 +308,7 @@ class TestBoardMatch : public QObject {
         test::ScriptedResponder r;
         r.inputs.push_back(QStringLiteral("Omar"));
         FormSearch w(m_session);
-        w.LLLPharmacist_Click();
+        w.searchPharmacist();
         QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('|')));
         ResultGrid* g = w.grid();
         // The expired offers go below the others, each part in the order the listing gives it (newest on

@@ -154,12 +154,12 @@ class TestBoardPost : public QObject {
             {}};
         if (lostSend)
             comment.unsettled = {head.size()};
-        QCOMPARE(AppendPostComment(Conn(), 77, comment), QStringLiteral("تمت العملية بنجاح"));
+        QCOMPARE(AppendPostComment(Conn(), 77, comment), Outcome::Done);
         QCOMPARE(test::column(QStringLiteral("SELECT detail FROM rakid WHERE postid = 77")),
                  QStringList{head + after});
         QVERIFY(comment.unsettled.isEmpty());
         PendingComment gone{comment.block, {}};
-        QCOMPARE(AppendPostComment(Conn(), 78, gone), kRecordGone);
+        QCOMPARE(AppendPostComment(Conn(), 78, gone), Outcome::RecordGone);
     }
 
     void checksInTheirOrder_data() {
@@ -333,14 +333,14 @@ class TestBoardPost : public QObject {
         {
             FormAddQuesFromEnUser w(m_session);
             fill(&w, first, "10", "1", "201406");
-            w.Command1_Click();
+            w.publish();
         }
         FormAddQuesFromEnUser w(m_session);
         w.show();
         fill(&w, second, "11", "2", "201512");
         if (toggle)
-            w.LLLHaveNeed_Click();
-        w.Command1_Click();
+            w.toggleHaveNeed();
+        w.publish();
         QCOMPARE(r.messages, (QStringList{kPublished, kDuplicate}));
         QVERIFY(w.isVisible());
         QCOMPARE(test::column(QStringLiteral("select count(*) from rakid")), QStringList{"1"});
@@ -352,7 +352,7 @@ class TestBoardPost : public QObject {
         test::ScriptedResponder r;
         FormAddQuesFromEnUser w(m_session);
         fill(&w, QStringLiteral("Panadol"), "10", "1", "201406");
-        w.Command1_Click();
+        w.publish();
         QCOMPARE(r.messages, QStringList{kPublished});
         QCOMPARE(test::column(QStringLiteral("select count(*) from rakid")), QStringList{"2"});
     }
@@ -369,7 +369,7 @@ class TestBoardPost : public QObject {
         test::ScriptedResponder r;
         FormAddQuesFromEnUser w(m_session);
         fill(&w, QStringLiteral("Panadol"), "10", "1", "201406");
-        w.Command1_Click();
+        w.publish();
         QCOMPARE(r.messages, QStringList{kPublished});
         QCOMPARE(test::idDraws, 2);
         QCOMPARE(test::column(QStringLiteral("select drugname from rakid order by postid")),
@@ -384,7 +384,7 @@ class TestBoardPost : public QObject {
         w.show();
         fill(&w, QStringLiteral("Panadol"), "10", "1", "201406", QStringLiteral("text"));
         CloseConnection();
-        w.Command1_Click();
+        w.publish();
         QCOMPARE(r.messages, QStringList{kFailed});
         QVERIFY(w.isVisible());
         QCOMPARE(edit(&w, "tttDrugName")->text(), QStringLiteral("Panadol"));
@@ -394,12 +394,12 @@ class TestBoardPost : public QObject {
         FormAddQuesFromEnUser w(m_session);
         auto* type = test::child<ClickableLabel>(&w, QStringLiteral("LLLHaveNeed"));
         QCOMPARE(type->text(), QStringLiteral("I Have"));
-        w.LLLHaveNeed_Click();
+        w.toggleHaveNeed();
         QCOMPARE(type->text(), QStringLiteral("I Need"));
-        w.LLLHaveNeed_Click();
+        w.toggleHaveNeed();
         QCOMPARE(type->text(), QStringLiteral("I Have"));
         type->setText(QStringLiteral("something"));
-        w.LLLHaveNeed_Click();
+        w.toggleHaveNeed();
         QCOMPARE(type->text(), QStringLiteral("I Have"));
     }
 

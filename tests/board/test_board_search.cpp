@@ -87,7 +87,7 @@ QStringList sorted(QStringList l) {
 void showAllPosts(FormSearch& w, test::ScriptedResponder& r) {
     r.modalActions.push_back(
         test::pickDay(QStringLiteral("2013"), QStringLiteral("01"), QStringLiteral("01")));
-    w.LLLDate_Click();
+    w.searchSinceDay();
 }
 
 int rowOf(const ResultGrid* g, int postid) {
@@ -172,15 +172,15 @@ class TestBoardSearch : public QObject {
         box(w, "tttDetail")->setPlainText(QStringLiteral("old"));
         QMetaObject::invokeMethod(&w, [&] {
             if (trigger == "Label3")
-                w.Label3_Click();
+                w.searchMyGovernorate();
             else if (trigger == "Label5")
-                w.Label5_Click();
+                w.searchNewest();
             else if (trigger == "LLLDrugNameSearch")
-                w.LLLDrugNameSearch_Click();
+                w.searchDrugName();
             else if (trigger == "LLLPharmacist")
-                w.LLLPharmacist_Click();
+                w.searchPharmacist();
             else if (trigger == "LLLSA")
-                w.LLLSA_Click();
+                w.searchAddress();
         });
         QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('|')));
         QCOMPARE(sorted(test::gridColumn(w.grid(), 9)), ids);
@@ -196,7 +196,7 @@ class TestBoardSearch : public QObject {
     void ownPostsByNameAndByComment() {
         test::ScriptedResponder r;
         FormSearch w(m_session);
-        w.Label4_Click();
+        w.searchMine();
         QVERIFY(r.messages.isEmpty());
         // Sara's own posts 1 and 7, and post 2 of Omar whose thread names her; by pharmacy name.
         QCOMPARE(sorted(test::gridColumn(w.grid(), 9)), (QStringList{"1", "2", "7"}));
@@ -211,7 +211,7 @@ class TestBoardSearch : public QObject {
         m_session = test::session(QStringLiteral("Mona's"), QStringLiteral("الاسكندرية.حي وسط"));
         test::ScriptedResponder r;
         FormSearch w(m_session);
-        w.Label4_Click();
+        w.searchMine();
         QVERIFY(r.messages.isEmpty());
         QCOMPARE(test::gridColumn(w.grid(), 9), QStringList{"4"});
         QCOMPARE(test::column(QStringLiteral("select count(*) from rakid")), QStringList{"7"});
@@ -232,14 +232,14 @@ class TestBoardSearch : public QObject {
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         r.inputs.push_back(QStringLiteral("Panadol"));
-        w.LLLDrugNameSearch_Click();
+        w.searchDrugName();
         test::clickRow(w.grid(), 1);
         const QString shown = box(w, "tttDetail")->toPlainText();
         QVERIFY(!shown.isEmpty());
         test::sql(QStringLiteral("DELETE FROM rakid"));
 
         r.inputs.push_back(answer);
-        w.LLLDrugNameSearch_Click();
+        w.searchDrugName();
         QVERIFY(r.messages.isEmpty());
         QCOMPARE(test::gridColumn(w.grid(), 9).size(), 2);
         QCOMPARE(box(w, "tttDetail")->toPlainText(), shown);
@@ -266,17 +266,17 @@ class TestBoardSearch : public QObject {
         test::ScriptedResponder r;
         FormSearch w(m_session);
         r.inputs.push_back(QStringLiteral("Panadol"));
-        w.LLLDrugNameSearch_Click();
+        w.searchDrugName();
         QCOMPARE(test::gridColumn(w.grid(), 9).size(), 2);
         if (!connected)
             CloseConnection();
         r.inputs.push_back(QStringLiteral("Zantac"));
         if (trigger == QLatin1String("Label5"))
-            w.Label5_Click();
+            w.searchNewest();
         else if (trigger == QLatin1String("Label3"))
-            w.Label3_Click();
+            w.searchMyGovernorate();
         else
-            w.LLLDrugNameSearch_Click();
+            w.searchDrugName();
         QCOMPARE(r.messages.size(), 1);
         if (message == QLatin1String("*"))
             QVERIFY(!r.messages.first().isEmpty());
@@ -306,8 +306,8 @@ class TestBoardSearch : public QObject {
         FormSearch w(m_session);
         r.inputs.push_back(QStringLiteral("a"));
         r.inputs.push_back(QStringLiteral("  "));
-        w.LLLPharmacist_Click(); // "a" is refused; "  " has two characters and finds every post
-        w.LLLPharmacist_Click();
+        w.searchPharmacist(); // "a" is refused; "  " has two characters and finds every post
+        w.searchPharmacist();
         QCOMPARE(test::gridColumn(w.grid(), 9).size(), 0);
         showAllPosts(w, r);
         QCOMPARE(test::gridColumn(w.grid(), 9).size(), 7);
@@ -347,10 +347,10 @@ class TestBoardSearch : public QObject {
         test::ScriptedResponder r;
         FormSearch w(m_session);
         r.inputs.push_back(typed);
-        w.LLLDrugNameSearch_Click();
+        w.searchDrugName();
         QCOMPARE(test::gridColumn(w.grid(), 9), ids);
         r.inputs.push_back(typed);
-        w.LLLPharmacist_Click();
+        w.searchPharmacist();
         QCOMPARE(test::gridColumn(w.grid(), 9), QStringList{});
     }
 
@@ -438,9 +438,9 @@ class TestBoardSearch : public QObject {
         FormSearch w(m_session);
         r.inputs.push_back(typed);
         if (trigger == QLatin1String("LLLDrugNameSearch"))
-            w.LLLDrugNameSearch_Click();
+            w.searchDrugName();
         else
-            w.LLLPharmacist_Click();
+            w.searchPharmacist();
         ResetDrugTable();
         QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('|')));
         QCOMPARE(sorted(test::gridColumn(w.grid(), 9)), ids);
@@ -468,7 +468,7 @@ class TestBoardSearch : public QObject {
         // MG 24 F.C…".
         QVERIFY(g->fontMetrics().horizontalAdvance(drug) > g->columnWidth(1));
         r.inputs.push_back(QStringLiteral("ADVANCE"));
-        w.LLLDrugNameSearch_Click();
+        w.searchDrugName();
         QCOMPARE(test::gridColumn(g, 9), QStringList{"40"});
         int after = 0;
         for (int c = 0; c < 10; ++c)
@@ -514,7 +514,7 @@ class TestBoardSearch : public QObject {
         left.removeAll(highlighted);
         r.prompts.clear();
         r.answers.push_back(true);
-        w.mnu983474_Click();
+        w.withdrawShownPost();
         QCOMPARE(r.prompts.size(), 1);
         QVERIFY(r.prompts.first().startsWith(QStringLiteral("انت علي وشك ان تحذف هذا الطلب\r\n") + drug +
                                              QStringLiteral("\r\n")));

@@ -153,7 +153,7 @@ class TestCluster : public QObject {
         test::ScriptedResponder r;
         // Sign in: the first server of the list is down, the next one takes the session.
         r.modalActions.push_back(answerSignIn);
-        main.Command4_Click();
+        main.signIn();
         QCOMPARE(main.session().SessionId(), 33333.0);
         QVERIFY(IsConnected());
 
@@ -168,18 +168,18 @@ class TestCluster : public QObject {
                 ->setPlainText(QStringLiteral("ثلاث علب للتبادل"));
             test::child<QPushButton>(d, QStringLiteral("Command1"))->click();
         });
-        main.Command1_Click();
+        main.postDrug();
         QCOMPARE(r.lastMessage(), QStringLiteral("تم نشر طلبك بنجاح يمكنك متابعته من شاشة البحث"));
         {
             FormSearch board(main.session());
             board.show();
             QVERIFY(QTest::qWaitForWindowExposed(&board));
             r.inputs.push_back(QStringLiteral("AUGMENTIN"));
-            board.LLLDrugNameSearch_Click();
+            board.searchDrugName();
             test::clickRow(board.grid(), 1);
             test::child<QPlainTextEdit>(&board, QStringLiteral("tttAdd"))
                 ->setPlainText(QStringLiteral("still available?"));
-            board.Label1_Click();
+            board.sendTypedComment();
             QCOMPARE(test::labelText(&board, QStringLiteral("LLLStatus")),
                      QStringLiteral("تمت العملية بنجاح"));
         }
@@ -197,7 +197,7 @@ class TestCluster : public QObject {
         // The next action opens the connection again on a surviving node, for the same account (checked
         // there), without a new sign-in: the board opens, where the post and its comment are.
         r.clear();
-        main.Command2_Click();
+        main.openDrugBoard();
         QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(QLatin1Char('|'))));
         QCOMPARE(r.modalNames, QStringList{QStringLiteral("FormSearch")});
         QCOMPARE(main.session().SessionId(), 33333.0);

@@ -1,8 +1,9 @@
-// Random ids, date checks, dates with dashes, the desktop helpers, the overwriting of passwords and the
-// names told apart as look-alikes; no database needed.
+// Random ids, date checks, dates with dashes, the desktop helpers, the overwriting of passwords, the
+// names told apart as look-alikes and the texts shown for what became of a write; no database needed.
 #include "core/clock.h"
 #include "core/dates.h"
 #include "core/desktop.h"
+#include "core/failure_text.h"
 #include "core/random_ids.h"
 #include "core/secret_text.h"
 #include "core/text.h"
@@ -274,6 +275,50 @@ class TestHelpers : public QObject {
     }
 
     // A copy still held elsewhere (the session's password shown in a box) is only let go of.
+    // Every outcome a store answers with has its own words, exactly these: a changed message fails here.
+    void outcomeTexts_data() {
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("done") << Outcome::Done << QStringLiteral("تمت العملية بنجاح");
+        QTest::newRow("no row") << Outcome::NoRow
+                                << QStringLiteral("لا يمكن اتمام طلبك ربما  لخطأ في تكوين المدخل");
+        QTest::newRow("record gone")
+            << Outcome::RecordGone
+            << QStringLiteral("لم يعد هذا الطلب موجودا على السيرفر، ربما حذفه صاحبه، ولم يرسل تعليقك");
+        QTest::newRow("thread full")
+            << Outcome::ThreadFull
+            << QStringLiteral("اصبحت التعليقات على هذا الطلب اطول مما يقبله السيرفر، ولم يرسل تعليقك");
+        QTest::newRow("connection lost")
+            << Outcome::ConnectionLost << QStringLiteral("تم قطع الاتصال بالسرفر يمكنك متابعة مرة اخري");
+        QTest::newRow("record busy")
+            << Outcome::RecordBusy
+            << QStringLiteral(
+                   "السجل مشغول الان بتعديل اخر على السيرفر ولم يتم طلبك، حاول مرة اخري بعد لحظات");
+        QTest::newRow("server too slow")
+            << Outcome::ServerTooSlow
+            << QStringLiteral("لم ينته السيرفر من طلبك في الوقت المسموح ولم يتم، حاول مرة اخري بعد قليل");
+        QTest::newRow("write conflict")
+            << Outcome::WriteConflict
+            << QStringLiteral("تعارض طلبك مع تعديل اخر في نفس اللحظة ولم يتم، حاول مرة اخري");
+        QTest::newRow("too large") << Outcome::TooLargeForServer
+                                   << QStringLiteral("النص اكبر مما يقبله السيرفر ولم يحفظ");
+        QTest::newRow("too long") << Outcome::TooLongForColumn
+                                  << QStringLiteral("النص اطول مما يتسع له مكانه في قاعدة البيانات ولم يحفظ");
+        QTest::newRow("already stored")
+            << Outcome::AlreadyStored << QStringLiteral("هذه البيانات مسجلة من قبل ولم تحفظ مرة ثانية");
+        QTest::newRow("refused") << Outcome::ServerRefused
+                                 << QStringLiteral("رفض السيرفر تنفيذ طلبك ولم يتم");
+        QTest::newRow("unconfirmed")
+            << Outcome::WriteUnconfirmed
+            << QStringLiteral(
+                   "انقطع الاتصال بالسيرفر قبل ان يؤكد الحفظ، اعد الارسال عند عودة الاتصال ولن يحفظ مرتين");
+    }
+    void outcomeTexts() {
+        QFETCH(Outcome, outcome);
+        QFETCH(QString, text);
+        QCOMPARE(OutcomeText(outcome), text);
+    }
+
     void dropTextKeepsWhatAnotherHolds() {
         const QString kept = QString::fromLatin1("passpass");
         QString copy = kept;

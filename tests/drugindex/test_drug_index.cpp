@@ -4,6 +4,7 @@
 #include "drugfile_fixture.h"
 #include "drugindex/drug_file_layout.h"
 #include "drugindex/drug_index.h"
+#include "support/fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <limits>
 
 using namespace darvel;
+using test::FindDrug;
 using namespace Qt::StringLiterals;
 
 class TestDrugIndex : public QObject {

@@ -606,7 +606,7 @@ class TestDrugLookup : public QObject {
 
     void pickingFromAnEmptyList() {
         QTest::keyClick(list(), Qt::Key_Return);
-        w->List1_DblClick();
+        w->pickHighlightedDrug();
         QVERIFY(!w->SelectedDrug());
         QVERIFY(w->isVisible());
     }

@@ -19,6 +19,7 @@
 #include <memory>
 
 using namespace darvel;
+using test::FindDrug;
 using namespace Qt::StringLiterals;
 
 class TestDrugLookupRealList : public QObject {

@@ -5,6 +5,7 @@
 #include "drugindex/drug_file_layout.h"
 #include "drugindex/drug_index.h"
 #include "real_list.h"
+#include "support/fixtures.h"
 
 #include <QFile>
 #include <QHash>
@@ -14,6 +15,7 @@
 #include <cmath>
 
 using namespace darvel;
+using test::FindDrug;
 
 namespace {
 

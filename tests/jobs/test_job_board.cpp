@@ -118,22 +118,22 @@ void search(FormWorkReader& w, test::ScriptedResponder& r, const QString& trigge
     if (trigger == QLatin1String("ComboWorkType"))
         DARVEL_CHECKED(chooseKind(w, answer.toInt()));
     else if (trigger == QLatin1String("Label3"))
-        w.Label3_Click();
+        w.searchNewest();
     else if (trigger == QLatin1String("Label5"))
-        w.Label5_Click();
+        w.searchMine();
     else if (trigger == QLatin1String("Label6"))
-        w.Label6_Click();
+        w.searchMyAddress();
     else if (trigger == QLatin1String("LLLSA"))
-        w.LLLSA_Click();
+        w.searchAddress();
     else
-        w.LLLSearchName_Click();
+        w.searchPharmacist();
 }
 
 // Every notice in the grid: the search since the first day the date dialog offers.
 void showAll(FormWorkReader& w, test::ScriptedResponder& r) {
     r.modalActions.push_back(
         test::pickDay(QStringLiteral("2013"), QStringLiteral("01"), QStringLiteral("01")));
-    w.LLLDate_Click();
+    w.searchSinceDay();
     QCOMPARE(test::gridColumn(w.grid(), 5).size(), qsizetype(std::size(kNotices)));
 }
 
@@ -257,9 +257,9 @@ class TestJobBoard : public QObject {
         FormWorkReader w(m_session);
         // A notice shown before the search is forgotten by it.
         r.inputs.push_back(QStringLiteral("Hany"));
-        w.LLLSearchName_Click();
+        w.searchPharmacist();
         w.grid()->setCurrentRow(1);
-        w.xxx_Click();
+        w.showClickedRecord();
         QVERIFY(w.CurrentNotice().orderid != 0);
         box(w, "tttDetail")->setPlainText(QStringLiteral("old"));
         test::child<QLabel>(&w, QStringLiteral("LLLNeed"))->setText(QStringLiteral("old"));
@@ -300,7 +300,7 @@ class TestJobBoard : public QObject {
         test::ScriptedResponder r;
         FormWorkReader w(m_session);
         r.inputs.push_back(typed);
-        w.LLLSearchName_Click();
+        w.searchPharmacist();
         QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('|')));
         QCOMPARE(sorted(test::gridColumn(w.grid(), 5)), ids);
     }
@@ -344,7 +344,7 @@ class TestJobBoard : public QObject {
         FormWorkReader w(m_session);
         DARVEL_CHECKED(showWindow(w));
         r.inputs.push_back(QStringLiteral("Hany"));
-        w.LLLSearchName_Click();
+        w.searchPharmacist();
         test::clickRow(w.grid(), 1);
         const QString shown = box(w, "tttDetail")->toPlainText();
         QVERIFY(!shown.isEmpty());
@@ -361,10 +361,10 @@ class TestJobBoard : public QObject {
         test::ScriptedResponder r;
         FormWorkReader w(m_session);
         r.inputs.push_back(QStringLiteral("Hany"));
-        w.LLLSearchName_Click();
+        w.searchPharmacist();
         QCOMPARE(test::gridColumn(w.grid(), 5).size(), 3);
         CloseConnection();
-        w.Label3_Click();
+        w.searchNewest();
         QCOMPARE(r.messages, QStringList{QStringLiteral("تم قطع الاتصال بالسرفر يمكنك متابعة مرة اخري")});
         QVERIFY(r.modalNames.isEmpty());
         QCOMPARE(test::gridColumn(w.grid(), 5).size(), 3);
@@ -412,7 +412,7 @@ class TestJobBoard : public QObject {
         QVERIFY(test::labelText(&w, QStringLiteral("LLLDateNormal")).isEmpty());
         QCOMPARE(test::labelText(&w, QStringLiteral("LLLPharmacistNameV")), QStringLiteral("Sara"));
         box(w, "tttAdd")->setPlainText(QStringLiteral("still looking?"));
-        w.Label1_Click();
+        w.sendTypedComment();
         QCOMPARE(r.messages, QStringList{QStringLiteral("لا يمكن الوصول الي معرف الطلب")});
         QCOMPARE(test::column(QStringLiteral("select detail from work where orderid = 1")),
                  QStringList{QStringLiteral("Ready from April")});
@@ -442,8 +442,7 @@ class TestJobBoard : public QObject {
                         QStringLiteral("0100"), QDateTime(QDate(2014, 3, 15), QTime(10, 0)),
                         QStringLiteral("comment %1-%2;").arg(s).arg(i));
                     PendingComment comment{block, {}};
-                    if (SendNoticeComment(c, 6, comment, QString()).status !=
-                        QStringLiteral("تمت العملية بنجاح"))
+                    if (SendNoticeComment(c, 6, comment, QString()).outcome != Outcome::Done)
                         ++failed;
                 }
             });
@@ -467,12 +466,12 @@ class TestJobBoard : public QObject {
         FormWorkReader w(m_session);
         DARVEL_CHECKED(showWindow(w));
         r.inputs.push_back(QStringLiteral("Hany"));
-        w.LLLSearchName_Click();
+        w.searchPharmacist();
         test::clickRow(w.grid(), rowOf(w.grid(), 5));
         test::child<QAction>(&w, QStringLiteral("mnu0823454"))->trigger();
         const QStringList sortedRows = test::gridColumn(w.grid(), 5);
         QCOMPARE(sortedRows, (QStringList{"6", "5", "8"}));
-        w.mnu345634_Click();
+        w.withdrawShownNotice();
         QCOMPARE(r.messages, QStringList{QStringLiteral("Faild to delete")});
         QCOMPARE(test::gridColumn(w.grid(), 5), sortedRows);
         QCOMPARE(countNotices(), int(std::size(kNotices)));

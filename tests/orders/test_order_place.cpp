@@ -278,7 +278,7 @@ class TestOrderPlace : public QObject {
         test::ScriptedResponder r;
         FormOrderus w(m_session);
         fill(&w, 1, QStringLiteral("3"));
-        w.Command1_Click();
+        w.placeOrder();
         QCOMPARE(r.messages, QStringList{kPlaced});
         QCOMPARE(test::idDraws, 2);
         QCOMPARE(test::column(QStringLiteral("select concat(postid, ' ', drug) from orders order by postid")),

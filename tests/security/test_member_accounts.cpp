@@ -433,22 +433,19 @@ void TestMemberAccounts::commentCarriesTheSignedInAccount() {
                            {}};
     const QString before = PostThread(Conn(), 1000000002);
     const CommentResult sent = SendPostComment(Conn(), 1000000002, comment, before);
-    QCOMPARE(sent.status, QStringLiteral("تمت العملية بنجاح"));
+    QCOMPARE(sent.outcome, Outcome::Done);
     const QString added = sent.thread.mid(before.size());
     QVERIFY2(added.startsWith(QStringLiteral("\r\n=================================\r\n") + kAmal +
                               QStringLiteral("\r\n")),
              qPrintable(added));
     QVERIFY(added.endsWith(QStringLiteral("كفرالشيخ.دسوق   0100000002\r\nهل ما زالت متاحة؟")));
     // The same send again (its reply lost, say) is stored once.
-    QCOMPARE(SendPostComment(Conn(), 1000000002, comment, sent.thread).status,
-             QStringLiteral("تمت العملية بنجاح"));
+    QCOMPARE(SendPostComment(Conn(), 1000000002, comment, sent.thread).outcome, Outcome::Done);
     QCOMPARE(PostThread(Conn(), 1000000002), sent.thread);
     PendingComment gone{comment.block, {}};
-    QCOMPARE(SendPostComment(Conn(), 1999999999, gone, QString()).status,
-             QStringLiteral("لم يعد هذا الطلب موجودا على السيرفر، ربما حذفه صاحبه، ولم يرسل تعليقك"));
+    QCOMPARE(SendPostComment(Conn(), 1999999999, gone, QString()).outcome, Outcome::RecordGone);
     PendingComment onNotice{comment.block, {}};
-    QCOMPARE(SendNoticeComment(Conn(), 2000000002, onNotice, QString()).status,
-             QStringLiteral("تمت العملية بنجاح"));
+    QCOMPARE(SendNoticeComment(Conn(), 2000000002, onNotice, QString()).outcome, Outcome::Done);
 }
 
 void TestMemberAccounts::editorSupervisorAndAdministrator() {
@@ -468,8 +465,7 @@ void TestMemberAccounts::editorSupervisorAndAdministrator() {
 
     // The administrator (9): flags, exports, and the control panel's changes of the server accounts.
     QVERIFY(signIn(QStringLiteral("90001"), QStringLiteral("admin2026")).has_value());
-    QCOMPARE(StoreControlFlags(Conn(), FlagSet{QStringLiteral("2"), false, false, false}),
-             QStringLiteral("تمت العملية بنجاح"));
+    QCOMPARE(StoreControlFlags(Conn(), FlagSet{QStringLiteral("2"), false, false, false}), Outcome::Done);
     const QStringList exported = ReadExportedTable(Conn(), ExportedTable::Pharmacists);
     QVERIFY(exported.join(QLatin1Char('\n')).contains(QStringLiteral("nour@example.com")));
     QVERIFY(!exported.join(QLatin1Char('\n')).contains(QStringLiteral("$argon2")));

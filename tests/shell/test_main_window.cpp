@@ -265,7 +265,7 @@ class TestMainWindow : public QObject {
         test::sql(QStringLiteral("INSERT INTO livenews (date, title, detail) VALUES ('20140101', 'a', 'b')"));
         FormMain main;
         test::ScriptedResponder r;
-        main.Command4_Click();
+        main.signIn();
         QVERIFY(IsConnected());
         QCOMPARE(r.messages, QStringList());
         QCOMPARE(r.modalNames, QStringList{QStringLiteral("FormSignin")});
@@ -275,7 +275,7 @@ class TestMainWindow : public QObject {
         // Signed in: the button only reports who is signed in.
         main.setSession(member(12345, 0));
         r.clear();
-        main.Command4_Click();
+        main.signIn();
         QCOMPARE(r.messages, QStringList{QStringLiteral("انت الان مسجل باسم\r\nصيدلية الشفاء")});
         QCOMPARE(r.modalNames, QStringList());
     }
@@ -284,7 +284,7 @@ class TestMainWindow : public QObject {
         setFlags(QStringLiteral("3"), 0, 0, 0);
         FormMain main;
         test::ScriptedResponder r;
-        main.Command4_Click();
+        main.signIn();
         QCOMPARE(
             r.messages,
             (QStringList{QStringLiteral(
@@ -300,7 +300,7 @@ class TestMainWindow : public QObject {
         appSettings().host = QStringLiteral("no-such-host.invalid");
         FormMain main;
         test::ScriptedResponder r;
-        main.Command4_Click();
+        main.signIn();
         QCOMPARE(r.messages.size(), 1);
         QVERIFY2(r.messages.first().startsWith(QStringLiteral(
                      "لا يمكن الاتصال بالسيرفر\r\nعنوان السيرفر غير معروف: صحح قيمة host في ملف الاعدادات")),
@@ -332,7 +332,7 @@ class TestMainWindow : public QObject {
             test::child<QPushButton>(w, QStringLiteral("cmdTest"))->click();
             test::child<QPushButton>(w, QStringLiteral("cmdSave"))->click();
         });
-        main.Command4_Click();
+        main.signIn();
         qputenv("DARVEL_SETTINGS", kept);
         QCOMPARE(r.messages.size(), 4);
         QCOMPARE(r.messages.at(0),
@@ -391,7 +391,7 @@ class TestMainWindow : public QObject {
     void signOut() {
         FormMain main;
         test::ScriptedResponder r;
-        main.mnu7845636_Click();
+        main.signInOrOut();
         QCOMPARE(r.messages, QStringList{kConnectFirst});
         DARVEL_CHECKED(test::connectShared());
         Session s = member(12345, 9);
@@ -399,7 +399,7 @@ class TestMainWindow : public QObject {
         s.pw = QStringLiteral("secret");
         main.setSession(s);
         r.clear();
-        main.mnu7845636_Click();
+        main.signInOrOut();
         QVERIFY(r.messages.isEmpty());
         QVERIFY(!IsConnected());
         QCOMPARE(main.session().SessionId(), 0.0);
@@ -504,17 +504,17 @@ class TestMainWindow : public QObject {
     void headlineRotation() {
         FormMain main;
         auto* label = test::child<QLabel>(&main, QStringLiteral("lll_livenews_title"));
-        main.Timer1_Timer();
+        main.rotateHeadline();
         QCOMPARE(main.HeadlineIndex(), qint16(1));
         QCOMPARE(label->text(), QString());
-        main.Timer1_Timer();
+        main.rotateHeadline();
         QCOMPARE(main.HeadlineIndex(), qint16(1)); // no news: stays at 1
         NewsHeadlines two;
         two.items = {{QStringLiteral("first"), QString(), 0}, {QStringLiteral("second"), QString(), 0}};
         main.setHeadlines(two);
         QStringList shown;
         for (int i = 0; i < 4; ++i) {
-            main.Timer1_Timer();
+            main.rotateHeadline();
             shown << label->text();
         }
         QCOMPARE(shown, (QStringList{QStringLiteral("second"), QString(), QStringLiteral("first"),
@@ -545,12 +545,12 @@ class TestMainWindow : public QObject {
         FormMain main;
         main.setHeadlines(headlines(news));
         for (int i = 0; i < ticks; ++i)
-            main.Timer1_Timer();
+            main.rotateHeadline();
         test::ScriptedResponder r;
         QString shownTitle;
         r.modalActions.push_back(
             [&](QDialog* d) { shownTitle = test::labelText(d, QStringLiteral("lllTitle")); });
-        main.lll_livenews_title_Click();
+        main.openHeadlineNews();
         // The headline clicked, and after a read the item last shown, is where the rotation stands.
         QCOMPARE(main.HeadlineIndex(), qint16(ticks));
         QCOMPARE(r.modalNames, opens ? QStringList{QStringLiteral("FormLiveNews")} : QStringList());
@@ -561,7 +561,7 @@ class TestMainWindow : public QObject {
     void headlineStaysOnTheItemLastRead() {
         FormMain main;
         main.setHeadlines(headlines(3));
-        main.Timer1_Timer();
+        main.rotateHeadline();
         test::ScriptedResponder r;
         // The reader steps forward twice in the news window.
         r.modalActions.push_back([](QDialog* d) {
@@ -573,7 +573,7 @@ class TestMainWindow : public QObject {
         QCOMPARE(r.modalNames, QStringList{QStringLiteral("FormLiveNews")});
         QCOMPARE(main.HeadlineIndex(), qint16(3));
         QCOMPARE(test::labelText(&main, QStringLiteral("lll_livenews_title")), QStringLiteral("headline 3"));
-        main.Timer1_Timer();
+        main.rotateHeadline();
         QCOMPARE(main.HeadlineIndex(), qint16(4)); // then the rotation goes on from there
     }
 
@@ -586,7 +586,7 @@ class TestMainWindow : public QObject {
         LoadNewsHeadlines(Conn(), news);
         main.setHeadlines(news);
         main.setSession(member(0, 5));
-        main.Timer1_Timer();
+        main.rotateHeadline();
         QCOMPARE(test::labelText(&main, QStringLiteral("lll_livenews_title")), QStringLiteral("old"));
         test::ScriptedResponder r;
         r.modalActions.push_back([](QDialog* d) {
@@ -598,10 +598,10 @@ class TestMainWindow : public QObject {
         QCOMPARE(main.headlines().NewsCount(), 0);
         // The deleted item leaves the headline at once and does not come back with the rotation.
         QCOMPARE(test::labelText(&main, QStringLiteral("lll_livenews_title")), QString());
-        main.Timer1_Timer();
+        main.rotateHeadline();
         QCOMPARE(test::labelText(&main, QStringLiteral("lll_livenews_title")), QString());
         r.clear();
-        main.lll_livenews_title_Click();
+        main.openHeadlineNews();
         QVERIFY(r.modalNames.isEmpty());
     }
 

@@ -44,6 +44,11 @@ namespace {
 const QString kNoticePublished = QStringLiteral("تم نشر طلبك بنجاح يمكنك تتبعه في شاشة البحث");
 const QString kPostPublished = QStringLiteral("تم نشر طلبك بنجاح يمكنك متابعته من شاشة البحث");
 const QString kPassword = QStringLiteral("Sesame 12");
+const QString kStored = QStringLiteral("تمت العملية بنجاح");
+const QString kUnconfirmed =
+    QStringLiteral("انقطع الاتصال بالسيرفر قبل ان يؤكد الحفظ، اعد الارسال عند عودة الاتصال ولن يحفظ مرتين");
+const QString kSignedOut =
+    QStringLiteral("تغير حسابك او حذف منذ تسجيل دخولك، فتم تسجيل خروجك. سجل دخولك مرة اخرى");
 
 // Chooses a kind and types the detail of a job notice, then presses "حفظ".
 void publishNotice(FormWorkWrite& w, const QString& detail) {
@@ -208,7 +213,7 @@ class TestReconnect : public QObject {
             const CommentResult sent = onPost
                                            ? SendPostComment(Conn(), 111, comment, QStringLiteral("head"))
                                            : SendNoticeComment(Conn(), 222, comment, QStringLiteral("head"));
-            QCOMPARE(sent.status, kUpdateDone);
+            QCOMPARE(sent.outcome, Outcome::Done);
             QCOMPARE(sent.thread, QStringLiteral("head") + block);
             const QString stored =
                 test::column(onPost ? QStringLiteral("select detail from rakid where postid = '111'")
@@ -243,7 +248,7 @@ class TestReconnect : public QObject {
                     ->setText(QStringLiteral("201406"));
                 test::child<QPlainTextEdit>(w.get(), QStringLiteral("tttDetail"))
                     ->setPlainText(QStringLiteral("pharmacist wanted"));
-                static_cast<FormAddQuesFromEnUser*>(w.get())->Command1_Click();
+                static_cast<FormAddQuesFromEnUser*>(w.get())->publish();
             }
         };
         if (notice)
@@ -253,7 +258,7 @@ class TestReconnect : public QObject {
         w->show();
         send();
         QVERIFY(m_proxy->dropped());
-        QCOMPARE(r.messages, QStringList{kWriteUnconfirmed});
+        QCOMPARE(r.messages, QStringList{kUnconfirmed});
         QVERIFY(w->isVisible());
         QCOMPARE(detailOf(w.get()), QStringLiteral("pharmacist wanted"));
         const QString rows = notice ? QStringLiteral("select count(*) from work")
@@ -315,18 +320,18 @@ class TestReconnect : public QObject {
                 .count(QStringLiteral("still there?"));
         };
         m_proxy->dropReplyTo(QByteArray("UPDATE ") + table.toLatin1() + " SET detail", true);
-        QCOMPARE(send(), kWriteUnconfirmed);
+        QCOMPARE(send(), kUnconfirmed);
         QVERIFY(m_proxy->dropped());
         QCOMPARE(copies(), 1);
 
         // Sent again while the server is still away, then once it is back, a minute later.
         QTest::qWait(1100);
         r.clear();
-        QVERIFY(send() != kUpdateDone);
+        QVERIFY(send() != kStored);
         setFixedNow(currentDateTime().addSecs(60));
         m_proxy->setDown(false);
         QTest::qWait(1100);
-        QCOMPARE(send(), kUpdateDone);
+        QCOMPARE(send(), kStored);
         QCOMPARE(copies(), 1);
         QVERIFY(test::child<QPlainTextEdit>(w.get(), QStringLiteral("tttAdd"))->toPlainText().isEmpty());
     }
@@ -363,7 +368,7 @@ class TestReconnect : public QObject {
         r.clear();
         test::child<QPushButton>(&w, QStringLiteral("Command1"))->click();
         if (passwordChanged) {
-            QTRY_VERIFY(r.messages.contains(kSignInAgain));
+            QTRY_VERIFY(r.messages.contains(kSignedOut));
             QCOMPARE(count(QStringLiteral("select count(*) from work")), 0);
             QCOMPARE(main.session().SessionId(), 0.0);
             QVERIFY(!IsConnected());
@@ -395,19 +400,19 @@ class TestReconnect : public QObject {
         changeAccount(change);
         m_proxy->setDown(true);
         dropSharedConnection();
-        main.Command4_Click();
+        main.signIn();
         QCOMPARE(r.messages.size(), 1);
         QVERIFY(!IsConnected());
         m_proxy->setDown(false);
         QTest::qWait(1100);
         r.clear();
-        main.Command4_Click();
-        QTRY_VERIFY(r.messages.contains(kSignInAgain));
+        main.signIn();
+        QTRY_VERIFY(r.messages.contains(kSignedOut));
         QCOMPARE(main.session().SessionId(), 0.0);
         QCOMPARE(r.modalNames, QStringList{QStringLiteral("FormSignin")});
         // Nothing goes under the old account any more.
         r.clear();
-        main.Command7_Click();
+        main.openJobBoard();
         QCOMPARE(r.messages, QStringList{QStringLiteral("برجاء تسجيل الدخول اولا")});
         QVERIFY(r.modalNames.isEmpty());
     }
@@ -473,7 +478,7 @@ class TestReconnect : public QObject {
             }
             return;
         }
-        QTRY_VERIFY(r.messages.contains(kSignInAgain));
+        QTRY_VERIFY(r.messages.contains(kSignedOut));
         QCOMPARE(main.session().SessionId(), 0.0);
         QVERIFY(!exported);
         QCOMPARE(notices, 0);
@@ -503,9 +508,9 @@ class TestReconnect : public QObject {
             QTest::qWait(1100);
             stillSignedIn = IsConnected() && main.session().SessionId() > 0;
         });
-        main.mnu3453_Click();
+        main.editOwnAccount();
         QVERIFY(stillSignedIn);
-        QVERIFY(!r.messages.contains(kSignInAgain));
+        QVERIFY(!r.messages.contains(kSignedOut));
         QVERIFY(SignIn(test::direct(), m_session.id, QStringLiteral("New pass 9")));
     }
 

@@ -184,7 +184,7 @@ class TestWhatsNew : public QObject {
         QVERIFY(!nothing->isHidden());
         QCOMPARE(nothing->text(), QStringLiteral("لا جديد على طلباتك منذ زيارتك الاخيرة"));
         // Signing out hides it all.
-        main.mnu7845636_Click();
+        main.signInOrOut();
         QVERIFY(nothing->isHidden());
     }
 
@@ -208,7 +208,7 @@ class TestWhatsNew : public QObject {
         });
         {
             FormWorkReader board(m_session);
-            board.LLLSavedSearch_Click();
+            board.searchSaved();
             QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('|')));
             QCOMPARE(r.modalNames, QStringList{"FormSavedJobSearch"});
             QCOMPARE(test::gridColumn(board.grid(), 5), QStringList{"100"});
@@ -253,7 +253,7 @@ class TestWhatsNew : public QObject {
             [](QDialog* d) { test::child<QPushButton>(d, QStringLiteral("CmdForget"))->click(); });
         {
             FormWorkReader board(m_session);
-            board.LLLSavedSearch_Click();
+            board.searchSaved();
         }
         QVERIFY(!ReadSavedJobSearch(AccountSettings(QStringLiteral("55"))));
         addNotice(109, QStringLiteral("Omar"), "20140316", cairo, kKind);

@@ -240,7 +240,7 @@ class TestWindowLayout : public QObject {
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         r.inputs.push_back(QStringLiteral("PANADOL"));
-        w.LLLDrugNameSearch_Click();
+        w.searchDrugName();
         ResultGrid* g = w.grid();
         QCOMPARE(test::gridColumn(g, 9).size(), 200);
         test::clickRow(g, 200);

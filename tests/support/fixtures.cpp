@@ -4,6 +4,7 @@
 #include "core/events.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "drugindex/drug_index.h"
 #include "widgets/result_grid.h"
 
 #include <QComboBox>
@@ -271,6 +272,22 @@ QString LookupField(const QString& table, const QString& keyColumn, const QVaria
     } catch (const db::Error&) {
         return kConnectionLost;
     }
+}
+
+qint16 FindDrug(const QString& text) {
+    QStringView wanted(text);
+    while (wanted.startsWith(u' '))
+        wanted = wanted.mid(1);
+    while (wanted.endsWith(u' '))
+        wanted.chop(1);
+    if (wanted.isEmpty())
+        return 0;
+    const std::string bytes = FileBytes(wanted, false);
+    const DrugTable& t = DrugTableData();
+    for (int n = 1; n <= t.searchable(); ++n)
+        if (t.tradeNameBytes(n) == bytes)
+            return static_cast<qint16>(n);
+    return 0;
 }
 
 QString UpdateField(const QString& table, const QString& column, const QVariant& newValue,

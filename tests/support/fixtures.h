@@ -109,6 +109,9 @@ QString labelText(QObject* parent, const QString& name);
 // failure.
 QString LookupField(const QString& table, const QString& keyColumn, const QVariant& keyValue,
                     const QString& resultColumn);
+// The lowest searchable entry of the loaded drug table whose trade name equals the text, blanks at both
+// ends left out; 0 when none.
+qint16 FindDrug(const QString& text);
 // Sets one column of the rows whose key matches, on the shared connection. Returns kUpdateDone,
 // kUpdateNoRow or kConnectionLost.
 QString UpdateField(const QString& table, const QString& column, const QVariant& newValue,

@@ -90,7 +90,7 @@ class TestClientWalk : public QObject {
             shot(d, "2-signin");
             test::child<QPushButton>(d, u"Command1"_s)->click();
         });
-        main.Command4_Click();
+        main.signIn();
         QCOMPARE(r.modalNames, QStringList{u"FormSignin"_s});
         QCOMPARE(r.messages, QStringList{u"Wel Come   \r\n"_s + kPharmacy});
         QCOMPARE(main.session().SessionId(), 20001.0);
@@ -123,7 +123,7 @@ class TestClientWalk : public QObject {
             shot(lookup, "3-lookup");
             QTest::keyClick(list, Qt::Key_Return);
         });
-        main.Command1_Click();
+        main.postDrug();
         QCOMPARE(r.modalNames, (QStringList{u"FormAddQuesFromEnUser"_s, u"FFFDS"_s}));
         QVERIFY2(picked.startsWith(u"PANADOL"_s), qPrintable(picked));
         QCOMPARE(r.messages.size(), 1);
@@ -135,11 +135,11 @@ class TestClientWalk : public QObject {
         QStringList listed;
         r.modalActions.push_back([&](QDialog* board) {
             board->show();
-            static_cast<FormSearch*>(board)->Label5_Click();
+            static_cast<FormSearch*>(board)->searchNewest();
             listed = test::gridColumn(static_cast<FormSearch*>(board)->grid(), 1);
             shot(board, "5-board");
         });
-        main.Command2_Click();
+        main.openDrugBoard();
         QCOMPARE(r.modalNames, QStringList{u"FormSearch"_s});
         QVERIFY2(std::any_of(listed.begin(), listed.end(),
                              [&](const QString& s) { return s.trimmed() == picked; }),

@@ -178,50 +178,6 @@ class TestAddress : public QObject {
         QCOMPARE(listTexts(&list), entries(expected));
     }
 
-    void pattern_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("pattern");
-        QTest::addColumn<bool>("matches");
-        QTest::newRow("whole literal") << "abc"
-                                       << "abc" << true;
-        QTest::newRow("literal is whole text") << "abcd"
-                                               << "abc" << false;
-        QTest::newRow("star empty run") << "abc"
-                                        << "a*bc" << true;
-        QTest::newRow("star backtracks") << "aXbYbc"
-                                         << "a*bc" << true;
-        QTest::newRow("question needs one") << "ac"
-                                            << "a?c" << false;
-        QTest::newRow("hash digit") << "a7c"
-                                    << "a#c" << true;
-        QTest::newRow("hash letter") << "abc"
-                                     << "a#c" << false;
-        QTest::newRow("range") << "m"
-                               << "[a-z]" << true;
-        QTest::newRow("range outside") << "M"
-                                       << "[a-z]" << false;
-        QTest::newRow("negated range") << "M"
-                                       << "[!a-z]" << true;
-        QTest::newRow("bang alone is literal") << "!"
-                                               << "[!]" << true;
-        QTest::newRow("brackets hold star") << "a*c"
-                                            << "a[*]c" << true;
-        QTest::newRow("bracketed star is literal") << "abc"
-                                                   << "a[*]c" << false;
-        QTest::newRow("empty class is nothing") << "ac"
-                                                << "a[]c" << true;
-        QTest::newRow("close bracket alone is literal") << "a]"
-                                                        << "a]" << true;
-        QTest::newRow("letter case counts") << "ABC"
-                                            << "abc" << false;
-    }
-    void pattern() {
-        QFETCH(QString, text);
-        QFETCH(QString, pattern);
-        QFETCH(bool, matches);
-        QCOMPARE(MatchesPattern(text, pattern), matches);
-    }
-
     void longFilterStaysQuick() {
         // Many runs in one filter must not make matching explode.
         QListWidget list;

@@ -985,9 +985,9 @@ class TestRecordBoard : public QObject {
         });
         const auto open = [&] {
             if (board == Drugs)
-                main.Command2_Click();
+                main.openDrugBoard();
             else
-                main.Command7_Click();
+                main.openJobBoard();
         };
         open();
         QCOMPARE(clicked, 6.0);

@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
         board.show();
         settle();
         answers.inputs.push_back(QStringLiteral("صيدلية"));
-        board.LLLPharmacist_Click();
+        board.searchPharmacist();
         ResultGrid* grid = board.grid();
         const int demo = FindRowByKey(grid, 9, QStringLiteral("1000000001"));
         if (demo > 0) {
@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
         FormWorkReader jobs(member);
         jobs.show();
         settle();
-        jobs.Label5_Click();
+        jobs.searchMine();
         clickRow(jobs.grid(), 1);
         save(&jobs, QStringLiteral("job-board"));
     }
@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
         FormOrederSearch orders(member);
         orders.show();
         settle();
-        orders.Command1_Click();
+        orders.searchMyOrders();
         clickRow(orders.grid(), 1);
         save(&orders, QStringLiteral("order-lookup"));
     }
