@@ -19,6 +19,7 @@
 #include "widgets/grid_loader.h"
 #include "widgets/result_grid.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -156,43 +157,49 @@ std::vector<Search> boardSearches() {
     };
 }
 
+// A screen of the board's grid: the rows in sight in its window.
+constexpr int kScreenRows = 30;
+
 struct Loaded {
-    double firstMs = 0; // the first block in the grid
+    double firstMs = 0; // a screen of rows in the grid (or every row, when fewer)
     double wholeMs = 0; // the last block in the grid
 };
 
 // The search loaded into the grid as the board window loads it: the first block at once, the others from
 // the event loop. Throws db::Error.
-Loaded load(GridLoader& loader, std::unique_ptr<db::BlockSearch> search) {
-    QEventLoop loop;
+Loaded load(ResultGrid& grid, GridLoader& loader, std::unique_ptr<db::BlockSearch> search) {
     bool done = false;
     std::optional<db::Error> failure;
     GridLoader::Hooks hooks;
-    hooks.finished = [&] {
-        done = true;
-        loop.quit();
-    };
+    hooks.finished = [&] { done = true; };
     hooks.failed = [&](const db::Error& e) {
         failure = e;
         done = true;
-        loop.quit();
     };
+    auto filled = [&] { return !grid.textMatrix(kScreenRows, 9).isEmpty(); };
     QElapsedTimer t;
     t.start();
     loader.start(std::move(search), hooks);
     Loaded l;
-    l.firstMs = double(t.nsecsElapsed()) / 1e6;
-    if (!done)
-        loop.exec();
+    l.firstMs = -1;
+    while (true) {
+        if (l.firstMs < 0 && filled())
+            l.firstMs = double(t.nsecsElapsed()) / 1e6;
+        if (done)
+            break;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     l.wholeMs = double(t.nsecsElapsed()) / 1e6;
+    if (l.firstMs < 0)
+        l.firstMs = l.wholeMs;
     if (failure)
         throw *failure;
     return l;
 }
 
-// The median time of each search until the grid shows its first block (the window shows it at once, and
-// the user works while the rest comes), and until it holds every row. The slowest search's first block is
-// returned; a search the server stops (the session's statement limit) is counted in `stopped`.
+// The median time of each search until the grid holds a screen of rows (the user works while the rest
+// comes), and until it holds every row. The slowest search's first screen is returned; a search the server
+// stops (the session's statement limit) is counted in `stopped`.
 double slowestSearch(ResultGrid& grid, GridLoader& loader, int posts, int* stopped) {
     double slowest = 0;
     for (const Search& s : boardSearches()) {
@@ -203,9 +210,9 @@ double slowestSearch(ResultGrid& grid, GridLoader& loader, int posts, int* stopp
             const QStringList keys = s.make()->firstBlockIndexes(Conn(), GridLoader::kFirstBlockRows);
             indexes =
                 keys.join(QLatin1Char(',')).isEmpty() ? QStringLiteral("none") : keys.join(QLatin1Char(','));
-            load(loader, s.make()); // warms the server's buffers
+            load(grid, loader, s.make()); // warms the server's buffers
             for (int round = 0; round < kRounds; ++round) {
-                const Loaded l = load(loader, s.make());
+                const Loaded l = load(grid, loader, s.make());
                 first.push_back(l.firstMs);
                 whole.push_back(l.wholeMs);
                 rows = grid.rowCount() - 30;
@@ -217,7 +224,7 @@ double slowestSearch(ResultGrid& grid, GridLoader& loader, int posts, int* stopp
         }
         const double ms = median(first);
         std::fprintf(stderr,
-                     "scale: %d posts, search %s: %d rows, first block %.1f ms (rounds %.1f .. %.1f), every "
+                     "scale: %d posts, search %s: %d rows, first screen %.1f ms (rounds %.1f .. %.1f), every "
                      "row %.1f ms, index %s\n",
                      posts, s.name, rows, ms, *std::min_element(first.begin(), first.end()),
                      *std::max_element(first.begin(), first.end()), median(whole), qPrintable(indexes));
@@ -266,7 +273,7 @@ bool runScale() {
         const QString all = QStringLiteral("select * from rakid where  date  > '20000101' order by postid");
         ResetResultGrid(&grid);
         const double before = residentBytes();
-        const double fillMs = load(loader, std::make_unique<PostSearch>(PostsSince(20000101))).wholeMs;
+        const double fillMs = load(grid, loader, std::make_unique<PostSearch>(PostsSince(20000101))).wholeMs;
         const int rows = grid.rowCount() - 30;
         const double perRow = (residentBytes() - before) / rows;
         const double clientMs = clientFetchMs(all);

@@ -50,6 +50,10 @@ QString PostSearch::blockStatement(int rows, QVariantList& params) const {
         }
     sql += QStringLiteral(" from rakid where (") + m_where + QStringLiteral(")");
     params << m_params;
+    if (byParts() && !m_floor.isEmpty()) {
+        sql += QStringLiteral(" and postid >= CAST(? AS SIGNED)");
+        params << m_floor;
+    }
     if (!m_last.empty()) {
         // After the last row read, going down the order: k0 < v0 or (k0 = v0 and (k1 < v1 or ...)).
         QString after;
@@ -82,9 +86,42 @@ QString PostSearch::blockStatement(int rows, QVariantList& params) const {
     return sql;
 }
 
+bool PostSearch::byParts() const {
+    return m_order.size() == 1 && m_order[0].params.isEmpty() && m_order[0].sql == QLatin1String("postid");
+}
+
+bool PostSearch::finished() const {
+    if (m_asked == 0 || m_read >= m_asked)
+        return false;
+    return !byParts() || (m_floorKnown && m_floor.isEmpty());
+}
+
+void PostSearch::findPartFloor(db::Connection& conn) {
+    // The id m_partRows rows down from where the next block starts; none when fewer rows are left.
+    QVariantList params;
+    QString sql = QStringLiteral("select postid from rakid");
+    if (!m_last.empty()) {
+        sql += QStringLiteral(" where postid < CAST(? AS SIGNED)");
+        params << m_last[0];
+    }
+    sql += QStringLiteral(" order by postid desc limit 1 offset %1").arg(m_partRows - 1);
+    auto rs = conn.execute(sql, params);
+    m_floor = rs && !rs->eof() ? rs->field(0) : QString();
+    m_floorKnown = true;
+}
+
 std::unique_ptr<db::Recordset> PostSearch::nextBlock(db::Connection& conn, int rows) {
     if (finished())
         return nullptr;
+    if (byParts()) {
+        if (m_asked > 0 && m_read < m_asked) {
+            // The part is read: the next starts below its lowest id.
+            m_last = {m_floor};
+            m_floorKnown = false;
+        }
+        if (!m_floorKnown)
+            findPartFloor(conn);
+    }
     QVariantList params;
     const QString sql = blockStatement(rows, params);
     auto rs = conn.execute(sql, params);
@@ -96,6 +133,8 @@ std::unique_ptr<db::Recordset> PostSearch::nextBlock(db::Connection& conn, int r
 
 QStringList PostSearch::firstBlockIndexes(db::Connection& conn, int rows) const {
     PostSearch first(m_where, m_params, m_order);
+    if (first.byParts())
+        first.findPartFloor(conn);
     QVariantList params;
     auto rs = conn.execute(QStringLiteral("EXPLAIN ") + first.blockStatement(rows, params), params);
     QStringList keys;

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -71,11 +72,20 @@ class PostSearch final : public db::BlockSearch {
     // The indexes the server's plan of the first block uses, one per table read ("" for none: the rows
     // are read in the table's order and the condition is tested on each). Throws db::Error.
     QStringList firstBlockIndexes(db::Connection& conn, int rows) const;
+
+    // The rows of the table one part holds (see byParts).
+    static constexpr int kPartRows = 50000;
+    void setPartRows(int rows) { m_partRows = std::max(rows, 1); }
     void passed(const db::Recordset& rs) override;
-    bool finished() const override { return m_asked > 0 && m_read < m_asked; }
+    bool finished() const override;
 
   private:
     QString blockStatement(int rows, QVariantList& params) const;
+    // Ordered by the id alone: read a part of the table at a time (kPartRows rows of it), so that a search
+    // whose rows are few in the table still runs short statements.
+    bool byParts() const;
+    // The lowest id of the part the next block reads in.
+    void findPartFloor(db::Connection& conn);
 
     QString m_where;
     QVariantList m_params;
@@ -85,6 +95,9 @@ class PostSearch final : public db::BlockSearch {
     std::vector<int> m_at;
     int m_asked = 0;
     int m_read = 0;
+    int m_partRows = kPartRows;
+    bool m_floorKnown = false;
+    QString m_floor; // "" when the part reaches the lowest id
 };
 
 // The board's searches as PostSearch (each Search* function below reads one whole).

@@ -155,6 +155,40 @@ class TestBoardStream : public QObject {
         QCOMPARE(rows(w.grid()), wholeSearch(QStringLiteral("LLLPharmacist")));
     }
 
+    // The store's blocks, read a part of the table at a time: every row of the whole search once, in the
+    // grid's order, also where a block or a part ends on the last row of another.
+    void blocksAcrossParts_data() {
+        QTest::addColumn<int>("blockRows");
+        QTest::addColumn<int>("partRows");
+        QTest::newRow("blocks smaller than the parts") << 40 << 97;
+        QTest::newRow("parts smaller than the blocks") << 500 << 120;
+        QTest::newRow("both of 100 rows") << 100 << 100;
+        QTest::newRow("one part") << 60 << 50000;
+    }
+    void blocksAcrossParts() {
+        QFETCH(int, blockRows);
+        QFETCH(int, partRows);
+        QStringList whole;
+        for (auto rs = SearchPostsByPharmacy(Conn(), QStringLiteral("P1")); !rs->eof(); rs->moveNext())
+            whole.prepend(rs->field(QStringLiteral("postid")));
+        QCOMPARE(whole.size(), 825);
+        PostSearch search = PostsByPharmacy(QStringLiteral("P1"));
+        search.setPartRows(partRows);
+        QStringList blocks;
+        int statements = 0;
+        while (auto rs = search.nextBlock(Conn(), blockRows)) {
+            QVERIFY(++statements <= kPosts);
+            for (; !rs->eof(); rs->moveNext()) {
+                search.passed(*rs);
+                blocks << rs->field(QStringLiteral("postid"));
+            }
+            if (search.finished())
+                break;
+        }
+        QVERIFY(search.finished());
+        QCOMPARE(blocks, whole);
+    }
+
     void newSearchCancelsTheLoadingOne() {
         const QList<QStringList> second = wholeSearch(QStringLiteral("LLLPharmacist"));
         test::ScriptedResponder r;
