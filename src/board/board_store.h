@@ -74,7 +74,7 @@ class PostSearch final : public db::BlockSearch {
     QStringList firstBlockIndexes(db::Connection& conn, int rows) const;
 
     // The rows of the table one part holds (see byParts).
-    static constexpr int kPartRows = 50000;
+    static constexpr int kPartRows = 25000;
     void setPartRows(int rows) { m_partRows = std::max(rows, 1); }
     void passed(const db::Recordset& rs) override;
     bool finished() const override;
