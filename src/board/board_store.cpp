@@ -115,9 +115,13 @@ std::unique_ptr<db::Recordset> PostSearch::nextBlock(db::Connection& conn, int r
         return nullptr;
     if (byParts()) {
         if (m_asked > 0 && m_read < m_asked) {
-            // The part is read: the next starts below its lowest id.
+            // The part is read: the next starts below its lowest id. A search that found most rows of a
+            // part finds a block's rows in little more than a block of the table: it reads on without
+            // parts.
             m_last = {m_floor};
-            m_floorKnown = false;
+            m_floorKnown = m_partFound * 2 >= m_partRows;
+            m_floor.clear();
+            m_partFound = 0;
         }
         if (!m_floorKnown)
             findPartFloor(conn);
@@ -153,6 +157,7 @@ void PostSearch::passed(const db::Recordset& rs) {
     for (size_t i = 0; i < m_at.size(); ++i)
         m_last[i] = rs.field(m_at[i]);
     ++m_read;
+    ++m_partFound;
 }
 
 PostSearch PostsByAddress(const QString& part) {

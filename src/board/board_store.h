@@ -96,6 +96,7 @@ class PostSearch final : public db::BlockSearch {
     int m_asked = 0;
     int m_read = 0;
     int m_partRows = kPartRows;
+    int m_partFound = 0; // rows read in the part
     bool m_floorKnown = false;
     QString m_floor; // "" when the part reaches the lowest id
 };

@@ -158,21 +158,26 @@ class TestBoardStream : public QObject {
     // The store's blocks, read a part of the table at a time: every row of the whole search once, in the
     // grid's order, also where a block or a part ends on the last row of another.
     void blocksAcrossParts_data() {
+        QTest::addColumn<bool>("everyPost"); // the search since 2013-01-01, else the pharmacist "P1"
         QTest::addColumn<int>("blockRows");
         QTest::addColumn<int>("partRows");
-        QTest::newRow("blocks smaller than the parts") << 40 << 97;
-        QTest::newRow("parts smaller than the blocks") << 500 << 120;
-        QTest::newRow("both of 100 rows") << 100 << 100;
-        QTest::newRow("one part") << 60 << 50000;
+        QTest::newRow("blocks smaller than the parts") << false << 40 << 97;
+        QTest::newRow("parts smaller than the blocks") << false << 500 << 120;
+        QTest::newRow("both of 100 rows") << false << 100 << 100;
+        QTest::newRow("one part") << false << 60 << 50000;
+        QTest::newRow("every row of a part found: the rest without parts") << true << 30 << 40;
     }
     void blocksAcrossParts() {
+        QFETCH(bool, everyPost);
         QFETCH(int, blockRows);
         QFETCH(int, partRows);
         QStringList whole;
-        for (auto rs = SearchPostsByPharmacy(Conn(), QStringLiteral("P1")); !rs->eof(); rs->moveNext())
+        for (auto rs = everyPost ? SearchPostsSince(Conn(), 20130101)
+                                 : SearchPostsByPharmacy(Conn(), QStringLiteral("P1"));
+             !rs->eof(); rs->moveNext())
             whole.prepend(rs->field(QStringLiteral("postid")));
-        QCOMPARE(whole.size(), 825);
-        PostSearch search = PostsByPharmacy(QStringLiteral("P1"));
+        QCOMPARE(whole.size(), everyPost ? kPosts : 825);
+        PostSearch search = everyPost ? PostsSince(20130101) : PostsByPharmacy(QStringLiteral("P1"));
         search.setPartRows(partRows);
         QStringList blocks;
         int statements = 0;
