@@ -45,7 +45,7 @@ class GridLoader : public QObject {
     // the one before, up to that bound).
     void setBlockRows(int first, int most);
 
-    static constexpr int kFirstBlockRows = 100;
+    static constexpr int kFirstBlockRows = 250;
     static constexpr int kMostBlockRows = 5000;
 
   private:
