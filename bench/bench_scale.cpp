@@ -1,9 +1,9 @@
 // The board at network scale: 1,000,000 posts of 20,000 pharmacies (drug names from the drug data file,
 // English and Arabic, threads of varied length) made on the private server, and every board search timed
-// as the window runs it: the store's statement, its cursor loaded into a reset result grid. The same
-// searches over the first 10,000 of the posts give the growth. The newest 1,000,000 posts loaded whole
-// into the grid are compared with the mariadb command-line client fetching the same rows, and the grid's
-// memory is weighed per row it holds.
+// as the window runs it: read in blocks by the grid's loader, the time until the first block (a screen of
+// rows and more) is in the grid, and until the last is. The same searches over the first 10,000 of the
+// posts give the growth. The newest 1,000,000 posts loaded into the grid the same way are compared with the
+// mariadb command-line client fetching the same rows, and the grid's memory is weighed per row it holds.
 #include "bench.h"
 
 #include "board/board_store.h"
@@ -16,9 +16,12 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "drugindex/drug_index.h"
+#include "widgets/grid_loader.h"
 #include "widgets/result_grid.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -27,6 +30,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -121,58 +125,96 @@ void makePosts(db::Connection& c, int posts, int names) {
 
 struct Search {
     const char* name;
-    std::function<std::unique_ptr<db::Recordset>()> run;
+    std::function<std::unique_ptr<PostSearch>()> make;
 };
 
 // Every search the board window offers, with what a pharmacist types into it.
 std::vector<Search> boardSearches() {
     const QString pharmacy = QStringLiteral("صيدلية الشفاء 15");
+    auto own = [](PostSearch s) { return std::make_unique<PostSearch>(std::move(s)); };
     return {
-        {"governorate", [] { return SearchPostsByAddress(Conn(), QStringLiteral("الجيزة")); }},
-        {"address", [] { return SearchPostsByAddress(Conn(), QStringLiteral("المعادي")); }},
-        {"own", [pharmacy] { return SearchOwnPosts(Conn(), pharmacy); }},
+        {"governorate", [own] { return own(PostsByAddress(QStringLiteral("الجيزة"))); }},
+        {"address", [own] { return own(PostsByAddress(QStringLiteral("المعادي"))); }},
+        {"own", [own, pharmacy] { return own(OwnPosts(pharmacy)); }},
         {"newest",
-         [] {
-             return SearchPostsSince(
-                 Conn(), LeadingNumber(kLastDay.addDays(-4).toString(QStringLiteral("yyyyMMdd"))));
+         [own] {
+             return own(PostsSince(LeadingNumber(kLastDay.addDays(-4).toString(QStringLiteral("yyyyMMdd")))));
          }},
         {"since",
-         [] {
-             return SearchPostsSince(
-                 Conn(), LeadingNumber(kLastDay.addDays(-30).toString(QStringLiteral("yyyyMMdd"))));
+         [own] {
+             return own(
+                 PostsSince(LeadingNumber(kLastDay.addDays(-30).toString(QStringLiteral("yyyyMMdd")))));
          }},
-        {"drug", [] { return SearchPostsByTypedDrugName(Conn(), QStringLiteral("amox")); }},
-        {"drug_arabic", [] { return SearchPostsByTypedDrugName(Conn(), QStringLiteral("بانادول")); }},
-        {"pharmacist", [] { return SearchPostsByPharmacy(Conn(), QStringLiteral("النور 12")); }},
+        {"drug", [own] { return own(PostsByTypedDrugName(QStringLiteral("amox"))); }},
+        {"drug_arabic", [own] { return own(PostsByTypedDrugName(QStringLiteral("بانادول"))); }},
+        {"pharmacist", [own] { return own(PostsByPharmacy(QStringLiteral("النور 12"))); }},
         {"matches",
          [pharmacy] {
              const MatchQuery q = MatchQueryFor(ReadOwnPosts(Conn(), pharmacy), pharmacy,
                                                 QStringLiteral("القاهرة.المعادي"), kLastDay);
-             return SearchMatches(Conn(), q);
+             return Matches(q);
          }},
     };
 }
 
-// The median time of each search until the grid shows its rows (the window shows them once the search
-// has loaded), and the time until the store's cursor holds its first rows: the bound of any earlier
-// screen of rows. The slowest search's time is returned; a search the server stops (the session's
-// statement limit) is counted in `stopped`.
-double slowestSearch(ResultGrid& grid, int posts, int* stopped) {
+// A screen of the board's grid: the rows in sight in its window.
+constexpr int kScreenRows = 30;
+
+struct Loaded {
+    double firstMs = 0; // a screen of rows in the grid (or every row, when fewer)
+    double wholeMs = 0; // the last block in the grid
+};
+
+// The search loaded into the grid as the board window loads it: the first block at once, the others from
+// the event loop. Throws db::Error.
+Loaded load(ResultGrid& grid, GridLoader& loader, std::unique_ptr<db::BlockSearch> search) {
+    bool done = false;
+    std::optional<db::Error> failure;
+    GridLoader::Hooks hooks;
+    hooks.finished = [&] { done = true; };
+    hooks.failed = [&](const db::Error& e) {
+        failure = e;
+        done = true;
+    };
+    auto filled = [&] { return !grid.textMatrix(kScreenRows, 9).isEmpty(); };
+    QElapsedTimer t;
+    t.start();
+    loader.start(std::move(search), hooks);
+    Loaded l;
+    l.firstMs = -1;
+    while (true) {
+        if (l.firstMs < 0 && filled())
+            l.firstMs = double(t.nsecsElapsed()) / 1e6;
+        if (done)
+            break;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    l.wholeMs = double(t.nsecsElapsed()) / 1e6;
+    if (l.firstMs < 0)
+        l.firstMs = l.wholeMs;
+    if (failure)
+        throw *failure;
+    return l;
+}
+
+// The median time of each search until the grid holds a screen of rows (the user works while the rest
+// comes), and until it holds every row. The slowest search's first screen is returned; a search the server
+// stops (the session's statement limit) is counted in `stopped`.
+double slowestSearch(ResultGrid& grid, GridLoader& loader, int posts, int* stopped) {
     double slowest = 0;
     for (const Search& s : boardSearches()) {
-        std::vector<double> rounds, cursor;
+        std::vector<double> first, whole;
         int rows = 0;
+        QString indexes;
         try {
-            s.run(); // warms the server's buffers
+            const QStringList keys = s.make()->firstBlockIndexes(Conn(), GridLoader::kFirstBlockRows);
+            indexes =
+                keys.join(QLatin1Char(',')).isEmpty() ? QStringLiteral("none") : keys.join(QLatin1Char(','));
+            load(grid, loader, s.make()); // warms the server's buffers
             for (int round = 0; round < kRounds; ++round) {
-                QElapsedTimer t;
-                t.start();
-                ResetResultGrid(&grid);
-                auto rs = s.run();
-                cursor.push_back(double(t.nsecsElapsed()) / 1e6);
-                if (rs)
-                    FillResultGrid(&grid, *rs, kBoardGridFields);
-                rounds.push_back(double(t.nsecsElapsed()) / 1e6);
+                const Loaded l = load(grid, loader, s.make());
+                first.push_back(l.firstMs);
+                whole.push_back(l.wholeMs);
                 rows = grid.rowCount() - 30;
             }
         } catch (const db::Error& e) {
@@ -180,13 +222,12 @@ double slowestSearch(ResultGrid& grid, int posts, int* stopped) {
             ++*stopped;
             continue;
         }
-        const double ms = median(rounds);
-        std::fprintf(
-            stderr,
-            "scale: %d posts, search %s: %d rows, %.1f ms (rounds %.1f .. %.1f), first rows from the "
-            "cursor %.1f ms\n",
-            posts, s.name, rows, ms, *std::min_element(rounds.begin(), rounds.end()),
-            *std::max_element(rounds.begin(), rounds.end()), median(cursor));
+        const double ms = median(first);
+        std::fprintf(stderr,
+                     "scale: %d posts, search %s: %d rows, first screen %.1f ms (rounds %.1f .. %.1f), every "
+                     "row %.1f ms, index %s\n",
+                     posts, s.name, rows, ms, *std::min_element(first.begin(), first.end()),
+                     *std::max_element(first.begin(), first.end()), median(whole), qPrintable(indexes));
         slowest = std::max(slowest, ms);
     }
     return slowest;
@@ -208,17 +249,18 @@ bool runScale() {
     try {
         const int names = loadNames(Conn());
         ResultGrid grid(nullptr, 30, 10);
+        GridLoader loader(&grid, kBoardGridFields);
 
         makePosts(Conn(), 10000, names);
         int stopped = 0;
-        const double small = slowestSearch(grid, 10000, &stopped);
+        const double small = slowestSearch(grid, loader, 10000, &stopped);
 
         QElapsedTimer made;
         made.start();
         makePosts(Conn(), 1000000, names);
         std::fprintf(stderr, "scale: 1,000,000 posts made in %.1f s\n", double(made.nsecsElapsed()) / 1e9);
         int stoppedLarge = 0;
-        const double large = slowestSearch(grid, 1000000, &stoppedLarge);
+        const double large = slowestSearch(grid, loader, 1000000, &stoppedLarge);
         darvel::bench::report("board_first_rows_10k_ms", small, "ms");
         darvel::bench::report("board_first_rows_1m_ms", large, "ms");
         darvel::bench::report("board_first_rows_growth", large / small, "x");
@@ -226,18 +268,14 @@ bool runScale() {
         darvel::bench::report("board_searches_stopped_10k", stopped, "count");
         darvel::bench::report("board_searches_stopped_1m", stoppedLarge, "count");
 
-        // The newest 1,000,000: every post, since before the first generated day.
-        const QString all = QStringLiteral("select * from rakid where  date  > '20000101'");
+        // The newest 1,000,000: every post, since before the first generated day, in the order the grid
+        // shows them.
+        const QString all = QStringLiteral("select * from rakid where  date  > '20000101' order by postid");
         ResetResultGrid(&grid);
         const double before = residentBytes();
-        QElapsedTimer t;
-        t.start();
-        auto rs = SearchPostsSince(Conn(), 20000101);
-        FillResultGrid(&grid, *rs, kBoardGridFields);
-        const double fillMs = double(t.nsecsElapsed()) / 1e6;
+        const double fillMs = load(grid, loader, std::make_unique<PostSearch>(PostsSince(20000101))).wholeMs;
         const int rows = grid.rowCount() - 30;
         const double perRow = (residentBytes() - before) / rows;
-        rs.reset();
         const double clientMs = clientFetchMs(all);
         if (rows != 1000000 || clientMs < 0) {
             std::fprintf(stderr, "scale: the whole search found %d rows, or the client fetch failed\n", rows);

@@ -93,14 +93,16 @@ void FormSearch::searchMyGovernorate() {
         return;
     }
     const QString governorate = m_session.adress.left(dot);
-    runSearch([&] { return SearchPostsByAddress(Conn(), governorate); }, {}, true);
+    runSearch(StreamedSearch([&] { return std::make_unique<PostSearch>(PostsByAddress(governorate)); }), {},
+              true);
 }
 
 void FormSearch::searchMine() {
     ProcessEvents();
     ui::setWaitCursor(true);
-    runSearch([this] { return SearchOwnPosts(Conn(), m_session.name); },
-              [this] { SortGrid(xxx, 5, SortMode::TextAscending); }, true);
+    runSearch(
+        StreamedSearch([this] { return std::make_unique<PostSearch>(OwnPosts(m_session.name)); }),
+        [this] { SortGrid(xxx, 5, SortMode::TextAscending); }, true);
 }
 
 void FormSearch::searchNewest() {
@@ -112,25 +114,31 @@ void FormSearch::searchNewest() {
     // Today and the three calendar days before it, also across the start of a month or a year.
     const QDate bound = currentDateTime().date().addDays(-4);
     searchSince(LeadingNumber(bound.toString(QStringLiteral("yyyyMMdd"))),
-                [](double day) { return SearchPostsSince(Conn(), day); });
+                StreamedDaySearch([](double day) { return std::make_unique<PostSearch>(PostsSince(day)); }));
 }
 
 void FormSearch::searchSinceDay() {
-    askDayAndSearch([](double day) { return SearchPostsSince(Conn(), day); });
+    askDayAndSearch(
+        StreamedDaySearch([](double day) { return std::make_unique<PostSearch>(PostsSince(day)); }));
 }
 
 void FormSearch::searchDrugName() {
     askTextAndSearch(QStringLiteral("ادخل جزء من اسم الدواء ليتم البحث عنه"),
-                     [](const QString& part) { return SearchPostsByTypedDrugName(Conn(), part); });
+                     StreamedTextSearch([](const QString& part) {
+                         return std::make_unique<PostSearch>(PostsByTypedDrugName(part));
+                     }));
 }
 
 void FormSearch::searchPharmacist() {
     askTextAndSearch(QStringLiteral("ادخل جزء من اسم الصيدلي ليتم البحث عنه"),
-                     [](const QString& part) { return SearchPostsByPharmacy(Conn(), part); });
+                     StreamedTextSearch([](const QString& part) {
+                         return std::make_unique<PostSearch>(PostsByPharmacy(part));
+                     }));
 }
 
 void FormSearch::searchAddress() {
-    pickAddressAndSearch([](const QString& part) { return SearchPostsByAddress(Conn(), part); });
+    pickAddressAndSearch(StreamedTextSearch(
+        [](const QString& part) { return std::make_unique<PostSearch>(PostsByAddress(part)); }));
 }
 
 void FormSearch::showClickedRecord() {
@@ -151,6 +159,18 @@ void FormSearch::withdrawShownPost() {
 
 RecordBoard::ShownRecord FormSearch::shownRecord() const {
     return {m_post.postid, m_post.drugname, m_post.pharmacyname};
+}
+
+std::function<bool(const QString& row)> FormSearch::rowsShownLast() const {
+    const QDate today = currentDateTime().date();
+    return [today](const QString& row) {
+        return PostExpiry(GridModel::packedCell(row, 0).toString(), GridModel::packedCell(row, 4).toString(),
+                          today) == ExpiryState::Expired;
+    };
+}
+
+void FormSearch::firstRowsShown() {
+    FitColumnsToTexts(xxx, {1, 5});
 }
 
 void FormSearch::searchLoaded() {
@@ -183,12 +203,11 @@ void FormSearch::showMatchesFor(const std::vector<OwnPost>& posts) {
     ui::setWaitCursor(true);
     // The names to look for come from the drug index, before the one statement runs.
     const MatchQuery query = MatchQueryFor(posts, m_session.name, m_session.adress, currentDateTime().date());
-    bool none = false;
-    runSearch([&] { return SearchMatches(Conn(), query); }, [&] { none = xxx->textMatrix(1, 9).isEmpty(); },
-              true);
-    // An empty grid alone would look like a search that did not run.
-    if (none)
-        ui::message(kNoMatches);
+    runSearch(StreamedSearch([&] { return Matches(query); }), {}, true, [this] {
+        // An empty grid alone would look like a search that did not run.
+        if (xxx->textMatrix(1, 9).isEmpty())
+            ui::message(kNoMatches);
+    });
 }
 
 void FormSearch::showPosts(const std::vector<double>& ids) {

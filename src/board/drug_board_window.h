@@ -42,6 +42,8 @@ class FormSearch : public RecordBoard {
     // Offers whose expiry has passed go below the others; the drug and pharmacy columns take the room the
     // other columns' texts leave (FitColumnsToTexts).
     void searchLoaded() override;
+    std::function<bool(const QString& row)> rowsShownLast() const override;
+    void firstRowsShown() override;
 
   private:
     const Session m_session;

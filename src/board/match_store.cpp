@@ -38,7 +38,7 @@ QString matchCondition(const MatchQuery& q, QVariantList& params) {
     if (!q.needs.isEmpty())
         kinds << QStringLiteral("(HaveNeed = 'I Need' and ") +
                      namesCondition(q.needs, q.arabicNeeds, params) + QStringLiteral(")");
-    return QStringLiteral(" where pharmacyname <> ? and (") + kinds.join(QStringLiteral(" or ")) +
+    return QStringLiteral("pharmacyname <> ? and (") + kinds.join(QStringLiteral(" or ")) +
            QStringLiteral(")");
 }
 
@@ -55,16 +55,23 @@ std::vector<OwnPost> ReadOwnPosts(db::Connection& conn, const QString& pharmacy)
     return posts;
 }
 
-std::unique_ptr<db::Recordset> SearchMatches(db::Connection& conn, const MatchQuery& query) {
+std::unique_ptr<PostSearch> Matches(const MatchQuery& query) {
     if (query.isEmpty())
         return nullptr;
     QVariantList params;
     const QString where = matchCondition(query, params);
-    params << query.adress << query.adress.section(QLatin1Char('.'), 0, 0);
-    return conn.execute(QStringLiteral("select * from rakid") + where +
-                            QStringLiteral(" order by (adress = ?) + (SUBSTRING_INDEX(adress, '.', 1) = ?), "
-                                           "date, postid"),
-                        params);
+    return std::make_unique<PostSearch>(
+        where, params,
+        std::vector<PostSearch::Key>{{QStringLiteral("(adress = ?) + (SUBSTRING_INDEX(adress, '.', 1) = ?)"),
+                                      {query.adress, query.adress.section(QLatin1Char('.'), 0, 0)},
+                                      true},
+                                     {QStringLiteral("date"), {}, false},
+                                     {QStringLiteral("postid"), {}, true}});
+}
+
+std::unique_ptr<db::Recordset> SearchMatches(db::Connection& conn, const MatchQuery& query) {
+    const auto search = Matches(query);
+    return search ? search->whole(conn) : nullptr;
 }
 
 qint64 CountMatchingPharmacies(db::Connection& conn, const MatchQuery& query) {
@@ -72,7 +79,8 @@ qint64 CountMatchingPharmacies(db::Connection& conn, const MatchQuery& query) {
         return 0;
     QVariantList params;
     const QString where = matchCondition(query, params);
-    auto rs = conn.execute(QStringLiteral("select count(distinct pharmacyname) from rakid") + where, params);
+    auto rs =
+        conn.execute(QStringLiteral("select count(distinct pharmacyname) from rakid where ") + where, params);
     return rs && !rs->eof() ? qint64(LeadingNumber(rs->field(0))) : 0;
 }
 

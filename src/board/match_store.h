@@ -3,6 +3,7 @@
 // posts of other pharmacies that meet them (one statement however many posts are matched), the posts
 // given by their ids, and the threads of the own posts. They only read table `rakid`.
 
+#include "board/board_store.h"
 #include "core/db.h"
 
 #include <QString>
@@ -50,6 +51,8 @@ std::vector<OwnPost> ReadOwnPosts(db::Connection& conn, const QString& pharmacy)
 // A cursor over the matching posts, the farthest first, so that a grid, which puts the last post read on
 // top, shows the nearest first; null when the query is empty. Throws db::Error.
 std::unique_ptr<db::Recordset> SearchMatches(db::Connection& conn, const MatchQuery& query);
+// The same search, to be read whole or in blocks (the nearest first); null when the query is empty.
+std::unique_ptr<PostSearch> Matches(const MatchQuery& query);
 // How many pharmacies have a matching post; 0 for an empty query. Throws db::Error.
 qint64 CountMatchingPharmacies(db::Connection& conn, const MatchQuery& query);
 // A cursor over the posts with these ids; null when there are none. Throws db::Error.

@@ -62,12 +62,16 @@ constexpr int kMostSpellings = 100;
 
 } // namespace
 
-std::unique_ptr<db::Recordset> SearchPostsByTypedDrugName(db::Connection& conn, const QString& typed) {
+PostSearch PostsByTypedDrugName(const QString& typed) {
     const DrugNameSpellings more = SpellingsOfDrugName(typed, kMostSpellings);
     QStringList tradeNames;
     for (const QString& name : more.tradeNames)
         tradeNames << NeutraliseQuotes(name); // as posted names are stored
-    return SearchPostsByDrugName(conn, typed, tradeNames, more.arabic);
+    return PostsByDrugName(typed, tradeNames, more.arabic);
+}
+
+std::unique_ptr<db::Recordset> SearchPostsByTypedDrugName(db::Connection& conn, const QString& typed) {
+    return PostsByTypedDrugName(typed).whole(conn);
 }
 
 MatchQuery MatchQueryFor(const std::vector<OwnPost>& posts, const QString& pharmacy, const QString& adress,

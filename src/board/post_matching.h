@@ -22,6 +22,8 @@ inline constexpr int kMaxMatchNames = 5000;
 // a name typed in Arabic finds the posts of the products it names, under their trade names and the index's
 // Arabic spelling). One statement. Throws db::Error.
 std::unique_ptr<db::Recordset> SearchPostsByTypedDrugName(db::Connection& conn, const QString& typed);
+// The same search, to be read whole or in blocks.
+PostSearch PostsByTypedDrugName(const QString& typed);
 
 // The matching of `posts` (newest first) of `pharmacy` at `adress`, on `today`.
 MatchQuery MatchQueryFor(const std::vector<OwnPost>& posts, const QString& pharmacy, const QString& adress,

@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace darvel {
 
@@ -113,6 +114,7 @@ void RecordBoard::buildBoard() {
 
     SetGridColumns(xxx, m_layout.widths, m_layout.headers);
     CenterColumns(xxx);
+    m_loader = new GridLoader(xxx, m_layout.fields, this);
     fitWidth();
 }
 
@@ -146,9 +148,15 @@ void RecordBoard::addSortEntries(QMenu* menu, const std::vector<SortEntry>& entr
         const qint16 col = e.col;
         const SortMode mode = e.mode;
         connect(a, &QAction::triggered, this, [this, col, mode, afterSort] {
-            SortGrid(xxx, col, mode);
-            if (afterSort)
-                afterSort();
+            auto sort = [this, col, mode, afterSort] {
+                SortGrid(xxx, col, mode);
+                if (afterSort)
+                    afterSort();
+            };
+            sort();
+            // The rows still to come are put in order with the others once they are in.
+            if (loadingResult())
+                m_sortWhileLoading = sort;
         });
     }
 }
@@ -161,32 +169,65 @@ void RecordBoard::ClearResults() {
 }
 
 void RecordBoard::runSearch(const Search& search, const std::function<void()>& afterFill, bool busyAlready) {
+    runSearch(StreamedSearch([&] { return std::make_unique<db::WholeSearch>(search()); }), afterFill,
+              busyAlready);
+}
+
+void RecordBoard::runSearch(const StreamedSearch& search, const std::function<void()>& afterFill,
+                            bool busyAlready, const std::function<void()>& whenLoaded) {
     if (!busyAlready)
         ui::setWaitCursor(true);
-    try {
-        auto rs = search();
-        ResetResultGrid(xxx);
-        ClearResults();
-        if (rs) {
-            FillResultGrid(xxx, *rs, m_layout.fields);
-            rs->close();
-        }
+    m_busy = true;
+    m_sortWhileLoading = {};
+    GridLoader::Hooks hooks;
+    hooks.emptied = [this] { ClearResults(); };
+    hooks.goesLast = rowsShownLast();
+    hooks.finished = [this, afterFill, whenLoaded] {
         if (afterFill)
             afterFill();
         searchLoaded();
-        ui::setWaitCursor(false);
+        endBusy();
+        if (const auto sort = std::exchange(m_sortWhileLoading, {}))
+            sort();
+        if (whenLoaded)
+            whenLoaded();
+    };
+    hooks.failed = [](const db::Error& e) { ui::message(FailureText(e)); };
+    try {
+        std::unique_ptr<db::BlockSearch> blocks = search();
+        if (!blocks)
+            blocks = std::make_unique<db::WholeSearch>(nullptr);
+        m_loader->start(std::move(blocks), std::move(hooks));
+        if (m_loader->loading())
+            firstRowsShown();
+        // The first rows are in sight: the window is the user's again while the others come.
+        endBusy();
     } catch (const db::Error& e) {
-        ui::setWaitCursor(false);
+        endBusy();
         ui::message(FailureText(e));
     }
 }
 
+void RecordBoard::endBusy() {
+    if (std::exchange(m_busy, false))
+        ui::setWaitCursor(false);
+}
+
 void RecordBoard::searchSince(double day, const DaySearch& since) {
+    searchSince(day,
+                StreamedDaySearch([&](double d) { return std::make_unique<db::WholeSearch>(since(d)); }));
+}
+
+void RecordBoard::searchSince(double day, const StreamedDaySearch& since) {
     m_chosenDate = day;
-    runSearch([&] { return since(day); });
+    runSearch(StreamedSearch([&] { return since(day); }));
 }
 
 void RecordBoard::askDayAndSearch(const DaySearch& since) {
+    askDayAndSearch(StreamedDaySearch([&](double d) { return std::make_unique<db::WholeSearch>(since(d)); }));
+}
+
+void RecordBoard::askDayAndSearch(const StreamedDaySearch& since) {
     ProcessEvents();
     if (!IsConnected()) {
         ui::message(kLostInternet);
@@ -204,14 +245,25 @@ void RecordBoard::askDayAndSearch(const DaySearch& since) {
 }
 
 void RecordBoard::askTextAndSearch(const QString& prompt, const TextSearch& search) {
+    askTextAndSearch(prompt, StreamedTextSearch([&](const QString& text) {
+                         return std::make_unique<db::WholeSearch>(search(text));
+                     }));
+}
+
+void RecordBoard::askTextAndSearch(const QString& prompt, const StreamedTextSearch& search) {
     ProcessEvents();
     const QString text = ui::inputBox(prompt);
     if (text.size() < 2)
         return;
-    runSearch([&] { return search(text); });
+    runSearch(StreamedSearch([&] { return search(text); }));
 }
 
 void RecordBoard::pickAddressAndSearch(const TextSearch& search) {
+    pickAddressAndSearch(StreamedTextSearch(
+        [&](const QString& part) { return std::make_unique<db::WholeSearch>(search(part)); }));
+}
+
+void RecordBoard::pickAddressAndSearch(const StreamedTextSearch& search) {
     ProcessEvents();
     std::optional<QString> address;
     {
@@ -226,7 +278,7 @@ void RecordBoard::pickAddressAndSearch(const TextSearch& search) {
     const QString part = TrimText(*address);
     if (part.size() < 2)
         return;
-    runSearch([&] { return search(part); });
+    runSearch(StreamedSearch([&] { return search(part); }));
 }
 
 double RecordBoard::clickedKey() const {

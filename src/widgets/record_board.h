@@ -6,9 +6,11 @@
 // ask for a day, a text or an address, the row click that reads the clicked record, the comment on it
 // and its withdrawal. Each board keeps its own current record and hands in its store's calls.
 
+#include "core/block_search.h"
 #include "core/comment_thread.h"
 #include "core/db.h"
 #include "widgets/clickable_label.h"
+#include "widgets/grid_loader.h"
 #include "widgets/result_grid.h"
 #include "widgets/window_facade.h"
 
@@ -71,6 +73,10 @@ class RecordBoard : public QDialog {
 
     // Forgets the current record and empties the detail panel; every search starts with it.
     void ClearResults();
+    // A search's rows are still coming into the grid.
+    bool loadingResult() const { return m_loader && m_loader->loading(); }
+    // The grid's loader (its block sizes).
+    GridLoader* loader() const { return m_loader; }
 
     // The row click: the board reads the record of the clicked row and shows it.
     virtual void showClickedRecord() = 0;
@@ -81,6 +87,11 @@ class RecordBoard : public QDialog {
     using Search = std::function<std::unique_ptr<db::Recordset>()>;
     using TextSearch = std::function<std::unique_ptr<db::Recordset>(const QString&)>;
     using DaySearch = std::function<std::unique_ptr<db::Recordset>(double)>;
+    // Searches read in blocks (GridLoader): the first rows are shown at once, the rest follow while the
+    // window answers the user.
+    using StreamedSearch = std::function<std::unique_ptr<db::BlockSearch>()>;
+    using StreamedTextSearch = std::function<std::unique_ptr<db::BlockSearch>(const QString&)>;
+    using StreamedDaySearch = std::function<std::unique_ptr<db::BlockSearch>(double)>;
 
     RecordBoard(const BoardLayout& layout, const BoardUser& user, QWidget* parent);
 
@@ -114,16 +125,26 @@ class RecordBoard : public QDialog {
     // when the caller has put up the busy pointer. A failure is shown as what happened (FailureText).
     void runSearch(const Search& search, const std::function<void()>& afterFill = {},
                    bool busyAlready = false);
+    // The same for a search read in blocks: the busy pointer goes once the first block is shown, and
+    // `afterFill` and searchLoaded run once every row is in (a sort chosen meanwhile is made again then).
+    // A search started while another loads cancels it.
+    // `whenLoaded` runs last, the busy pointer gone.
+    void runSearch(const StreamedSearch& search, const std::function<void()>& afterFill = {},
+                   bool busyAlready = false, const std::function<void()>& whenLoaded = {});
     // The records dated after `day` (YYYYMMDD), which ChosenDate() keeps.
     void searchSince(double day, const DaySearch& since);
+    void searchSince(double day, const StreamedDaySearch& since);
     // Asks for the day with the date dialog, then the records dated after it; nothing without a
     // connection or a day.
     void askDayAndSearch(const DaySearch& since);
+    void askDayAndSearch(const StreamedDaySearch& since);
     // Asks for a part of a name with an input box; two characters at least are searched.
     void askTextAndSearch(const QString& prompt, const TextSearch& search);
+    void askTextAndSearch(const QString& prompt, const StreamedTextSearch& search);
     // Asks for an address or a part of one (a governorate or a district alone) with the address picker;
     // the part is searched for without blanks at its ends.
     void pickAddressAndSearch(const TextSearch& search);
+    void pickAddressAndSearch(const StreamedTextSearch& search);
 
     // The key in the hidden last column of the current row (after the window's events have run).
     double clickedKey() const;
@@ -153,6 +174,11 @@ class RecordBoard : public QDialog {
     // Runs after every search has replaced the grid's rows with its result (and after its own afterFill):
     // a board that orders or marks rows by what they hold, or resets its search boxes, does it here.
     virtual void searchLoaded() {}
+    // The rows (packed, see GridModel::packRow) a board shows below the others as they come in, worked
+    // out once a search starts; none by default.
+    virtual std::function<bool(const QString& row)> rowsShownLast() const { return {}; }
+    // The first block of a search read in blocks is in sight, the others still to come.
+    virtual void firstRowsShown() {}
 
     // Sends the typed comment on the record `key` (0: none is shown) with `send`, the store's call. The
     // checks (connection, at least four characters without the blanks around them, the length bound, a
@@ -206,6 +232,12 @@ class RecordBoard : public QDialog {
         PendingComment comment;
     } m_unconfirmed;
     QHBoxLayout* m_searches;
+    GridLoader* m_loader = nullptr;
+    // The busy pointer of the search that runs is up.
+    bool m_busy = false;
+    void endBusy();
+    // A sort chosen while a result was loading, made again once it is in.
+    std::function<void()> m_sortWhileLoading;
     QMenuBar* m_menuBar = nullptr;
 };
 

@@ -165,6 +165,10 @@ QString GridModel::packRow(const QString* const* cells, int count) {
     return row;
 }
 
+QStringView GridModel::packedCell(const QString& row, int col) {
+    return cellView(row, col);
+}
+
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int GridModel::rowCount(const QModelIndex& parent) const {
@@ -770,14 +774,54 @@ void ResetResultGrid(ResultGrid* grid) {
     grid->setRowCount(30);
 }
 
-void FillResultGrid(ResultGrid* grid, db::Recordset& rs, const QStringList& fields, CellRule rule,
-                    const std::function<void(const db::Recordset&)>& eachRecord) {
-    std::vector<QString> rows;
-    rows.reserve(size_t(std::max<qint64>(rs.recordCount(), 0)));
+void ReadGridRows(db::Recordset& rs, const QStringList& fields, CellRule rule,
+                  const std::function<void(const db::Recordset&)>& eachRecord, std::vector<QString>& rows) {
     std::vector<int> at;
     std::vector<const QString*> cells;
     std::vector<QString> changed; // cells the rule rewrites, for the row being built
     const QString empty(QLatin1String(""));
+    while (!rs.eof()) {
+        if (at.empty()) {
+            for (const QString& f : fields) {
+                const int i = f.isEmpty() ? -1 : rs.fieldIndex(f);
+                if (i < 0 && !f.isEmpty())
+                    throw db::Error(QStringLiteral("HY000"), 0,
+                                    QStringLiteral("Item cannot be found in the collection corresponding to "
+                                                   "the requested name or ordinal."));
+                at.push_back(i);
+            }
+            cells.resize(at.size());
+            changed.resize(at.size());
+        }
+        if (eachRecord)
+            eachRecord(rs);
+        const std::vector<QString>& record = rs.row();
+        for (size_t k = 0; k < at.size(); ++k) {
+            if (at[k] < 0) {
+                cells[k] = &empty;
+                continue;
+            }
+            const QString& v = record[size_t(at[k])];
+            if (v.isNull()) {
+                if (!rule.nullAsEmpty)
+                    throw db::Error(QStringLiteral("HY000"), 94, QStringLiteral("Invalid use of Null"));
+                cells[k] = &empty;
+            } else if (rule.trim) {
+                changed[k] = TrimText(v);
+                cells[k] = &changed[k];
+            } else {
+                cells[k] = &v;
+            }
+        }
+        rows.push_back(GridModel::packRow(cells.data(), int(cells.size())));
+        rs.moveNext();
+    }
+}
+
+void FillResultGrid(ResultGrid* grid, db::Recordset& rs, const QStringList& fields, CellRule rule,
+                    const std::function<void(const db::Recordset&)>& eachRecord) {
+    std::vector<QString> rows;
+    rows.reserve(size_t(std::max<qint64>(rs.recordCount(), 0)));
     // Each record would go to row 1, pushing the earlier ones down; building the rows first and
     // handing them over once, last record first, gives the same grid in linear time.
     auto handOver = [&] {
@@ -785,43 +829,7 @@ void FillResultGrid(ResultGrid* grid, db::Recordset& rs, const QStringList& fiel
         grid->insertPackedRows(1, std::move(rows));
     };
     try {
-        while (!rs.eof()) {
-            if (at.empty()) {
-                for (const QString& f : fields) {
-                    const int i = f.isEmpty() ? -1 : rs.fieldIndex(f);
-                    if (i < 0 && !f.isEmpty())
-                        throw db::Error(
-                            QStringLiteral("HY000"), 0,
-                            QStringLiteral("Item cannot be found in the collection corresponding to "
-                                           "the requested name or ordinal."));
-                    at.push_back(i);
-                }
-                cells.resize(at.size());
-                changed.resize(at.size());
-            }
-            if (eachRecord)
-                eachRecord(rs);
-            const std::vector<QString>& record = rs.row();
-            for (size_t k = 0; k < at.size(); ++k) {
-                if (at[k] < 0) {
-                    cells[k] = &empty;
-                    continue;
-                }
-                const QString& v = record[size_t(at[k])];
-                if (v.isNull()) {
-                    if (!rule.nullAsEmpty)
-                        throw db::Error(QStringLiteral("HY000"), 94, QStringLiteral("Invalid use of Null"));
-                    cells[k] = &empty;
-                } else if (rule.trim) {
-                    changed[k] = TrimText(v);
-                    cells[k] = &changed[k];
-                } else {
-                    cells[k] = &v;
-                }
-            }
-            rows.push_back(GridModel::packRow(cells.data(), int(cells.size())));
-            rs.moveNext();
-        }
+        ReadGridRows(rs, fields, rule, eachRecord, rows);
     } catch (...) {
         handOver();
         grid->scrollToTop();

@@ -61,6 +61,8 @@ class GridModel : public QAbstractTableModel {
     // One row's cells in the form the model keeps them: a single string holding the cell count, the
     // cell end offsets and then the texts, so that a row costs one allocation however many cells it has.
     static QString packRow(const QString* const* cells, int count);
+    // One cell of a packed row ("" past its last cell).
+    static QStringView packedCell(const QString& row, int col);
     void removeRowAt(int row);
     // Reorders rows first .. last by the cells of one column; see SortGrid for the modes.
     void sortRange(int first, int last, int col, bool numeric, bool descending);
@@ -184,6 +186,10 @@ struct CellRule {
 // there what belongs to a row but must not be in the grid, where every cell can be read (hidden ones too).
 void FillResultGrid(ResultGrid* grid, db::Recordset& rs, const QStringList& fields, CellRule rule = {},
                     const std::function<void(const db::Recordset&)>& eachRecord = {});
+// Reads the records of the recordset from where it stands to its end into `rows`, packed (GridModel::packRow)
+// in the order read, by the rules of FillResultGrid; when a record fails, the rows before it are in `rows`.
+void ReadGridRows(db::Recordset& rs, const QStringList& fields, CellRule rule,
+                  const std::function<void(const db::Recordset&)>& eachRecord, std::vector<QString>& rows);
 // The first row from row 1 down whose cell in column `col` holds `key`; -1 when there is none.
 int FindRowByKey(const ResultGrid* grid, int col, const QString& key);
 // Removes the row whose hidden key column holds `key` (the record just deleted), wherever the arrow keys
