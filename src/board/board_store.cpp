@@ -171,7 +171,10 @@ PostSearch OwnPosts(const QString& pharmacy) {
 }
 
 PostSearch PostsSince(double day) {
-    return PostSearch(QStringLiteral("date  > ?"), {NumberText(day)});
+    // The newest first, down the date key: each block is a range of the index, however many posts the
+    // table holds.
+    return PostSearch(QStringLiteral("date  > ?"), {NumberText(day)},
+                      {{QStringLiteral("date"), {}, false}, {QStringLiteral("postid"), {}, true}});
 }
 
 PostSearch PostsByDrugName(const QString& part, const QStringList& tradeNames, const QStringList& arabic) {

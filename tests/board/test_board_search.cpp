@@ -126,17 +126,18 @@ class TestBoardSearch : public QObject {
         QTest::newRow("my governorate") << "Label3"
                                         << "" << mid << "select * from rakid where adress like ?"
                                         << QVariantList{"%القاهرة%"} << QStringList{"1", "3", "5"};
-        QTest::newRow("newest on the 15th") << "Label5"
-                                            << "" << mid << "select * from rakid where date > ?"
-                                            << QVariantList{"20140311"} << QStringList{"5", "6"};
+        QTest::newRow("newest on the 15th")
+            << "Label5"
+            << "" << mid << "select * from rakid where date > ? order by date, postid"
+            << QVariantList{"20140311"} << QStringList{"5", "6"};
         QTest::newRow("newest on the 2nd reaches into the last month")
             << "Label5"
-            << "" << QDate(2014, 3, 2) << "select * from rakid where date > ?" << QVariantList{"20140226"}
-            << QStringList{"1", "2", "3", "5", "6"};
+            << "" << QDate(2014, 3, 2) << "select * from rakid where date > ? order by date, postid"
+            << QVariantList{"20140226"} << QStringList{"1", "2", "3", "5", "6"};
         QTest::newRow("newest on the 2nd of January reaches into the last year")
             << "Label5"
-            << "" << QDate(2015, 1, 2) << "select * from rakid where date > ?" << QVariantList{"20141229"}
-            << QStringList{};
+            << "" << QDate(2015, 1, 2) << "select * from rakid where date > ? order by date, postid"
+            << QVariantList{"20141229"} << QStringList{};
         QTest::newRow("drug names") << "LLLDrugNameSearch"
                                     << "nado" << mid << "select * from rakid where drugname like ?"
                                     << QVariantList{"%nado%"} << QStringList{"1", "3"};
@@ -500,14 +501,14 @@ class TestBoardSearch : public QObject {
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         showAllPosts(w, r);
-        const int clicked = rowOf(w.grid(), 4);
+        const int clicked = rowOf(w.grid(), 2);
         QVERIFY(clicked > 1 && clicked < 7);
         test::clickRow(w.grid(), clicked);
-        QCOMPARE(w.CurrentPost().postid, 4.0);
+        QCOMPARE(w.CurrentPost().postid, 2.0);
         test::child<QAction>(&w, sort)->trigger();
         // The current row now holds another post.
         const QString highlighted = w.grid()->textMatrix(w.grid()->currentRow(), 9);
-        QVERIFY(highlighted != QStringLiteral("4"));
+        QVERIFY(highlighted != QStringLiteral("2"));
         QVERIFY(!highlighted.isEmpty());
         const QString drug = w.grid()->textMatrix(w.grid()->currentRow(), 1);
         QStringList left = test::gridColumn(w.grid(), 9);

@@ -82,17 +82,17 @@ void startSearch(FormSearch& w, test::ScriptedResponder& r, const QString& trigg
     if (trigger == QLatin1String("LLLDate")) {
         r.modalActions.push_back(
             test::pickDay(QStringLiteral("2013"), QStringLiteral("01"), QStringLiteral("01")));
-        w.LLLDate_Click();
+        w.searchSinceDay();
     } else if (trigger == QLatin1String("LLLPharmacist")) {
         r.inputs.push_back(QStringLiteral("P1"));
-        w.LLLPharmacist_Click();
+        w.searchPharmacist();
     } else if (trigger == QLatin1String("LLLSA")) {
         r.modalActions.push_back(test::pickAddress(QStringLiteral("الجيزة.الدقي"), 2));
-        w.LLLSA_Click();
+        w.searchAddress();
     } else if (trigger == QLatin1String("Label3")) {
-        w.Label3_Click();
+        w.searchMyGovernorate();
     } else {
-        w.Label4_Click();
+        w.searchMine();
     }
 }
 
