@@ -147,6 +147,19 @@ void showAll(RecordBoard* w, test::ScriptedResponder& r) {
     QCOMPARE(keys(w).size(), kRecordCount);
 }
 
+// The board with Hany's record 5 found by his name and clicked.
+std::unique_ptr<RecordBoard> openHanysPost(int board, const Session& session, test::ScriptedResponder& r) {
+    auto w = openBoard(board, session);
+    searchName(board, w.get(), r, QStringLiteral("Hany"));
+    test::clickRow(w->grid(), rowOf(w.get(), 5));
+    return w;
+}
+void setThreadOfPost5(int board, const QString& thread) {
+    test::sql(QStringLiteral("UPDATE ") + table(board) + QStringLiteral(" SET detail = ? WHERE ") +
+                  keyColumn(board) + QStringLiteral(" = 5"),
+              {thread});
+}
+
 QPlainTextEdit* box(RecordBoard* w, const char* name) {
     return test::child<QPlainTextEdit>(w, QLatin1String(name));
 }
@@ -475,9 +488,7 @@ class TestRecordBoard : public QObject {
         QFETCH(QString, storedText);
         m_session.name = name;
         test::ScriptedResponder r;
-        auto w = openBoard(board, m_session);
-        searchName(board, w.get(), r, QStringLiteral("Hany"));
-        test::clickRow(w->grid(), rowOf(w.get(), 5));
+        auto w = openHanysPost(board, m_session, r);
         QCOMPARE(current(w.get()).key, 5.0);
         send(w.get(), typed);
         if (!sent) {
@@ -495,9 +506,7 @@ class TestRecordBoard : public QObject {
     void overlongCommentIsRefusedAndKept() {
         QFETCH(int, board);
         test::ScriptedResponder r;
-        auto w = openBoard(board, m_session);
-        searchName(board, w.get(), r, QStringLiteral("Hany"));
-        test::clickRow(w->grid(), rowOf(w.get(), 5));
+        auto w = openHanysPost(board, m_session, r);
         const QString typed = QString(4001, QLatin1Char('c'));
         send(w.get(), typed);
         QCOMPARE(r.messages, QStringList{QStringLiteral(
@@ -704,13 +713,9 @@ class TestRecordBoard : public QObject {
         QFETCH(QString, thread);
         QFETCH(QString, head);
         QFETCH(QString, tailBegins);
-        test::sql(QStringLiteral("UPDATE ") + table(board) + QStringLiteral(" SET detail = ? WHERE ") +
-                      keyColumn(board) + QStringLiteral(" = 5"),
-                  {thread});
+        setThreadOfPost5(board, thread);
         test::ScriptedResponder r;
-        auto w = openBoard(board, m_session);
-        searchName(board, w.get(), r, QStringLiteral("Hany"));
-        test::clickRow(w->grid(), rowOf(w.get(), 5));
+        auto w = openHanysPost(board, m_session, r);
         QCOMPARE(current(w.get()).thread.size(), thread.size());
         QCOMPARE(current(w.get()).thread, thread);
         const QString shown = box(w.get(), "tttDetail")->toPlainText();
@@ -750,13 +755,9 @@ class TestRecordBoard : public QObject {
             thread +=
                 QStringLiteral("\r\n") + QString(33, QLatin1Char('=')) +
                 QStringLiteral("\r\nOmar\r\n2014-03-15 10:00:00  القاهرة.شبرا   0100\r\nتعليق %1").arg(i);
-        test::sql(QStringLiteral("UPDATE ") + table(board) + QStringLiteral(" SET detail = ? WHERE ") +
-                      keyColumn(board) + QStringLiteral(" = 5"),
-                  {thread});
+        setThreadOfPost5(board, thread);
         test::ScriptedResponder r;
-        auto w = openBoard(board, m_session);
-        searchName(board, w.get(), r, QStringLiteral("Hany"));
-        test::clickRow(w->grid(), rowOf(w.get(), 5));
+        auto w = openHanysPost(board, m_session, r);
         QPlainTextEdit* detail = box(w.get(), "tttDetail");
         detail->verticalScrollBar()->setValue(0);
         QStringList typed{QStringLiteral("رد جديد new reply")};
@@ -779,9 +780,7 @@ class TestRecordBoard : public QObject {
     void threadBoxShowsTheFocus() {
         QFETCH(int, board);
         test::ScriptedResponder r;
-        auto w = openBoard(board, m_session);
-        searchName(board, w.get(), r, QStringLiteral("Hany"));
-        test::clickRow(w->grid(), rowOf(w.get(), 5));
+        auto w = openHanysPost(board, m_session, r);
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         const int flash = QGuiApplication::styleHints()->cursorFlashTime();
@@ -816,9 +815,7 @@ class TestRecordBoard : public QObject {
         QFETCH(bool, allowed);
         m_session = test::session(name, QStringLiteral("القاهرة.المعادي"), qint16(auth));
         test::ScriptedResponder r;
-        auto w = openBoard(board, m_session);
-        searchName(board, w.get(), r, QStringLiteral("Hany"));
-        test::clickRow(w->grid(), rowOf(w.get(), 5));
+        auto w = openHanysPost(board, m_session, r);
         r.answers.push_back(true);
         withdraw(board, w.get());
         const QString one = QStringLiteral(" where ") + keyColumn(board) + QStringLiteral(" = 5");
@@ -911,9 +908,7 @@ class TestRecordBoard : public QObject {
         QFETCH(int, board);
         m_session = test::session(QStringLiteral("Hany"), QStringLiteral("القاهرة.المعادي"));
         test::ScriptedResponder r;
-        auto w = openBoard(board, m_session);
-        searchName(board, w.get(), r, QStringLiteral("Hany"));
-        test::clickRow(w->grid(), rowOf(w.get(), 5));
+        auto w = openHanysPost(board, m_session, r);
         CloseConnection();
         r.answers.push_back(true);
         withdraw(board, w.get());
