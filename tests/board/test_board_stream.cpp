@@ -247,6 +247,27 @@ class TestBoardStream : public QObject {
         QVERIFY(r.messages.isEmpty());
     }
 
+    // The server ends the session between two blocks: the next block opens the connection again (as any
+    // action does) and the loading goes on to the whole result, no row lost or shown twice.
+    void connectionLostWhileLoading() {
+        test::ScriptedResponder r;
+        FormSearch w(m_session);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        startSearch(w, r, QStringLiteral("LLLDate"));
+        QVERIFY(w.loadingResult());
+        const int shown = int(rows(w.grid()).size());
+        QVERIFY(shown > 0 && shown < kPosts);
+        auto id = Conn().execute(QStringLiteral("select connection_id()"));
+        const qint64 before = id->field(0).toLongLong();
+        test::sql(QStringLiteral("KILL CONNECTION %1").arg(before));
+        while (w.loadingResult())
+            QCoreApplication::processEvents();
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(QLatin1Char('|'))));
+        QCOMPARE(rows(w.grid()), wholeSearch(QStringLiteral("LLLDate")));
+        QVERIFY(Conn().execute(QStringLiteral("select connection_id()"))->field(0).toLongLong() != before);
+    }
+
   private:
     Session m_session;
 };
