@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     QApplication::setLayoutDirection(Qt::RightToLeft);
     darvel::AddProgramFonts();
     darvel::UseQtArabicTexts();
-    darvel::UseProgramWindowFrames();
+    darvel::FitWindowsToTheirTitles();
     QFont font(QStringLiteral("Noto Sans Arabic"));
     font.setPointSize(10);
     QApplication::setFont(font);
@@ -161,6 +161,8 @@ int main(int argc, char** argv) {
             QCoreApplication::quit();
             return;
         }
+        // The windows' icon is drawn once the main window is up: the start does not wait for it.
+        darvel::UseProgramIcon();
         // The drug index is read while the main window is already on the screen: the window does not
         // wait for it, and nothing can ask for a drug before it is there.
         QString error;

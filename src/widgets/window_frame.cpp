@@ -76,8 +76,9 @@ class TitleFit : public QObject {
 } // namespace
 
 QIcon ProgramIcon() {
+    // The sizes title bars and task bars show; larger ones are scaled from 64 (drawn at start, so few).
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+    for (const int size : {16, 24, 32, 48, 64})
         icon.addPixmap(drawMark(size));
     return icon;
 }
@@ -88,8 +89,11 @@ int TitleBarWidth(const QString& title) {
     return QFontMetrics(bold).horizontalAdvance(title) + kTitleBarRoom;
 }
 
-void UseProgramWindowFrames() {
+void UseProgramIcon() {
     QApplication::setWindowIcon(ProgramIcon());
+}
+
+void FitWindowsToTheirTitles() {
     static TitleFit* fit = nullptr;
     if (!fit) {
         fit = new TitleFit(qApp);

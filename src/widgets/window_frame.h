@@ -13,8 +13,9 @@ QIcon ProgramIcon();
 // The width a window needs for `title` to show whole on its title bar: the text in a bold face and the
 // room of the bar's icon and buttons.
 int TitleBarWidth(const QString& title);
-// Gives every window of the program the mark as its icon, and widens a window narrower than its title
-// needs as it opens.
-void UseProgramWindowFrames();
+// Widens a window narrower than its title needs as it opens, every window of the program from now on.
+void FitWindowsToTheirTitles();
+// Gives every window of the program the mark as its icon (drawn now: once the main window is up).
+void UseProgramIcon();
 
 } // namespace darvel

@@ -109,7 +109,8 @@ class TestWindowLayout : public QObject {
         QFont font(QStringLiteral("Noto Sans Arabic"));
         font.setPointSize(10);
         QApplication::setFont(font);
-        UseProgramWindowFrames();
+        FitWindowsToTheirTitles();
+        UseProgramIcon();
         DARVEL_REQUIRE_DATABASE();
         test::connectShared();
     }
