@@ -76,7 +76,7 @@ class TitleFit : public QObject {
 } // namespace
 
 QIcon ProgramIcon() {
-    // The sizes title bars and task bars show; larger ones are scaled from 64 (drawn at start, so few).
+    // The sizes title bars and task bars show; a larger one is scaled from 64.
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 64})
         icon.addPixmap(drawMark(size));
