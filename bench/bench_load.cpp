@@ -302,6 +302,10 @@ bool runPlayers(int n, const char* suffix, const Servers& servers,
     for (int tries = 1;; ++tries) {
         try {
             check.open(servers.connStrings.last());
+            // A node applies the others' writes after they commit: the check's reads wait until this node
+            // has applied every write committed before them.
+            if (servers.connStrings.size() > 1)
+                check.exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
             check.execute(QStringLiteral("select count(*) from rakid"));
             break;
         } catch (const db::Error&) {

@@ -120,7 +120,7 @@ void RecordBoard::buildBoard() {
 
 void RecordBoard::fitWidth() {
     // Wide enough for every grid column, the telephone included, beside the panel at its least width (the
-    // thread box's lines); on a screen narrower than that, as wide as the screen.
+    // thread box's lines).
     int columns = xxx->verticalScrollBar()->sizeHint().width() + 2 * xxx->frameWidth();
     for (int c = 0; c < xxx->colCount(); ++c)
         if (!xxx->isColumnHidden(c))
@@ -128,9 +128,17 @@ void RecordBoard::fitWidth() {
     xxx->setMinimumWidth(columns);
     int want = std::max(width(), minimumSizeHint().width());
     xxx->setMinimumWidth(0);
-    // An off-screen platform's small screen is not a pharmacist's: it limits nothing.
-    if (const QScreen* s = screen(); s && s->availableGeometry().width() >= 1024)
-        want = std::min(want, s->availableGeometry().width());
+    // On a screen narrower than that the thread box gives up the room of its comments' header lines first
+    // (they may wrap), so that the grid keeps every column in sight. An off-screen platform's small screen
+    // is not a pharmacist's: it limits nothing.
+    if (const QScreen* s = screen(); s && s->availableGeometry().width() >= 1024) {
+        const int screenWidth = s->availableGeometry().width();
+        if (want > screenWidth) {
+            tttDetail->setMinimumWidth(std::max(CommentBoxWidth(tttDetail, CommentLines::Separator),
+                                                tttDetail->minimumWidth() - (want - screenWidth)));
+            want = screenWidth;
+        }
+    }
     resize(want, height());
 }
 

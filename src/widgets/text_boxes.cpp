@@ -83,21 +83,27 @@ void AlignParagraphsByDirection(QPlainTextEdit* box) {
     box->setDocument(doc);
 }
 
-void FitCommentLines(QPlainTextEdit* box) {
-    // A comment's date, address and telephone line, for an address longer than those of three pharmacies
-    // in four and a mobile number; a longer address may still wrap.
-    const QString header =
-        CommentBlock(QString(), QStringLiteral("القاهرة.مصر الجديدة"), QStringLiteral("01001234567"),
-                     QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), QString())
-            .split(QStringLiteral("\r\n"))
-            .value(3);
+int CommentBoxWidth(const QPlainTextEdit* box, CommentLines lines) {
     const QFontMetrics metrics = box->fontMetrics();
-    const int text = std::max(metrics.horizontalAdvance(kCommentSeparator + QLatin1Char(' ')),
-                              metrics.horizontalAdvance(header + QLatin1Char(' ')));
+    int text = metrics.horizontalAdvance(kCommentSeparator + QLatin1Char(' '));
+    if (lines == CommentLines::SeparatorAndHeader) {
+        // A comment's date, address and telephone line, for an address longer than those of three
+        // pharmacies in four and a mobile number; a longer address may still wrap.
+        const QString header =
+            CommentBlock(QString(), QStringLiteral("القاهرة.مصر الجديدة"), QStringLiteral("01001234567"),
+                         QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), QString())
+                .split(QStringLiteral("\r\n"))
+                .value(3);
+        text = std::max(text, metrics.horizontalAdvance(header + QLatin1Char(' ')));
+    }
     const int margins = 2 * qCeil(box->document()->documentMargin()) + 2 * box->frameWidth() +
                         box->contentsMargins().left() + box->contentsMargins().right();
     const int scrollBar = box->verticalScrollBar()->sizeHint().width();
-    box->setMinimumWidth(qMax(box->minimumWidth(), text + margins + scrollBar));
+    return text + margins + scrollBar;
+}
+
+void FitCommentLines(QPlainTextEdit* box) {
+    box->setMinimumWidth(qMax(box->minimumWidth(), CommentBoxWidth(box, CommentLines::SeparatorAndHeader)));
 }
 
 void ShowLastComment(QPlainTextEdit* box) {

@@ -24,6 +24,9 @@ void AlignParagraphsByDirection(QPlainTextEdit* box);
 // so that it never wraps onto a second line, and for the line of a comment's date, address and telephone
 // (the telephone never alone on a line of its own for most addresses).
 void FitCommentLines(QPlainTextEdit* box);
+enum class CommentLines { Separator, SeparatorAndHeader };
+// The least width of a thread box for those lines of a comment each on one line.
+int CommentBoxWidth(const QPlainTextEdit* box, CommentLines lines);
 // Scrolls a thread box to its newest comment, the beginning of it in sight.
 void ShowLastComment(QPlainTextEdit* box);
 // Selects the box's whole text; gives it the focus when asked.
